@@ -1,0 +1,20 @@
+# One helper per kind of test, so a test folder stays a list of three-line entries.
+
+# GoogleTest suite of the Qt-free core.
+function(quelvard_gtest nombre)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${nombre} ${P_SOURCES})
+  target_link_libraries(${nombre} PRIVATE ${P_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${nombre} COMMAND ${nombre})
+  set_tests_properties(${nombre} PROPERTIES TIMEOUT 300 LABELS core)
+endfunction()
+
+# Qt Test suite that drives real windows on the offscreen platform.
+function(quelvard_qtest nombre)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${nombre} ${P_SOURCES})
+  target_link_libraries(${nombre} PRIVATE ${P_LIBS} Qt6::Test Qt6::Widgets)
+  add_test(NAME ${nombre} COMMAND ${nombre})
+  set_tests_properties(${nombre} PROPERTIES TIMEOUT 300 LABELS ui
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu")
+endfunction()

@@ -1,0 +1,123 @@
+#pragma once
+// The combat state that the main window owns, and every command that changes
+// it. Commands take plain values gathered from the controls and return what
+// the window has to show; texts are Windows-1252 bytes.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/deshacer.h"
+#include "model/enemigo.h"
+#include "model/tablas.h"
+
+namespace quelvard {
+
+struct EstadoConsola {
+    TipoGrupo grupo{};             // every byte zero until the start-up markers
+    Asalto asalto;                 // asaltoActual
+    std::int32_t opcionBD = 0;     // 0 whole BD to the first attacker, 1 shared among attackers
+    std::array<std::int32_t, numEnemigos> atacantes{};  // attacker count of slots 1..8 (index slot-1)
+    CPila pilaDeshacer;
+    CPila pilaRehacer;
+};
+
+// Start-up: markers in slots 1..8 (and their panels' `vivo` rule), then the
+// start-up snapshot. After it neither undo nor redo is available.
+void iniciarConsola(EstadoConsola& c);
+
+// ---- Panels and selection ----
+// Lines of slot n's panel; applies the redraw rule (pv < 1 clears `vivo`).
+// Slots outside 1..8 give no lines and change nothing (returns nullopt).
+std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n);
+// What follows the selection (`BotonEnemigoxClick`): `enemigo` is 0..8, 0 meaning
+// the scratch slot 10.
+struct DetalleSeleccion {
+    std::string ultimoCritico;  // text and hint of the last-critical box
+    bool aturdido;              // tick "Aturdido" (and untick "Caído", "Derribado"), else untick it
+};
+DetalleSeleccion detalleSeleccion(const TipoGrupo& grupo, int enemigo);
+
+// ---- Undo (`guardarEstado` and the two menu commands) ----
+void guardarEstado(EstadoConsola& c);
+bool Editar_DeshacerClick(EstadoConsola& c);  // true when a state was restored
+bool Editar_RehacerClick(EstadoConsola& c);
+bool puedeDeshacer(const EstadoConsola& c) noexcept;  // two or more snapshots
+bool puedeRehacer(const EstadoConsola& c) noexcept;
+
+// ---- Attack ----
+enum class Parapeto { Ninguno = 0, MedioBlando = 1, CompletoBlando = 2, MedioDuro = 3, CompletoDuro = 4 };
+struct OrdenAtaque {
+    std::int64_t tirada = 0;  // the roll field's value
+    bool aturdido = false, sorprendido = false, caido = false, derribado = false;
+    bool flanco = false, espalda = false;
+    int parapeto = 0;         // item of "Parapeto del Enemigo", 0..4 (others count 0)
+    int enemigo = 0;          // enemigoSeleccionado, 0..8
+    int taPJ = 1;             // armour button down when enemigo is 0, 1..20
+};
+struct ResultadoAtaqueOrden {
+    std::string texto;        // the new text of `ResultadoAtaque`
+    std::int32_t totalAtaque; // clamped to -150..300
+    int columna;              // armour type column read, 1..20
+    bool critico = false;     // a critical was announced: focus to the critical field
+    int botonGravedad = 0;    // severity button to press: 1..5 = A..E, 0 none
+    int botonTipo = 0;        // kind button to press: 1 S, 2 K, 3 P, 4 GC, 0 none
+};
+// Takes the snapshot first; target panel redraw is the window's (mostrarEnemigo).
+ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
+                                      const OrdenAtaque& orden);
+// Attacker counts: boton +1 left, -1 right, 0 other. slot 1..8.
+void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton);
+
+// State boxes of "Estado del Oponente" and their click rules.
+struct CasillasEstado {
+    bool aturdido = false, sorprendido = false, caido = false, derribado = false;
+    bool flanco = false, espalda = false;
+};
+enum class Casilla { Aturdido, Derribado, Caido, Flanco, Espalda };
+void clickCasilla(CasillasEstado& casillas, Casilla pulsada) noexcept;
+
+// ---- Critical ----
+struct OrdenCritico {
+    std::int64_t tirada = 1;  // the critical field's value
+    int gravedad = 1;         // severity (or large-creature column) button down, 1..5
+    int tipo = 1;             // kind button down: 1 S, 2 K, 3 P, 4 GC
+    int enemigo = 0;          // enemigoSeleccionado 0..8 (0: scratch slot 10)
+};
+struct ResultadoCriticoOrden {
+    std::int32_t tirada;        // the value written back into the critical field
+    int ranura;                 // slot that took the effects, 1..8 or 10
+    std::string texto;          // `ResultadoCritico`
+    std::string ultimoCritico;  // `EditUltimoCritico` text and hint
+};
+ResultadoCriticoOrden BotonCriticoClick(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden);
+
+// ---- Round end: the window then redraws 1..8, resets the attacker captions
+// when opcionBD is 1 (done here on `atacantes`), refreshes the selection and
+// shows the round.
+void BotonEndAsaltoClick(EstadoConsola& c);
+
+// ---- Adjustments of the selected enemy (n = enemigoSeleccionado, 0..8) ----
+bool enemigoSeleccionadoVivo(const TipoGrupo& grupo, int n) noexcept;
+void variarHemorragia(EstadoConsola& c, int n, std::int32_t valor);
+void variarAturdimiento(EstadoConsola& c, int n, std::int32_t valor);
+void variarModificadores(EstadoConsola& c, int n, std::int32_t valor);
+void variarPV(EstadoConsola& c, int n, std::int32_t valor);
+void variarBD(EstadoConsola& c, int n, std::int32_t valor);
+void variarBDFija(EstadoConsola& c, int n, std::int32_t valor);
+void variarTA(EstadoConsola& c, int n, std::int32_t valor);
+void variarBO(EstadoConsola& c, int n, std::int32_t valor);
+// Dispatch by the exact, case-sensitive selector. Returns the state the
+// "Aturdido" box must take after "aturdimiento"; nullopt otherwise.
+std::optional<bool> aplicarValor(EstadoConsola& c, int n, std::string_view campo, std::int32_t valor);
+// Direct commands.
+void BotonMatarClick(EstadoConsola& c, int n);          // no snapshot
+void Enemigo_ResucitarClick(EstadoConsola& c, int n);   // no snapshot
+void Button2Click(EstadoConsola& c, int n);             // "Detener hemorragia"
+void BotonDesaturdirClick(EstadoConsola& c, int n);     // "Quitar aturdimiento"
+void BotonArmaClick(EstadoConsola& c, int n);           // "Arma"
+void Enemigo_EscudoClick(EstadoConsola& c, int n);      // "Variar Escudo"
+
+}  // namespace quelvard

@@ -1,0 +1,174 @@
+#include "model/tablas.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace quelvard {
+
+// Texts below are Windows-1252 bytes; an escape is split from a following
+// letter that would otherwise read as a hex digit.
+const std::array<PaginaArma, numPaginasArma> paginasArma = {{
+    {"PageArcoCompuesto", "Arco Compuesto", true},
+    {"PageArcoCorto", "Arco Corto", true},
+    {"PageArcoLargo", "Arco Largo", true},
+    {"PageBallestaLigera", "Ballesta Ligera", true},
+    {"PageBallestaPesada", "Ballesta Pesada", true},
+    {"PageBaston", "Bast\xF3n / Cayado", false},
+    {"PageCimitarra", "Cimitarra", false},
+    {"PageDaga", "Daga", false},
+    {"PageEspadaAncha", "Espada Ancha", false},
+    {"PageEspadaCorta", "EspadaCorta", false},
+    {"PageEspadon", "Espada a 2 manos", false},
+    {"PageEstrellaManyana", "Estrella de la ma\xF1" "ana", false},
+    {"PageLanzaCorta", "Garrote", false},
+    {"PageHacha", "Hacha de Mano", false},
+    {"PageHachaBatalla", "Hacha de Batalla", false},
+    {"PageLanza", "Lanza", false},
+    {"PageLanzaCaballeria", "Lanza de Caballer\xED" "a", false},
+    {"PageMartilloGuerra", "Martillo de Guerra", false},
+    {"PageMaza", "Maza", false},
+}};
+
+TablasCombate::TablasCombate() {
+    // Every byte zero: no text to free until a provider fills the tables.
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+}
+
+namespace {
+template <typename Tabla>
+void liberarTextos(Tabla& tabla) noexcept {
+    for (auto& e : tabla.entradas) {
+        std::free(e.texto);
+        e.texto = nullptr;
+    }
+}
+}  // namespace
+
+TablasCombate::~TablasCombate() {
+    liberarTextos(criticosCorte);
+    liberarTextos(criticosAplastamiento);
+    liberarTextos(criticosPerforacion);
+    liberarTextos(criticosGCriaturas);
+}
+
+void cargarTablas(const ProveedorTablas& p, TablasCombate& tablas) {
+    // One scratch buffer serves all 19 weapons without being cleared, so a
+    // provider finds the previous weapon's table in it: it must fill it all.
+    auto ataque = std::make_unique<TipoTablaAtaque>();
+    auto criticos = std::make_unique<TipoTablaCritico>();
+    auto criticosGC = std::make_unique<TipoTablaCriticoGC>();
+    std::memset(static_cast<void*>(ataque.get()), 0, sizeof(TipoTablaAtaque));
+    std::memset(static_cast<void*>(criticos.get()), 0, sizeof(TipoTablaCritico));
+    std::memset(static_cast<void*>(criticosGC.get()), 0, sizeof(TipoTablaCriticoGC));
+
+    struct Paso {
+        ProcTablaAtaque procedimiento;
+        int pagina;
+    };
+    const Paso pasos[numPaginasArma] = {
+        {p.setTablaMaza, 18},           {p.setTablaMartilloGuerra, 17}, {p.setTablaLanzaCorta, 15},
+        {p.setTablaLanzaCaballeria, 16}, {p.setTablaHachaBatalla, 14},  {p.setTablaHacha, 13},
+        {p.setTablaGarrote, 12},        {p.setTablaCimitarra, 6},       {p.setTablaCayado, 5},
+        {p.setTablaDaga, 7},            {p.setTablaEspadaAncha, 8},     {p.setTablaEspadaCorta, 9},
+        {p.setTablaEspadon, 10},        {p.setTablaEstrellaManyana, 11}, {p.setTablaBallestaPesada, 4},
+        {p.setTablaBallestaLigera, 3},  {p.setTablaArcoCompuesto, 0},   {p.setTablaArcoCorto, 1},
+        {p.setTablaArcoLargo, 2},
+    };
+    for (const Paso& paso : pasos) {
+        paso.procedimiento(ataque.get());
+        tablas.tablasArma[paso.pagina] = *ataque;
+    }
+
+    // Each critical table gets a zeroed buffer of its own kind; the copy takes
+    // the texts over, and the scratch buffers are dropped without freeing them.
+    p.setCriticosPerforacion(criticos.get());
+    tablas.criticosPerforacion = *criticos;
+    std::memset(static_cast<void*>(criticos.get()), 0, sizeof(TipoTablaCritico));
+    p.setCriticosAplastamiento(criticos.get());
+    tablas.criticosAplastamiento = *criticos;
+    std::memset(static_cast<void*>(criticos.get()), 0, sizeof(TipoTablaCritico));
+    p.setCriticosCorte(criticos.get());
+    tablas.criticosCorte = *criticos;
+    tablas.criticosActivos = tablas.criticosCorte;
+
+    p.setCriticosGCriaturas(criticosGC.get());
+    tablas.criticosGCriaturas = *criticosGC;
+
+    tablas.tablaActiva = tablas.tablasArma[paginaArcoLargo];
+}
+
+std::unique_ptr<TablasCombate> cargarTablas(const ProveedorTablas& proveedor) {
+    auto tablas = std::make_unique<TablasCombate>();
+    cargarTablas(proveedor, *tablas);
+    return tablas;
+}
+
+bool LibroArmasChange(TablasCombate& tablas, int pagina) noexcept {
+    if (pagina < 0 || pagina >= numPaginasArma) return false;
+    tablas.tablaActiva = tablas.tablasArma[pagina];
+    return paginasArma[static_cast<std::size_t>(pagina)].proyectil;
+}
+
+namespace {
+constexpr std::array<std::string_view, 20> nombresArma = {
+    "Sin Arma",        "Espada Bastarda",   "Espada Larga",    "Espada Corta",       "Espada 2 Manos",
+    "Garrote",         "Lanza",             "Martillo de Guerra", "Arco Compuesto",  "Arco Corto",
+    "Arco Largo",      "Ballesta Ligera",   "Ballesta Pesada", "Bast\xF3n / Cayado", "Daga",
+    "Hacha",           "Maza",              "Hacha de Batalla", "Cimitarra",         "Espada Ancha",
+};
+constexpr std::array<int, numArmasLista> codigosLista = {0, 9, 8, 10, 11, 12, 13, 18, 14, 19,
+                                                        1, 3, 2, 4,  5,  15, 17, 6,  7,  16};
+}  // namespace
+
+const std::array<std::string_view, numArmasLista> listaArmas = {
+    "Sin Arma",         "Arco Corto",   "Arco Compuesto",     "Arco Largo",     "Ballesta ligera",
+    "Ballesta Pesada",  "Bast\xF3n/Cayado", "Cimitarra",      "Daga",           "Espada Ancha",
+    "Espada Bastarda",  "Espada Corta", "Espada Larga",       "Espada a 2 Manos", "Garrote",
+    "Hacha de mano",    "Hacha de Batalla", "Lanza",          "Martillo de Guerra", "Maza",
+};
+
+std::string_view textoArma(int codigo) noexcept {
+    if (codigo < 0 || codigo >= static_cast<int>(nombresArma.size())) return {};
+    return nombresArma[static_cast<std::size_t>(codigo)];
+}
+
+std::string_view textoTipoCritico(int tipo) noexcept {
+    switch (tipo) {
+        case 1: return " de corte";
+        case 2: return " de Aplastamiento";
+        case 3: return " de Perforaci\xF3n";
+        default: return {};
+    }
+}
+
+std::string_view textoGravedadCritico(int gravedad) noexcept {
+    switch (gravedad) {
+        case 1: return " A";
+        case 2: return " B";
+        case 3: return " C";
+        case 4: return " D";
+        case 5: return " E";
+        default: return {};
+    }
+}
+
+int codigoArma(int indiceLista) noexcept {
+    if (indiceLista < 0 || indiceLista >= numArmasLista) return 0;
+    return codigosLista[static_cast<std::size_t>(indiceLista)];
+}
+
+int indiceComboArma(int codigo) noexcept {
+    if (codigo < 1 || codigo > 19) return 0;
+    for (int i = 0; i < numArmasLista; ++i)
+        if (codigosLista[static_cast<std::size_t>(i)] == codigo) return i;
+    return 0;
+}
+
+int codigoArmaNombre(std::string_view nombre) noexcept {
+    for (std::size_t c = 0; c < nombresArma.size(); ++c)
+        if (nombresArma[c] == nombre) return static_cast<int>(c);
+    return 0;
+}
+
+}  // namespace quelvard

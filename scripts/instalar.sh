@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever a fresh Debian 12 lacks to build, run and test the console.
+set -euo pipefail
+paquetes=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
+          libjpeg-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+[ ${#faltan[@]} -eq 0 ] && exit 0
+como=()
+[ "$(id -u)" -eq 0 ] || como=(sudo)
+echo "Instalando: ${faltan[*]}"
+"${como[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${como[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"

@@ -1,0 +1,36 @@
+#pragma once
+// Every message box and file dialog of the program goes through here, so a
+// test can give the answer in advance instead of facing a blocking dialog.
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace quelvard {
+
+class Dialogos {
+public:
+    // Information box with an "Aceptar" button.
+    static void informar(QWidget* padre, const QString& titulo, const QString& texto);
+    // Error box.
+    static void error(QWidget* padre, const QString& titulo, const QString& texto);
+
+    // Open dialog: returns the chosen file, or nothing when cancelled.
+    static std::optional<QString> abrirArchivo(QWidget* padre, const QString& titulo, const QString& filtro);
+    // Save dialog that asks before overwriting and adds `extension` to a bare name.
+    static std::optional<QString> guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
+                                                 const QString& extension);
+
+    // ---- For tests ----
+    // The next file dialog returns this answer (an empty optional: cancelled).
+    static void setSiguienteArchivo(std::optional<QString> respuesta);
+    // Message boxes shown since the last call, as "title|text"; clears the list.
+    static QStringList mensajesMostrados();
+    // When set, message boxes are recorded and not shown.
+    static void setModoPrueba(bool activo);
+    static bool modoPrueba();
+};
+
+}  // namespace quelvard
