@@ -1,0 +1,27 @@
+#pragma once
+// What went wrong in reading or writing a data file, as a value. The window
+// that knows the context turns it into the Spanish error box.
+#include <string>
+
+namespace quelvard {
+
+struct ErrorES {
+    enum class Tipo {
+        ninguno,
+        abrir,       // the file cannot be opened (nor created, where that is tried)
+        leer,        // a read failed
+        corto,       // the file holds fewer bytes than one record
+        escribir,    // a write, flush or rename failed
+        noEntero,    // a value line of the standard races file is no integer; `detalle` holds it
+        sinSeccion,  // the standard races file has no such section; `detalle` holds the header
+        tablaLlena,  // all 25 template slots are in use
+    };
+    Tipo tipo = Tipo::ninguno;
+    int codigoSistema = 0;   // errno of the failed call, 0 when none
+    std::string detalle;     // Windows-1252
+
+    explicit operator bool() const noexcept { return tipo != Tipo::ninguno; }
+    static ErrorES de(Tipo t, int codigo = 0, std::string d = {}) { return {t, codigo, std::move(d)}; }
+};
+
+}  // namespace quelvard
