@@ -65,7 +65,8 @@ struct ResultadoAtaqueOrden {
     int botonGravedad = 0;    // severity button to press: 1..5 = A..E, 0 none
     int botonTipo = 0;        // kind button to press: 1 S, 2 K, 3 P, 4 GC, 0 none
 };
-// Takes the snapshot first; target panel redraw is the window's (mostrarEnemigo).
+// Takes the snapshot first and applies the target's redraw rule itself, so the
+// window's own mostrarEnemigo afterwards only refreshes the panel text.
 ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
                                       const OrdenAtaque& orden);
 // Attacker counts: boton +1 left, -1 right, 0 other. slot 1..8.
@@ -110,7 +111,9 @@ void variarBDFija(EstadoConsola& c, int n, std::int32_t valor);
 void variarTA(EstadoConsola& c, int n, std::int32_t valor);
 void variarBO(EstadoConsola& c, int n, std::int32_t valor);
 // Dispatch by the exact, case-sensitive selector. Returns the state the
-// "Aturdido" box must take after "aturdimiento"; nullopt otherwise.
+// "Aturdido" box must take after "aturdimiento" applied to an enemy; nullopt
+// otherwise (other selectors, no enemy selected). An unknown selector does
+// nothing, not even the snapshot.
 std::optional<bool> aplicarValor(EstadoConsola& c, int n, std::string_view campo, std::int32_t valor);
 // Direct commands.
 void BotonMatarClick(EstadoConsola& c, int n);          // no snapshot

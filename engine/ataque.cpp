@@ -1,0 +1,168 @@
+// "Atacar", the attacker counts and the state boxes of the attack panel.
+#include <string>
+
+#include "engine/consola.h"
+#include "engine/ranuras.h"
+#include "model/enteros.h"
+
+namespace quelvard {
+
+using detalle::esEnemigo;
+
+namespace {
+
+constexpr std::int32_t valorParapeto(int item) noexcept {
+    switch (item) {
+        case 1: return -20;
+        case 2: return -40;
+        case 3: return -50;
+        case 4: return -100;
+        default: return 0;
+    }
+}
+
+std::int32_t modificadorEstado(const OrdenAtaque& o) noexcept {
+    std::int32_t m = 0;
+    if (o.aturdido) m += 20;
+    if (o.sorprendido) m += 20;
+    if (o.caido) m += 50;
+    if (o.derribado) m += 30;
+    if (o.flanco) m += 15;
+    if (o.espalda) m += 20;
+    return m + valorParapeto(o.parapeto);
+}
+
+constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, columnasAtaque); }
+
+}  // namespace
+
+ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
+                                      const OrdenAtaque& orden) {
+    guardarEstado(c);
+
+    const int n = esEnemigo(orden.enemigo) ? orden.enemigo : 0;
+    int columna;
+    std::int64_t bdRestar;
+    if (n == 0) {
+        columna = columnaTA(orden.taPJ);
+        bdRestar = 0;
+    } else {
+        // An armour type outside 1..20 (a file may hold one) reads the nearest
+        // column; the record keeps its value.
+        columna = columnaTA(c.grupo[n].ta);
+        bdRestar = c.grupo[n].bdAtaque;
+    }
+
+    // Any roll far outside the table lands on the same clamped row, so
+    // bounding it first keeps the 64-bit sum from overflowing.
+    constexpr std::int64_t tope = std::int64_t{1} << 40;
+    const std::int64_t tirada = orden.tirada < -tope ? -tope : orden.tirada > tope ? tope : orden.tirada;
+    const std::int32_t total = limitar(tirada + modificadorEstado(orden) - bdRestar, totalMinimo, totalMaximo);
+
+    const TipoResultadoAtaque celda = tablaActiva.celda(total, columna);
+
+    ResultadoAtaqueOrden r;
+    r.totalAtaque = total;
+    r.columna = columna;
+    r.texto = std::to_string(celda.puntosVida) + " Puntos de Vida ";
+
+    bool granCriatura = false;
+    if (n != 0) {
+        TipoEnemigo& e = c.grupo[n];
+        e.pv = restar(e.pv, celda.puntosVida);
+        if (c.opcionBD == 0) e.bdAtaque = e.bdFija;
+        actualizarHeridas(c.grupo, n);
+        granCriatura = activa(e.criticosGC);
+    }
+
+    const int gravedad = celda.gravedadCritico;
+    const int tipo = celda.tipoCritico;
+    if (gravedad != 0 && !(granCriatura && gravedad == 1)) {
+        r.critico = true;
+        r.texto += "y un cr\xEDtico";
+        if (granCriatura) {
+            r.texto += " contra grandes criaturas";
+            // Large-creature criticals always start on the first column, "Normal".
+            r.botonGravedad = 1;
+            r.botonTipo = 4;
+        } else {
+            r.texto += textoGravedadCritico(gravedad);
+            r.texto += textoTipoCritico(tipo);
+            r.botonGravedad = gravedad <= 5 ? gravedad : 0;
+            r.botonTipo = tipo <= 3 ? tipo : 0;
+        }
+    }
+
+    mostrarEnemigo(c.grupo, n);
+    return r;
+}
+
+void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton) {
+    if (!esEnemigo(slot)) return;
+    std::int32_t& cuenta = c.atacantes[static_cast<std::size_t>(slot - 1)];
+    if (boton > 0) {
+        cuenta = sumar(cuenta, 1);
+    } else if (boton < 0 && cuenta > 0) {
+        --cuenta;
+    }
+    TipoEnemigo& e = c.grupo[slot];
+    if (activa(e.vivo) && cuenta != 0) {
+        const std::int64_t parte = (static_cast<std::int64_t>(e.bd) - e.bdFija) / cuenta;
+        e.bdAtaque = envolver(parte + e.bdFija);
+    }
+}
+
+namespace {
+
+void reglaCasilla(CasillasEstado& k, Casilla pulsada) noexcept;
+
+// A tick changed by code runs that box's own rule, as a click would.
+void fijar(CasillasEstado& k, Casilla casilla, bool valor) noexcept {
+    bool* b = nullptr;
+    switch (casilla) {
+        case Casilla::Aturdido: b = &k.aturdido; break;
+        case Casilla::Derribado: b = &k.derribado; break;
+        case Casilla::Caido: b = &k.caido; break;
+        case Casilla::Flanco: b = &k.flanco; break;
+        case Casilla::Espalda: b = &k.espalda; break;
+    }
+    if (b == nullptr || *b == valor) return;
+    *b = valor;
+    reglaCasilla(k, casilla);
+}
+
+void reglaCasilla(CasillasEstado& k, Casilla pulsada) noexcept {
+    switch (pulsada) {
+        case Casilla::Aturdido:
+            if (k.aturdido) {
+                fijar(k, Casilla::Derribado, false);
+                fijar(k, Casilla::Caido, false);
+            }
+            break;
+        case Casilla::Derribado:
+            if (k.derribado) {
+                fijar(k, Casilla::Aturdido, false);
+                fijar(k, Casilla::Caido, false);
+            }
+            break;
+        case Casilla::Caido:
+            if (k.caido) {
+                fijar(k, Casilla::Aturdido, false);
+                fijar(k, Casilla::Derribado, false);
+            }
+            break;
+        case Casilla::Espalda:
+            // A back attack is a flank attack too.
+            fijar(k, Casilla::Flanco, k.espalda);
+            break;
+        case Casilla::Flanco:
+            if (!k.flanco) fijar(k, Casilla::Espalda, false);
+            break;
+    }
+}
+
+}  // namespace
+
+void clickCasilla(CasillasEstado& casillas, Casilla pulsada) noexcept { reglaCasilla(casillas, pulsada); }
+
+}  // namespace quelvard
