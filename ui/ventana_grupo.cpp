@@ -1,0 +1,259 @@
+#include "ui/ventana_grupo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "files/archivo_grupo.h"
+#include "ui/campo_numerico.h"
+#include "ui/dialogos.h"
+#include "ui/mensajes.h"
+#include "ui/recursos_ventanas/comun.h"
+#include "ui/texto.h"
+
+namespace quelvard {
+
+using namespace ventanas;
+
+namespace {
+
+CampoNumerico* campo(QWidget* padre, const char* nombre, const QString& accesible, QRect lugar, std::int32_t minimo,
+                     std::int32_t maximo, std::int32_t inicial) {
+    auto* c = new CampoNumerico(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setAccessibleName(accesible);
+    c->setLimites(minimo, maximo);
+    c->setValor(inicial);
+    c->setGeometry(lugar);
+    return c;
+}
+
+QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int x, int y, bool marcada) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setAccessibleName(texto);
+    c->setChecked(marcada);
+    c->move(x, y);
+    c->adjustSize();
+    return c;
+}
+
+QComboBox* listaArmasEn(QWidget* padre, const char* nombre, const QString& accesible, int x, int y) {
+    auto* l = new QComboBox(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setAccessibleName(accesible);
+    llenarListaArmas(l);
+    l->setGeometry(x, y, 112, 22);
+    return l;
+}
+
+}  // namespace
+
+TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VentanaGrupo"));
+    setWindowTitle(QStringLiteral("Quelvard Console - Creación de Grupos de PNJ's"));
+    setAccessibleName(windowTitle());
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(410, 321);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("PNJ's número 1"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setAccessibleName(QStringLiteral("Datos del PNJ"));
+    GroupBox1->setGeometry(8, 8, 313, 281);
+    QWidget* caja = GroupBox1;
+
+    const QString textoRaza = QStringLiteral("Introduce la Raza o descripción:");
+    etiqueta(caja, "Label11", textoRaza, 16, 24);
+    Raza = new QLineEdit(caja);
+    Raza->setObjectName(QStringLiteral("Raza"));
+    Raza->setAccessibleName(textoRaza);
+    Raza->setGeometry(16, 40, 153, 21);
+
+    const QString textoNivel = QStringLiteral("Introduce el Nivel :");
+    etiqueta(caja, "Label2", textoNivel, 192, 24);
+    EditNivel = campo(caja, "EditNivel", textoNivel, QRect(192, 40, 89, 22), 0, 0, 0);
+
+    const QString textoPV = QStringLiteral("Introduce los PV :");
+    etiqueta(caja, "Label3", textoPV, 16, 87);
+    EditPV = campo(caja, "EditPV", textoPV, QRect(103, 80, 57, 22), 1, 2000, 1);
+
+    const QString textoTA = QStringLiteral("Introduce el TA :");
+    etiqueta(caja, "Label4", textoTA, 170, 86);
+    EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1);
+
+    const QString textoPrinc = QStringLiteral("Arma principal :");
+    etiqueta(caja, "Label5", textoPrinc, 16, 125);
+    ComboArmaPrinc = listaArmasEn(caja, "ComboArmaPrinc", textoPrinc, 103, 119);
+    etiqueta(caja, "Label12", QStringLiteral("BO :"), 228, 123);
+    EditBOprinc = campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0, 0);
+
+    const QString textoSec = QStringLiteral("Arma secundaria :");
+    etiqueta(caja, "Label1", textoSec, 16, 161);
+    ComboArmaSec = listaArmasEn(caja, "ComboArmaSec", textoSec, 103, 157);
+    etiqueta(caja, "Label13", QStringLiteral("BO :"), 228, 158);
+    EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0, 0);
+
+    const QString textoBD = QStringLiteral("Introduce la BD :");
+    etiqueta(caja, "Label6", textoBD, 16, 197);
+    EditBD = campo(caja, "EditBD", textoBD, QRect(103, 192, 57, 22), 0, 0, 0);
+    const QString textoBDFija = QStringLiteral("BD Fija (*) :");
+    etiqueta(caja, "Label14", textoBDFija, 195, 197);
+    EditBDFija = campo(caja, "EditBDFija", textoBDFija, QRect(254, 192, 49, 22), 0, 0, 0);
+
+    BoxEscudo = casilla(caja, "BoxEscudo", QStringLiteral("LLeva escudo"), 32, 228, false);
+    BoxGC = casilla(caja, "BoxGC", QStringLiteral("Críticos Grandes Criaturas"), 160, 228, false);
+    BoxAturdible = casilla(caja, "BoxAturdible", QStringLiteral("Enemigo aturdible"), 32, 254, true);
+    BoxHemorragias = casilla(caja, "BoxHemorragias", QStringLiteral("Sufre hemorragias"), 160, 254, true);
+
+    CheckAbrirGrupo = casilla(this, "CheckAbrirGrupo", QStringLiteral("Abrir Grupo"), 328, 53, true);
+    BotonAnterior = boton(this, "BotonAnterior", QStringLiteral("Anterior PNJ's"), QRect(325, 102, 84, 25));
+    BotonSiguiente = boton(this, "BotonSiguiente", QStringLiteral("Siguiente PNJ's"), QRect(325, 138, 84, 25));
+    BotonTerminar = boton(this, "BotonTerminar", QStringLiteral("Terminar"), QRect(325, 192, 84, 25));
+    BotonTerminar->setEnabled(false);
+    BotonCancelar = boton(this, "BotonCancelar", QStringLiteral("Cancelar"), QRect(325, 228, 84, 25));
+
+    etiqueta(this, "Label15",
+             QStringLiteral("(*) BD que se asignará a TODOS los ataques que reciba. Ej.: Una armadura +10 BD"), 9, 299);
+
+    const QWidget* orden[] = {Raza,      EditNivel,      EditPV,        EditTA,        ComboArmaPrinc,
+                              EditBOprinc, ComboArmaSec, EditBOsec,     EditBD,        EditBDFija,
+                              BoxEscudo, BoxAturdible,   BoxHemorragias, BoxGC,        BotonCancelar,
+                              BotonAnterior, BotonSiguiente, BotonTerminar, CheckAbrirGrupo};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(const_cast<QWidget*>(orden[i - 1]), const_cast<QWidget*>(orden[i]));
+
+    // Entering a field selects its text; Enter in it goes on to the next page or finishes.
+    for (CampoNumerico* c : {EditNivel, EditPV, EditTA, EditBOprinc, EditBOsec, EditBD, EditBDFija}) {
+        connect(c, &CampoNumerico::entrada, c, &CampoNumerico::seleccionarTodo);
+        connect(c, &CampoNumerico::teclaPulsada, this, [this](int tecla) {
+            if (esIntro(tecla)) intro();
+        });
+    }
+    seleccionarAlEntrar(Raza);
+    alPulsarIntro(Raza, [this] { intro(); });
+
+    connect(BotonSiguiente, &QPushButton::clicked, this, &TVentanaGrupo::BotonSiguienteClick);
+    connect(BotonAnterior, &QPushButton::clicked, this, &TVentanaGrupo::BotonAnteriorClick);
+    connect(BotonTerminar, &QPushButton::clicked, this, &TVentanaGrupo::BotonTerminarClick);
+    connect(BotonCancelar, &QPushButton::clicked, this, &TVentanaGrupo::BotonCancelarClick);
+
+    mostrarEstado();
+}
+
+void TVentanaGrupo::setNumPNJs(int numPNJs) { numPNJs_ = limitarNumPNJs(numPNJs); }
+
+void TVentanaGrupo::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (evento->spontaneous()) return;
+    centrarEnPantalla(this);
+    FormShow();
+}
+
+void TVentanaGrupo::keyPressEvent(QKeyEvent* evento) {
+    // No button is the cancel button: Esc does nothing.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TVentanaGrupo::FormShow() {
+    mostrarPagina(asistente_.iniciar(numPNJs_));
+    GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+    mostrarEstado();
+    Raza->setFocus(Qt::OtherFocusReason);
+}
+
+void TVentanaGrupo::intro() {
+    if (!asistente_.terminarHabilitado())
+        BotonSiguienteClick();
+    else
+        BotonTerminarClick();
+}
+
+PaginaPNJ TVentanaGrupo::leerPagina() const {
+    PaginaPNJ p;
+    p.raza = aWin1252(Raza->text());
+    p.nivel = EditNivel->valor();
+    p.pv = EditPV->valor();
+    p.ta = EditTA->valor();
+    p.armaPrinc = ComboArmaPrinc->currentIndex();
+    p.armaSec = ComboArmaSec->currentIndex();
+    p.boPrinc = EditBOprinc->valor();
+    p.boSec = EditBOsec->valor();
+    p.bd = EditBD->valor();
+    p.bdFija = EditBDFija->valor();
+    p.escudo = BoxEscudo->isChecked();
+    p.gc = BoxGC->isChecked();
+    p.aturdible = BoxAturdible->isChecked();
+    p.hemorragias = BoxHemorragias->isChecked();
+    return p;
+}
+
+void TVentanaGrupo::mostrarPagina(const PaginaPNJ& p) {
+    Raza->setText(desdeWin1252(p.raza));
+    EditNivel->setValor(p.nivel);
+    EditPV->setValor(p.pv);
+    EditTA->setValor(p.ta);
+    ComboArmaPrinc->setCurrentIndex(p.armaPrinc);
+    ComboArmaSec->setCurrentIndex(p.armaSec);
+    EditBOprinc->setValor(p.boPrinc);
+    EditBOsec->setValor(p.boSec);
+    EditBD->setValor(p.bd);
+    EditBDFija->setValor(p.bdFija);
+    BoxEscudo->setChecked(p.escudo);
+    BoxGC->setChecked(p.gc);
+    BoxAturdible->setChecked(p.aturdible);
+    BoxHemorragias->setChecked(p.hemorragias);
+}
+
+// "Siguiente PNJ's" and "Terminar": exactly one is enabled, and it is the default button.
+void TVentanaGrupo::mostrarEstado() {
+    const bool terminado = asistente_.terminarHabilitado();
+    BotonSiguiente->setEnabled(!terminado);
+    BotonSiguiente->setDefault(!terminado);
+    BotonTerminar->setEnabled(terminado);
+    BotonTerminar->setDefault(terminado);
+}
+
+void TVentanaGrupo::BotonSiguienteClick() {
+    if (const auto pagina = asistente_.siguiente(leerPagina())) mostrarPagina(*pagina);
+    GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+    mostrarEstado();
+    Raza->setFocus(Qt::OtherFocusReason);
+}
+
+void TVentanaGrupo::BotonAnteriorClick() {
+    if (const auto pagina = asistente_.anterior()) {
+        mostrarPagina(*pagina);
+        GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+    }
+    mostrarEstado();
+}
+
+void TVentanaGrupo::BotonTerminarClick() {
+    if (!asistente_.terminarHabilitado()) return;
+    const auto ruta = Dialogos::guardarArchivo(this, QStringLiteral("Guardar Grupo de PNJ's"),
+                                               QStringLiteral("Grupos de PNJ's (*.pnj)"), QStringLiteral("pnj"));
+    if (!ruta) return;  // the wizard stays on the same page, nothing changed
+    const ErrorES error =
+        escribirArchivoGrupo(std::filesystem::path(QFile::encodeName(*ruta).toStdString()), asistente_.grupoParaGuardar());
+    if (error) {
+        mostrarError(this, error, *ruta);
+        return;
+    }
+    accept();
+    if (CheckAbrirGrupo->isChecked() && alAbrirGrupo) alAbrirGrupo(*ruta);
+}
+
+void TVentanaGrupo::BotonCancelarClick() { reject(); }
+
+}  // namespace quelvard
