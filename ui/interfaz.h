@@ -1,0 +1,272 @@
+#pragma once
+// The combat screen: the main window with the enemy panels, the selection,
+// the attack and critical panel, the menus and the status bar. Handlers read
+// the controls into plain values, call the engine and show what it returns.
+#include <QMainWindow>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/consola.h"
+#include "model/importacion_tablas.h"
+#include "model/tablas.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace quelvard {
+
+class CampoNumerico;
+class TAboutBox;
+class TDiagPrompt;
+class TDiagSalir;
+class TDialogoGrupo;
+class TVentanaGeneracion;
+class TVentanaGrupo;
+class TVentanaOpciones;
+class TVentanaPatrones;
+
+class TInterfazPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: loads the tables from `proveedor`, builds the controls,
+    // draws the empty panels and takes the start-up snapshot.
+    explicit TInterfazPrincipal(const ProveedorTablas& proveedor = proveedorReal(), QWidget* parent = nullptr);
+    ~TInterfazPrincipal() override;
+
+    // ---- The other windows (created once by the start-up sequence; not owned
+    // unless their parent is this window). Without the prompt, the exit
+    // question, the options window or the about box, the window makes its own
+    // when first needed; the group and generation windows do nothing until set.
+    void setDiagSalir(TDiagSalir* ventana) { diagSalir_ = ventana; }
+    void setDiagPrompt(TDiagPrompt* ventana);
+    void setVentanaOpciones(TVentanaOpciones* ventana) { ventanaOpciones_ = ventana; }
+    void setAboutBox(TAboutBox* ventana) { aboutBox_ = ventana; }
+    // Also gives the wizard its `alAbrirGrupo` (read the file, then mostrarGrupo).
+    void setVentanas(TDialogoGrupo* dialogoGrupo, TVentanaGrupo* ventanaGrupo, TVentanaGeneracion* ventanaGeneracion,
+                     TVentanaPatrones* ventanaPatrones);
+    TDiagSalir* diagSalir();
+    TDiagPrompt* diagPrompt();
+    TVentanaOpciones* ventanaOpciones();
+    TAboutBox* aboutBox();
+
+    // ---- State owned by the window ----
+    EstadoConsola& estado() noexcept { return estado_; }
+    TipoGrupo& grupo() noexcept { return estado_.grupo; }
+    TablasCombate& tablas() noexcept { return *tablas_; }
+    int getGeneracion() const noexcept { return modoGeneracion; }
+    void setOpcionBD(std::int32_t valor) noexcept { estado_.opcionBD = valor; }
+    std::int32_t getOpcionBD() const noexcept { return estado_.opcionBD; }
+    // The options window: shows (or hides) the attacker-count buttons and
+    // narrows (or widens) the enemy buttons by the room they take.
+    void mostrarBotonesAtacantes(bool visibles);
+
+    // ---- Panels and selection ----
+    int enemigoSeleccionado() const;
+    void mostrarEnemigo(int n);
+    void BotonEnemigoxClick();
+    void mostrarAsalto();
+    void BottonTipoCriticoxClick(QAbstractButton* boton);
+    void LibroArmasChange(int pagina);
+    // A group was just put into `grupo`: panels 1..8, round 1, round text.
+    void mostrarGrupo();
+
+    // ---- Attack ----
+    void BotonAtacarClick();
+    void EditResultadoKeyDown(int tecla);
+    void EditResultadoEnter();
+    void BoxAturdidoClick();
+    void BoxDerribadoClick();
+    void BoxCaidoClick();
+    void BoxEspaldaClick();
+    void BoxFlancoClick();
+    void AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseButton raton);
+
+    // ---- Critical, round end, undo ----
+    void BotonCriticoClick();
+    void EditCriticoKeyDown(int tecla);
+    void EditCriticoEnter();
+    void BotonEndAsaltoClick();
+    void Editar_DeshacerClick();
+    void Editar_RehacerClick();
+
+    // ---- Adjustments of the selected enemy ----
+    void BotonHemorragiaClick();
+    void BotonAturdimientoClick();
+    void BotonModificadoresClick();
+    void BotonPVClick();
+    void VariarBDClick();
+    void Enemigo_BDFijaClick();
+    void Enemigo_TAClick();
+    void Enemigo_BOClick();
+    void aplicarValor(const QString& campo, std::int32_t valor);
+    void BotonMatarClick();
+    void Enemigo_ResucitarClick();
+    void Button2Click();
+    void BotonDesaturdirClick();
+    void BotonArmaClick();
+    void Enemigo_EscudoClick();
+
+    // ---- Menu "&Archivo" ----
+    void Archivo_CrearNuevoGrupoClick();
+    void Archivo_AbrirGrupoClick();
+    // True when the group was written.
+    bool Archivo_GuardarGrupoClick();
+    void CerrarGrupo1Click();
+    void Archivo_SalirClick();
+    void relojTimer();
+    // Reads a group file into `grupo` and presents it; an error box and no
+    // change when it cannot be read. True on success.
+    bool abrirGrupo(const QString& ruta);
+    QTimer* reloj() const noexcept { return reloj_; }
+    void setIntervaloReloj(int milisegundos);
+    // True once the program has been told to end (by "Salir" or the close box).
+    bool terminado() const noexcept { return terminado_; }
+
+    // ---- Generation, options, help ----
+    void GenerarGrupoClick();
+    void GeneraryguardarClick();
+    void crearPatronClick();
+    void Archivo_OpcionesClick();
+    void Ayuda_SobreClick();
+    void Ayuda_AyudadeQuelvardConsoleClick();
+
+    // Text of status panel 0, 1 or 2.
+    QString textoEstado(int panel) const;
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // Construction, in interfaz.cpp.
+    void crearControles();
+    void crearPanelAtaque();
+    void crearMenu();
+    void FormCreate();
+    template <typename Resultado>
+    QAction* accion(QMenu* menu, const char* nombre, const QString& texto,
+                    Resultado (TInterfazPrincipal::*manejador)(), const QKeySequence& atajo);
+    bool esAtajoDeMenu(const QKeyEvent& tecla) const;
+
+    // Helpers of the handlers.
+    CasillasEstado leerCasillas() const;
+    void escribirCasillas(const CasillasEstado& casillas);
+    void clickEnCasilla(Casilla casilla);
+    void fijarAturdido(bool aturdido);
+    int gravedadPulsada() const;
+    int tipoPulsado() const;
+    int taPulsada() const;
+    void actualizarDeshacer();
+    void mostrarEnemigos();
+    void abrirPrompt(const char* campo, const QString& pregunta);
+    void textoEstadoGrupo(const QString& texto);
+    bool grupoAbierto() const;
+    // "Salir" and the close box: asks when there is something to lose.
+    // True when the program may end.
+    bool puedeTerminar();
+    void terminar();
+
+    std::unique_ptr<TablasCombate> tablas_;
+    std::int32_t modoGeneracion = 0;
+    EstadoConsola estado_;
+    bool terminado_ = false;
+
+    // Other windows.
+    TDiagSalir* diagSalir_ = nullptr;
+    TDiagPrompt* diagPrompt_ = nullptr;
+    TVentanaOpciones* ventanaOpciones_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    TDialogoGrupo* dialogoGrupo_ = nullptr;
+    TVentanaGrupo* ventanaGrupo_ = nullptr;
+    TVentanaGeneracion* ventanaGeneracion_ = nullptr;
+    TVentanaPatrones* ventanaPatrones_ = nullptr;
+
+    // Created controls, slot i at index i-1 (armour type t at t-1).
+    std::array<QPlainTextEdit*, numEnemigos> panelesEnemigo{};
+    std::array<QToolButton*, numEnemigos> botonesEnemigo{};
+    std::array<QToolButton*, numEnemigos> botonesAtacantes{};
+    std::array<QToolButton*, 20> botonesTAPJ{};
+    QButtonGroup* seleccion = nullptr;
+    QObject* filtroAtacantes = nullptr;
+
+    // Designed controls.
+    QWidget* central = nullptr;
+    QPushButton* BotonArma = nullptr;
+    QPushButton* BotonHemorragia = nullptr;
+    QPushButton* BotonPV = nullptr;
+    QPushButton* BotonAturdimiento = nullptr;
+    QPushButton* BotonModificadores = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTextEdit* EditUltimoCritico = nullptr;
+    QTabBar* LibroArmas = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* BotonEndAsalto = nullptr;
+    std::array<QLabel*, 3> panelesEstado{};
+
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* BoxAturdido = nullptr;
+    QCheckBox* BoxDerribado = nullptr;
+    QCheckBox* BoxCaido = nullptr;
+    QCheckBox* BoxSorprendido = nullptr;
+    QCheckBox* BoxFlanco = nullptr;
+    QCheckBox* BoxEspalda = nullptr;
+    QGroupBox* GrupoParapeto = nullptr;
+    QButtonGroup* itemsParapeto = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    CampoNumerico* EditResultado = nullptr;
+    QPushButton* BotonAtacar = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* ResultadoAtaque = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label10 = nullptr;
+    CampoNumerico* EditCritico = nullptr;
+    QPushButton* BotonCritico = nullptr;
+    QLabel* Label11 = nullptr;
+    QTextEdit* ResultadoCritico = nullptr;
+    QToolButton* BotonS = nullptr;
+    QToolButton* BotonK = nullptr;
+    QToolButton* BotonP = nullptr;
+    QToolButton* BotonGC = nullptr;
+    QButtonGroup* tiposCritico = nullptr;
+    std::array<QToolButton*, 5> botonesGravedad{};  // BotonA .. BotonE
+    QButtonGroup* gravedades = nullptr;
+
+    // Menu items.
+    QAction* Archivo_CrearNuevoGrupo = nullptr;
+    QAction* Archivo_AbrirGrupo = nullptr;
+    QAction* Archivo_GuardarGrupo = nullptr;
+    QAction* CerrarGrupo1 = nullptr;
+    QAction* Archivo_Opciones = nullptr;
+    QAction* Archivo_Salir = nullptr;
+    QAction* Editar_Deshacer = nullptr;
+    QAction* Editar_Rehacer = nullptr;
+    QList<QAction*> accionesConAtajo;
+
+    QTimer* reloj_ = nullptr;
+};
+
+}  // namespace quelvard

@@ -1,0 +1,361 @@
+// The main window's combat handlers: panels and selection, attack, critical,
+// round end, undo and the adjustments of the selected enemy.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "files/archivo_grupo.h"
+#include "ui/campo_numerico.h"
+#include "ui/diag_prompt.h"
+#include "ui/interfaz.h"
+#include "ui/texto.h"
+
+namespace quelvard {
+
+// ---- Panels and selection ----
+
+int TInterfazPrincipal::enemigoSeleccionado() const {
+    for (int i = numEnemigos; i >= 1; --i)
+        if (botonesEnemigo[static_cast<std::size_t>(i - 1)]->isChecked()) return i;
+    return 0;
+}
+
+void TInterfazPrincipal::mostrarEnemigo(int n) {
+    const auto lineas = quelvard::mostrarEnemigo(estado_.grupo, n);
+    if (!lineas) return;
+    QStringList texto;
+    for (const std::string& linea : *lineas) texto << desdeWin1252(linea);
+    panelesEnemigo[static_cast<std::size_t>(n - 1)]->setPlainText(texto.join(QLatin1Char('\n')));
+}
+
+void TInterfazPrincipal::mostrarEnemigos() {
+    for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(n);
+}
+
+void TInterfazPrincipal::BotonEnemigoxClick() {
+    const DetalleSeleccion detalle = detalleSeleccion(estado_.grupo, enemigoSeleccionado());
+    const QString ultimo = desdeWin1252(detalle.ultimoCritico);
+    EditUltimoCritico->setPlainText(ultimo);
+    EditUltimoCritico->setToolTip(ultimo);
+    fijarAturdido(detalle.aturdido);
+}
+
+void TInterfazPrincipal::mostrarAsalto() {
+    textoEstadoGrupo(QStringLiteral("  Asalto de combate número ") + QString::number(estado_.asalto.getAsalto()));
+}
+
+void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
+    static const QString titulosGC[5] = {QStringLiteral("Normal"), QStringLiteral("Mágica"), QStringLiteral("Mithril"),
+                                          QStringLiteral("Sagrada"), QStringLiteral("Exterm.")};
+    const bool gc = boton != nullptr && boton->objectName() == QLatin1String("BotonGC");
+    for (int g = 0; g < 5; ++g) {
+        const QString texto = gc ? titulosGC[g] : QStringLiteral("Crítico ") + QChar(u'A' + g);
+        QToolButton* b = botonesGravedad[static_cast<std::size_t>(g)];
+        b->setText(texto);
+        b->setAccessibleName(texto);
+    }
+}
+
+void TInterfazPrincipal::LibroArmasChange(int pagina) {
+    BoxFlanco->setEnabled(true);
+    BoxEspalda->setEnabled(true);
+    if (quelvard::LibroArmasChange(*tablas_, pagina)) {
+        BoxFlanco->setEnabled(false);
+        BoxEspalda->setEnabled(false);
+        CasillasEstado k = leerCasillas();
+        k.flanco = false;
+        clickCasilla(k, Casilla::Flanco);
+        escribirCasillas(k);
+    }
+}
+
+void TInterfazPrincipal::mostrarGrupo() {
+    quelvard::mostrarGrupo(estado_.grupo, estado_.asalto);
+    mostrarEnemigos();
+    mostrarAsalto();
+}
+
+void TInterfazPrincipal::mostrarBotonesAtacantes(bool visibles) {
+    for (int i = 0; i < numEnemigos; ++i) {
+        QToolButton* enemigo = botonesEnemigo[static_cast<std::size_t>(i)];
+        QToolButton* atacantes = botonesAtacantes[static_cast<std::size_t>(i)];
+        if (visibles == atacantes->isVisibleTo(central)) continue;
+        const int ancho = atacantes->width() - 1;  // 17: the attacker button overlaps the next one by a pixel
+        enemigo->resize(enemigo->width() + (visibles ? -ancho : ancho), enemigo->height());
+        atacantes->setVisible(visibles);
+    }
+}
+
+// ---- State boxes ----
+
+CasillasEstado TInterfazPrincipal::leerCasillas() const {
+    CasillasEstado k;
+    k.aturdido = BoxAturdido->isChecked();
+    k.sorprendido = BoxSorprendido->isChecked();
+    k.caido = BoxCaido->isChecked();
+    k.derribado = BoxDerribado->isChecked();
+    k.flanco = BoxFlanco->isChecked();
+    k.espalda = BoxEspalda->isChecked();
+    return k;
+}
+
+void TInterfazPrincipal::escribirCasillas(const CasillasEstado& k) {
+    BoxAturdido->setChecked(k.aturdido);
+    BoxSorprendido->setChecked(k.sorprendido);
+    BoxCaido->setChecked(k.caido);
+    BoxDerribado->setChecked(k.derribado);
+    BoxFlanco->setChecked(k.flanco);
+    BoxEspalda->setChecked(k.espalda);
+}
+
+void TInterfazPrincipal::clickEnCasilla(Casilla casilla) {
+    CasillasEstado k = leerCasillas();
+    clickCasilla(k, casilla);
+    escribirCasillas(k);
+}
+
+void TInterfazPrincipal::fijarAturdido(bool aturdido) {
+    CasillasEstado k = leerCasillas();
+    if (aturdido) {
+        k.aturdido = true;
+        k.caido = false;
+        k.derribado = false;
+    } else {
+        k.aturdido = false;
+    }
+    escribirCasillas(k);
+}
+
+void TInterfazPrincipal::BoxAturdidoClick() { clickEnCasilla(Casilla::Aturdido); }
+void TInterfazPrincipal::BoxDerribadoClick() { clickEnCasilla(Casilla::Derribado); }
+void TInterfazPrincipal::BoxCaidoClick() { clickEnCasilla(Casilla::Caido); }
+void TInterfazPrincipal::BoxEspaldaClick() { clickEnCasilla(Casilla::Espalda); }
+void TInterfazPrincipal::BoxFlancoClick() { clickEnCasilla(Casilla::Flanco); }
+
+// ---- Attack ----
+
+int TInterfazPrincipal::taPulsada() const {
+    for (int t = 1; t <= 20; ++t)
+        if (botonesTAPJ[static_cast<std::size_t>(t - 1)]->isChecked()) return t;
+    return 1;
+}
+
+int TInterfazPrincipal::gravedadPulsada() const {
+    const int g = gravedades->checkedId();
+    return g >= 1 && g <= 5 ? g : 1;
+}
+
+int TInterfazPrincipal::tipoPulsado() const {
+    if (BotonK->isChecked()) return 2;
+    if (BotonP->isChecked()) return 3;
+    if (BotonGC->isChecked()) return 4;
+    return 1;
+}
+
+void TInterfazPrincipal::BotonAtacarClick() {
+    OrdenAtaque orden;
+    orden.tirada = EditResultado->valor();
+    orden.aturdido = BoxAturdido->isChecked();
+    orden.sorprendido = BoxSorprendido->isChecked();
+    orden.caido = BoxCaido->isChecked();
+    orden.derribado = BoxDerribado->isChecked();
+    orden.flanco = BoxFlanco->isChecked();
+    orden.espalda = BoxEspalda->isChecked();
+    orden.parapeto = itemsParapeto->checkedId();
+    orden.enemigo = enemigoSeleccionado();
+    orden.taPJ = taPulsada();
+
+    const ResultadoAtaqueOrden r = quelvard::BotonAtacarClick(estado_, tablas_->tablaActiva, orden);
+    EditResultado->seleccionarTodo();
+    ResultadoAtaque->setText(desdeWin1252(r.texto));
+    if (r.critico) {
+        if (r.botonGravedad >= 1 && r.botonGravedad <= 5)
+            botonesGravedad[static_cast<std::size_t>(r.botonGravedad - 1)]->setChecked(true);
+        QToolButton* tipos[4] = {BotonS, BotonK, BotonP, BotonGC};
+        if (r.botonTipo >= 1 && r.botonTipo <= 4) {
+            QToolButton* tipo = tipos[r.botonTipo - 1];
+            tipo->setChecked(true);
+            BottonTipoCriticoxClick(tipo);
+        }
+        EditCritico->setFocus(Qt::OtherFocusReason);
+    }
+    mostrarEnemigo(orden.enemigo);
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::EditResultadoKeyDown(int tecla) {
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) BotonAtacarClick();
+}
+
+void TInterfazPrincipal::EditResultadoEnter() { EditResultado->seleccionarTodo(); }
+
+void TInterfazPrincipal::AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseButton raton) {
+    // The slot is the digit after "name".
+    const QString nombre = boton != nullptr ? boton->objectName() : QString();
+    if (!nombre.startsWith(QLatin1String("name")) || nombre.size() < 5) return;
+    const int slot = nombre.at(4).digitValue();
+    if (slot < 1 || slot > numEnemigos) return;
+    const int direccion = raton == Qt::LeftButton ? 1 : raton == Qt::RightButton ? -1 : 0;
+    quelvard::AtacantesxMouseDown(estado_, slot, direccion);
+    boton->setText(QString::number(estado_.atacantes[static_cast<std::size_t>(slot - 1)]));
+}
+
+// ---- Critical ----
+
+void TInterfazPrincipal::BotonCriticoClick() {
+    OrdenCritico orden;
+    orden.tirada = EditCritico->valor();
+    orden.gravedad = gravedadPulsada();
+    orden.tipo = tipoPulsado();
+    orden.enemigo = enemigoSeleccionado();
+
+    const ResultadoCriticoOrden r = quelvard::BotonCriticoClick(estado_, *tablas_, orden);
+    EditCritico->setValor(r.tirada);
+    ResultadoCritico->setPlainText(desdeWin1252(r.texto));
+    const QString ultimo = desdeWin1252(r.ultimoCritico);
+    EditUltimoCritico->setPlainText(ultimo);
+    EditUltimoCritico->setToolTip(ultimo);
+    mostrarEnemigo(r.ranura);
+    EditResultado->setFocus(Qt::OtherFocusReason);
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::EditCriticoKeyDown(int tecla) {
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        BotonCriticoClick();
+    else if (tecla == Qt::Key_Tab)
+        EditResultado->setFocus(Qt::TabFocusReason);
+}
+
+void TInterfazPrincipal::EditCriticoEnter() { EditCritico->seleccionarTodo(); }
+
+// ---- Round end and undo ----
+
+void TInterfazPrincipal::BotonEndAsaltoClick() {
+    quelvard::BotonEndAsaltoClick(estado_);
+    mostrarEnemigos();
+    if (estado_.opcionBD == 1)
+        for (int i = 0; i < numEnemigos; ++i)
+            botonesAtacantes[static_cast<std::size_t>(i)]->setText(
+                QString::number(estado_.atacantes[static_cast<std::size_t>(i)]));
+    BotonEnemigoxClick();
+    mostrarAsalto();
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::actualizarDeshacer() {
+    Editar_Deshacer->setEnabled(puedeDeshacer(estado_));
+    Editar_Rehacer->setEnabled(puedeRehacer(estado_));
+}
+
+void TInterfazPrincipal::Editar_DeshacerClick() {
+    // The shortcut of a disabled item does nothing, whoever calls.
+    if (!Editar_Deshacer->isEnabled()) return;
+    if (quelvard::Editar_DeshacerClick(estado_)) {
+        mostrarAsalto();
+        mostrarEnemigos();
+    }
+    actualizarDeshacer();
+    BotonEnemigoxClick();
+}
+
+void TInterfazPrincipal::Editar_RehacerClick() {
+    if (!Editar_Rehacer->isEnabled()) return;
+    if (quelvard::Editar_RehacerClick(estado_)) {
+        mostrarAsalto();
+        mostrarEnemigos();
+    }
+    actualizarDeshacer();
+    BotonEnemigoxClick();
+}
+
+// ---- Adjustments ----
+
+void TInterfazPrincipal::abrirPrompt(const char* campo, const QString& pregunta) {
+    TDiagPrompt* prompt = diagPrompt();
+    prompt->setCampo(QLatin1String(campo));
+    prompt->setPregunta(pregunta);
+    if (enemigoSeleccionadoVivo(estado_.grupo, enemigoSeleccionado())) prompt->exec();
+}
+
+void TInterfazPrincipal::BotonHemorragiaClick() {
+    abrirPrompt("hemorragia", QStringLiteral("Introduce los puntos de vida que pierde por asalto."));
+}
+void TInterfazPrincipal::BotonAturdimientoClick() {
+    abrirPrompt("aturdimiento", QStringLiteral("Introduce los asaltos de aturdimiento :"));
+}
+void TInterfazPrincipal::BotonModificadoresClick() {
+    abrirPrompt("modificadores", QStringLiteral("Introduce los modificadores (Con - si son negativos)"));
+}
+void TInterfazPrincipal::BotonPVClick() { abrirPrompt("PV", QStringLiteral("Introduce los PV del Enemigo :")); }
+void TInterfazPrincipal::VariarBDClick() { abrirPrompt("BD", QStringLiteral("Introduce la BD del Enemigo :")); }
+void TInterfazPrincipal::Enemigo_BDFijaClick() {
+    abrirPrompt("BDFija", QStringLiteral("Introduce la BD fija del Enemigo :"));
+}
+void TInterfazPrincipal::Enemigo_TAClick() { abrirPrompt("TA", QStringLiteral("Introduce la TA del Enemigo :")); }
+void TInterfazPrincipal::Enemigo_BOClick() {
+    abrirPrompt("BO", QStringLiteral("Introduce la BO del Enemigo con su actual arma :"));
+}
+
+void TInterfazPrincipal::aplicarValor(const QString& campo, std::int32_t valor) {
+    const int n = enemigoSeleccionado();
+    const std::optional<bool> aturdido = quelvard::aplicarValor(estado_, n, aWin1252(campo), valor);
+    mostrarEnemigo(n);
+    if (aturdido) {
+        // Ticking "Aturdido" clears "Caído" and "Derribado", as a click does.
+        CasillasEstado k = leerCasillas();
+        k.aturdido = *aturdido;
+        clickCasilla(k, Casilla::Aturdido);
+        escribirCasillas(k);
+    }
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::BotonMatarClick() {
+    const int n = enemigoSeleccionado();
+    quelvard::BotonMatarClick(estado_, n);
+    mostrarEnemigo(n);
+}
+
+void TInterfazPrincipal::Enemigo_ResucitarClick() {
+    const int n = enemigoSeleccionado();
+    quelvard::Enemigo_ResucitarClick(estado_, n);
+    mostrarEnemigo(n);
+}
+
+void TInterfazPrincipal::Button2Click() {
+    const int n = enemigoSeleccionado();
+    quelvard::Button2Click(estado_, n);
+    mostrarEnemigo(n);
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::BotonDesaturdirClick() {
+    const int n = enemigoSeleccionado();
+    quelvard::BotonDesaturdirClick(estado_, n);
+    mostrarEnemigo(n);
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::BotonArmaClick() {
+    const int n = enemigoSeleccionado();
+    quelvard::BotonArmaClick(estado_, n);
+    mostrarEnemigo(n);
+    actualizarDeshacer();
+}
+
+void TInterfazPrincipal::Enemigo_EscudoClick() {
+    const int n = enemigoSeleccionado();
+    quelvard::Enemigo_EscudoClick(estado_, n);
+    mostrarEnemigo(n);
+    actualizarDeshacer();
+}
+
+}  // namespace quelvard

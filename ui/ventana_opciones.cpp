@@ -1,0 +1,76 @@
+#include "ui/ventana_opciones.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/interfaz.h"
+
+namespace quelvard {
+
+TVentanaOpciones::TVentanaOpciones(TInterfazPrincipal* principal) : QDialog(principal), principal_(principal) {
+    setObjectName(QStringLiteral("VentanaOpciones"));
+    setWindowTitle(QStringLiteral("Quelvard Console - Opciones de BD"));
+    // Only the minimize icon: no system menu and no close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFixedSize(329, 153);
+
+    const QString titulo = QStringLiteral("Al ser atacado por más de un PJ :");
+    RadioDividirBD = new QGroupBox(titulo, this);
+    RadioDividirBD->setObjectName(QStringLiteral("RadioDividirBD"));
+    RadioDividirBD->setAccessibleName(titulo);
+    RadioDividirBD->setGeometry(8, 8, 313, 73);
+    itemsDividirBD = new QButtonGroup(this);
+    const QString items[] = {QStringLiteral("Aplicar toda la BD al primer atacante"),
+                             QStringLiteral("Asignar atacantes y dividir la BD en partes iguales")};
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = new QRadioButton(items[i], RadioDividirBD);
+        radio->setObjectName(QStringLiteral("RadioDividirBD%1").arg(i));
+        radio->setAccessibleName(items[i]);
+        radio->setGeometry(10, 22 + 22 * i, 295, 20);
+        itemsDividirBD->addButton(radio, i);
+    }
+    itemsDividirBD->button(0)->setChecked(true);
+
+    Label1 = new QLabel(QStringLiteral("Nota: Los cambios se aplicarán a partir del siguiente asalto."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAccessibleName(Label1->text());
+    Label1->setGeometry(8, 88, 313, 20);
+
+    BotonAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    BotonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
+    BotonCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BotonCancelar->setObjectName(QStringLiteral("BotonCancelar"));
+    BotonAceptar->setGeometry(80, 118, 75, 25);
+    BotonCancelar->setGeometry(174, 118, 75, 25);
+    for (QPushButton* b : {BotonAceptar, BotonCancelar}) {
+        b->setAccessibleName(b->text());
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(BotonAceptar, &QPushButton::clicked, this, &TVentanaOpciones::BotonAceptarClick);
+    connect(BotonCancelar, &QPushButton::clicked, this, &TVentanaOpciones::BotonCancelarClick);
+}
+
+int TVentanaOpciones::itemElegido() const { return itemsDividirBD->checkedId() == 1 ? 1 : 0; }
+
+void TVentanaOpciones::BotonAceptarClick() {
+    const int elegida = itemElegido();
+    if (elegida != principal_->getOpcionBD()) {
+        principal_->setOpcionBD(elegida);
+        principal_->mostrarBotonesAtacantes(elegida == 1);
+    }
+    done(QDialog::Accepted);
+}
+
+void TVentanaOpciones::BotonCancelarClick() {
+    const int vigente = principal_->getOpcionBD() == 1 ? 1 : 0;
+    itemsDividirBD->button(vigente)->setChecked(true);
+    done(QDialog::Accepted);
+}
+
+}  // namespace quelvard
