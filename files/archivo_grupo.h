@@ -31,8 +31,9 @@ TipoGrupo decodificarGrupo(const std::uint8_t* bytes) noexcept;
 // (a new file gets 0666 less the umask). A symbolic link is followed, so the
 // file it points to is replaced, not the link.
 // Errors (the old file is then exactly as it was and no temporary file is left):
-//   abrir    the old file exists but cannot be read, or the temporary file
-//            cannot be created (missing or unwritable folder); codigoSistema = errno
+//   abrir    the old file exists but cannot be read or written, or the temporary
+//            file cannot be created (missing or unwritable folder); codigoSistema = errno
+//   leer     the old file's bytes after the record could not be read; errno
 //   escribir a write, flush or rename failed; codigoSistema = errno
 ErrorES escribirArchivoGrupo(const std::filesystem::path& archivo, const TipoGrupo& grupo);
 

@@ -119,6 +119,9 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
     if (viejo.valido()) {
         if (::fstat(viejo.get(), &estado) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
         if (S_ISDIR(estado.st_mode)) return ErrorES::de(ErrorES::Tipo::abrir, EISDIR);
+        // The rename only needs the folder to be writable; a file its owner made
+        // read-only is refused as a write in place would be.
+        if (::access(destino.c_str(), W_OK) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
     } else if (errno != ENOENT) {
         return ErrorES::de(ErrorES::Tipo::abrir, errno);
     }

@@ -18,8 +18,9 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
 // old file had after them, through a temporary file in the same folder that is
 // fsync'ed and renamed over the old one (the folder is fsync'ed too). Creates
 // the file when missing. On failure the old file is untouched and no temporary
-// file remains. Errors: abrir (old file unreadable, temporary file not created),
-// escribir (write, fsync or rename failed); codigoSistema = errno.
+// file remains. Errors: abrir (old file unreadable or not writable, temporary
+// file not created), leer (the old tail), escribir (write, fsync or rename
+// failed); codigoSistema = errno.
 ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n);
 
 }  // namespace quelvard
