@@ -208,8 +208,8 @@ void rellenarGrupo(TipoGrupo& grupo, const TipoPatron& patron, std::int32_t n, b
         e.asaltosAturdido = 0;
         e.asaltosSinParar = 0;
         e.asaltosDebeParar = 0;
-        // The attack tables have columns 1..20 only; a hand-edited standard file may hold anything.
-        e.ta = limitar(patron.ta, 1, 20);
+        // Stored as the template gives it; an attack brings it into 1..20 for its lookup.
+        e.ta = patron.ta;
         e.hemorragia = 0;
         e.modificadores = 0;
         e.efectoAdicional = 0;

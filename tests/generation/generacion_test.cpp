@@ -286,8 +286,10 @@ TEST(Rellenar, ElNumeroDeMiembrosSeLimita) {
     EXPECT_EQ(g[1].descripcion.ver(), "Viejo 1");
 }
 
-TEST(Rellenar, ElTipoDeArmaduraQuedaEntreUnoYVeinte) {
-    for (auto [ta, esperado] : {std::pair{25, 20}, std::pair{0, 1}, std::pair{-7, 1}, std::pair{20, 20}}) {
+TEST(Rellenar, ElTipoDeArmaduraSeCopiaTalCual) {
+    // Attacks bring an armour type outside 1..20 into range for the lookup;
+    // the member keeps what the template says.
+    for (auto [ta, esperado] : {std::pair{25, 25}, std::pair{0, 0}, std::pair{-7, -7}, std::pair{20, 20}}) {
         TipoGrupo g{};
         TipoPatron t = orco();
         t.ta = ta;
