@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "files/asistente_grupo.h"
 #include "ui/campo_numerico.h"
@@ -20,10 +21,13 @@ TDialogoGrupo::TDialogoGrupo(TVentanaGrupo* asistente, QWidget* parent) : QDialo
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(293, 115);
+    fuentePequenya(this);
 
     Label1 = etiqueta(this, "Label1", QStringLiteral("Determina el número de PNJ's del grupo entre 1 y 8 :"), 24, 16);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(24, 16, 248, Label1->height());
+    // Centred over the 248 pixels of its place, and wider when the text needs it.
+    const int ancho = std::max(248, Label1->sizeHint().width());
+    Label1->setGeometry(24 + 124 - ancho / 2, 16, ancho, Label1->height());
 
     NoPNJS = new CampoNumerico(this);
     NoPNJS->setObjectName(QStringLiteral("NoPNJS"));

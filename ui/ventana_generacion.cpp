@@ -66,6 +66,7 @@ TVentanaGeneracion::TVentanaGeneracion(TipoGrupo& grupo, std::function<int()> ge
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(407, 264);
+    fuentePequenya(this);
 
     RadioRaza = grupoRadio(this, "RadioRaza", QStringLiteral("Raza de los integrantes :"), QRect(8, 8, 193, 193),
                            {QStringLiteral("Hombres"), QStringLiteral("Hombes Altos"), QStringLiteral("Orcos"),

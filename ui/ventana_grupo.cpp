@@ -62,6 +62,7 @@ TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(410, 321);
+    fuentePequenya(this);
 
     GroupBox1 = new QGroupBox(QStringLiteral("PNJ's número 1"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -119,8 +120,7 @@ TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
     BotonTerminar->setEnabled(false);
     BotonCancelar = boton(this, "BotonCancelar", QStringLiteral("Cancelar"), QRect(325, 228, 84, 25));
 
-    etiqueta(this, "Label15",
-             QStringLiteral("(*) BD que se asignará a TODOS los ataques que reciba. Ej.: Una armadura +10 BD"), 9, 299);
+    notaBDFija(this, 299);
 
     const QWidget* orden[] = {Raza,      EditNivel,      EditPV,        EditTA,        ComboArmaPrinc,
                               EditBOprinc, ComboArmaSec, EditBOsec,     EditBD,        EditBDFija,

@@ -93,6 +93,7 @@ TVentanaPatrones::TVentanaPatrones(std::function<void()> cargarPatrones, QWidget
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(416, 357);
+    fuentePequenya(this);
 
     const QString textoAparicion = QStringLiteral("Introduce el número de aparición:");
     Label7 = etiqueta(this, "Label7", textoAparicion, 8, 13);
@@ -160,8 +161,7 @@ TVentanaPatrones::TVentanaPatrones(std::function<void()> cargarPatrones, QWidget
     BoxAturdible = casilla(caja, "BoxAturdible", QStringLiteral("Enemigos aturdibles"), 32, 254, true);
     BoxHemorragias = casilla(caja, "BoxHemorragias", QStringLiteral("Sufren hemorragias"), 160, 254, true);
 
-    etiqueta(this, "Label15",
-             QStringLiteral("(*) BD que se asignará a TODOS los ataques que reciba. Ej.: Una armadura +10 BD"), 9, 332);
+    notaBDFija(this, 332);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -4,6 +4,7 @@
 // labels and the key and focus hooks their fields need.
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,15 @@ inline void centrarEnPantalla(QWidget* w) {
     w->move(zona.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+// The positions were laid out for a small dialog font: the default font of a
+// desktop would not fit them. Same font as the main window.
+inline void fuentePequenya(QWidget* ventana) {
+    QFont fuente = ventana->font();
+    fuente.setPixelSize(11);
+    fuente.setStretch(QFont::SemiCondensed);
+    ventana->setFont(fuente);
+}
+
 // The 20 items of the weapon lists, "Sin Arma" chosen. Nothing can be typed.
 inline void llenarListaArmas(QComboBox* lista) {
     lista->setEditable(false);
@@ -44,6 +54,19 @@ inline QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto
     l->move(x, y);
     l->adjustSize();
     return l;
+}
+
+// The note under the fields of the wizard and the editor, one point smaller so
+// that it fits the window's width.
+inline QLabel* notaBDFija(QWidget* ventana, int y) {
+    QLabel* nota = etiqueta(ventana, "Label15",
+                            QStringLiteral("(*) BD que se asignará a TODOS los ataques que reciba. Ej.: Una armadura +10 BD"),
+                            9, y);
+    QFont fuente = nota->font();
+    fuente.setPixelSize(10);
+    nota->setFont(fuente);
+    nota->adjustSize();
+    return nota;
 }
 
 inline QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
