@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the three fuzz targets into fuzz/corpus/: a few
+valid files and the edge cases that matter (short, empty, extreme numbers,
+oversized length bytes, CRLF, missing sections). Run from anywhere:
+
+    python3 fuzz/generar_corpus.py
+
+The shipped data files in datos/ are copied in as well. Files found by
+fuzzing (reproducers) live next to these and are kept; this script only
+rewrites the files it names.
+"""
+import os
+import struct
+
+RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(RAIZ, "fuzz", "corpus")
+INT_MIN, INT_MAX = -2**31, 2**31 - 1
+
+
+def escribir(objetivo, nombre, datos):
+    carpeta = os.path.join(CORPUS, objetivo)
+    os.makedirs(carpeta, exist_ok=True)
+    with open(os.path.join(carpeta, nombre), "wb") as f:
+        f.write(datos)
+
+
+def envolver(v):
+    """As a 32-bit field stores it."""
+    return (v + 2**31) % 2**32 - 2**31
+
+
+def cadena(texto, capacidad, longitud=None):
+    b = texto.encode("cp1252")
+    n = len(b) if longitud is None else longitud
+    return bytes([n]) + b[:capacidad].ljust(capacidad, b"\0")
+
+
+# ---- Group files: ten 364-byte records ----
+
+ENTEROS = ["pv", "pvMax", "bo", "asaltosAturdido", "asaltosSinParar", "asaltosDebeParar", "ta",
+           "hemorragia", "modificadores", "muereEn", "efectoAdicional", "boPrinc", "boSec",
+           "nivelHeridas", "bd", "bdFija", "bdAtaque"]
+
+
+def enemigo(**c):
+    r = b"".join(struct.pack("<i", envolver(c.get(k, 0))) for k in ENTEROS)
+    r += bytes([c.get("armaPrinc", 0), c.get("armaSec", 0), c.get("armaActual", 0),
+                c.get("vivo", 0), c.get("escudo", 0)])
+    r += cadena(c.get("descripcion", ""), 30, c.get("lonDescripcion"))
+    r += cadena(c.get("ultimoCritico", ""), 250, c.get("lonCritico"))
+    r += bytes([c.get("aturdible", 0), c.get("sufreHemorragias", 0), c.get("criticosGC", 0)])
+    r += bytes(c.get("hueco", b"\0\0"))
+    r += struct.pack("<i", envolver(c.get("efectoNuevo", 0)))
+    assert len(r) == 364
+    return r
+
+
+VACIO = "No disponible o"
+
+
+def vivo(descripcion, pv, ta, bo, bd, bdFija=0, **extra):
+    c = dict(pv=pv, pvMax=pv, bo=bo, boPrinc=bo, boSec=bo - 10, ta=ta, muereEn=-1, bd=bd, bdFija=bdFija,
+             bdAtaque=bd, armaPrinc=19, armaSec=14, armaActual=19, vivo=1, aturdible=1, sufreHemorragias=1,
+             descripcion=descripcion)
+    c.update(extra)
+    return enemigo(**c)
+
+
+def grupos():
+    inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
+    cierre = enemigo(ta=1, muereEn=-1, descripcion=VACIO) * 10
+    combate = b"".join([
+        vivo("Orco Nivel 3", 40, 9, 50, 20, 10),
+        vivo("Orco Nivel 3", 12, 9, 45, 20, 10, asaltosAturdido=2, efectoNuevo=1, nivelHeridas=2,
+             modificadores=-20, hemorragia=3, ultimoCritico="Golpe en la pierna: +5 PV; sangra 3."),
+        vivo("Troll Nivel 12", 150, 11, 90, 30, 0, criticosGC=1, escudo=1),
+        vivo("Uruk-hai Nivel 5", 60, 17, 70, 35, 15, muereEn=2, asaltosSinParar=1, asaltosDebeParar=3,
+             efectoNuevo=4),
+        vivo("Hombre Alto Nivel 4", -5, 13, 60, 25, 5, vivo=0),
+        vivo("Hombre Nivel 3", 1, 1, 0, 0, 0, muereEn=0),
+        vivo("Olog-hai Nivel 9", 120, 20, 100, 50, 20, aturdible=0, sufreHemorragias=0),
+        enemigo(descripcion=VACIO, ta=1, muereEn=-1),
+        enemigo(descripcion="oculto", pv=7, hemorragia=1, asaltosAturdido=5),
+        enemigo(descripcion="", ultimoCritico="critico sin enemigo", pv=3, muereEn=4, efectoNuevo=2),
+    ])
+    extremos = b"".join(
+        enemigo(**{k: (INT_MIN if (i + j) % 2 else INT_MAX) for j, k in enumerate(ENTEROS)},
+                armaPrinc=255, armaSec=20, armaActual=254, vivo=0xFF, escudo=0x80,
+                descripcion="X" * 30, lonDescripcion=255, ultimoCritico="Y" * 250, lonCritico=255,
+                aturdible=0xFF, sufreHemorragias=2, criticosGC=0xFF, hueco=b"\xff\xff",
+                efectoNuevo=INT_MIN if i % 2 else INT_MAX)
+        for i in range(10))
+    limites = b"".join([
+        vivo("pvMax cero", 0, 0, 0, 0, pvMax=0),
+        vivo("ta grande", 10, 21, 0, 0),
+        vivo("ta minima", 10, INT_MIN, 0, 0),
+        vivo("pv minimo", INT_MIN, 5, INT_MIN, INT_MAX, INT_MIN),
+        vivo("pv maximo", INT_MAX, 5, INT_MAX, INT_MIN, INT_MAX, hemorragia=INT_MIN),
+        vivo("heridas raras", 10, 5, 0, 0, nivelHeridas=7, pvMax=40, modificadores=INT_MIN),
+        vivo("cuenta atras", 10, 5, 0, 0, muereEn=1, asaltosAturdido=INT_MAX, efectoNuevo=5),
+        vivo("negativos", 10, 5, 0, 0, asaltosAturdido=-1, asaltosSinParar=-1, asaltosDebeParar=-1,
+             muereEn=-7, hemorragia=-3),
+        enemigo(pv=INT_MAX, hemorragia=-1),
+        enemigo(pv=INT_MIN, hemorragia=1, asaltosAturdido=INT_MAX),
+    ])
+    assert all(len(g) == 3640 for g in (inicio, cierre, combate, extremos, limites))
+    escribir("grupo", "vacio", b"")
+    escribir("grupo", "un_byte", b"\x01")
+    escribir("grupo", "corto_3639", combate[:3639])
+    escribir("grupo", "inicio.pnj", inicio)
+    escribir("grupo", "cierre.pnj", cierre)
+    escribir("grupo", "combate.pnj", combate)
+    escribir("grupo", "extremos.pnj", extremos)
+    escribir("grupo", "limites.pnj", limites)
+    escribir("grupo", "todo_ff.pnj", b"\xff" * 3640)
+    escribir("grupo", "largo.pnj", combate + b"cola que se conserva\r\n" * 40)
+
+
+# ---- Template files: 25 slots of 144 bytes ----
+
+def patron(descripcion, pv=30, nivel=3, boPrinc=50, boSec=30, bd=20, ta=9, bdFija=0, inf=2, sup=10,
+           armaPrinc=2, armaSec=13, escudo=1, aturdible=1, hemorragias=1, gc=0, usado=1, lon=None):
+    r = struct.pack("<9i", pv, nivel, boPrinc, boSec, bd, ta, bdFija, inf, sup)
+    r += bytes([armaPrinc, armaSec, escudo, aturdible, hemorragias, gc, usado])
+    r += cadena(descripcion, 100, lon)
+    assert len(r) == 144
+    return r
+
+
+LIBRE = bytes(144)
+
+
+def tabla(*ranuras):
+    t = b"".join(ranuras) + LIBRE * (25 - len(ranuras))
+    assert len(t) == 3600
+    return t
+
+
+def patrones():
+    tres = tabla(patron("Orco Nivel 3"), patron("Troll Nivel 12", pv=150, nivel=12, gc=1, ta=11, inf=1, sup=1),
+                 patron("Lobo Nivel 2", pv=20, nivel=2, armaPrinc=0, armaSec=0, escudo=0, inf=3, sup=30))
+    escribir("patrones", "vacio", b"")
+    escribir("patrones", "corto_3599", tres[:3599])
+    escribir("patrones", "nueva.qvl", tabla())
+    escribir("patrones", "tres.qvl", tres)
+    escribir("patrones", "llena.qvl", b"".join(patron("Raza %d Nivel %d" % (k, k), nivel=k) for k in range(25)))
+    escribir("patrones", "hueco.qvl", tabla(patron("Uno Nivel 1"), patron("Dos Nivel 2"), LIBRE,
+                                            patron("Cuatro Nivel 4")))
+    escribir("patrones", "extremos.qvl", tabla(
+        patron("Z" * 100, pv=INT_MIN, nivel=INT_MAX, boPrinc=INT_MAX, boSec=INT_MIN, bd=INT_MAX,
+               ta=INT_MIN, bdFija=INT_MIN, inf=INT_MAX, sup=INT_MIN, armaPrinc=255, armaSec=200,
+               escudo=0xFF, aturdible=2, hemorragias=0, gc=0x80, usado=0xFF, lon=255),
+        patron("sin nivel", inf=INT_MIN, sup=INT_MAX),
+        patron("rango vacio Nivel 9", inf=10, sup=1),
+        patron("Nivel 99999999999999999999", inf=1, sup=24),
+        patron("", lon=0, pv=0, ta=0)))
+    escribir("patrones", "largo.qvl", tres + b"\x00\x01cola" * 100)
+    muestra = os.path.join(RAIZ, "datos", "Patrones.qvl")
+    if os.path.exists(muestra):
+        with open(muestra, "rb") as f:
+            escribir("patrones", "muestra.qvl", f.read())
+
+
+# ---- Standard races files: text, one section per race ----
+
+RAZAS = ["Hombre", "Hombre Alto", "Orco", "Uruk-hai", "Troll", "Olog-hai"]
+ARMAS = ["Sin Arma", "Espada Bastarda", "Espada Larga", "Espada Corta", "Espada 2 Manos", "Garrote", "Lanza",
+         "Martillo de Guerra", "Arco Compuesto", "Arco Corto", "Arco Largo", "Ballesta Ligera",
+         "Ballesta Pesada", "Bastón / Cayado", "Daga", "Hacha", "Maza", "Hacha de Batalla", "Cimitarra",
+         "Espada Ancha"]
+
+
+def seccion(cabecera, valores):
+    lineas = [cabecera]
+    for i, v in enumerate(valores):
+        lineas += ["rotulo %d:" % (i + 1), v]
+    return lineas
+
+
+def valores(i):
+    return [str(30 + 10 * i), str(i + 1), str(40 + i), str(20 + i), str(10 * i), str(1 + 3 * i), str(i),
+            str(1 + i), str(5 + 4 * i), ARMAS[(3 * i + 2) % 20], ARMAS[(7 * i + 5) % 20],
+            "no" if i % 2 else "si", "si", "No" if i % 3 else "no", "no" if i < 4 else ""]
+
+
+def texto(lineas, fin="\n"):
+    return (fin.join(lineas) + fin).encode("cp1252")
+
+
+def pstandar():
+    todas = ["; comentario"] + sum((seccion("[%s]" % r, valores(i)) + [""] for i, r in enumerate(RAZAS)), [])
+    escribir("pstandar", "vacio", b"")
+    escribir("pstandar", "todas.ini", texto(todas))
+    escribir("pstandar", "todas_crlf.ini", texto(todas, "\r\n"))
+    escribir("pstandar", "sin_fin_de_linea.ini", texto(seccion("[Orco]", valores(2)))[:-1])
+    escribir("pstandar", "solo_orco.ini", texto(seccion("[Orco]", valores(2))))
+    escribir("pstandar", "cabeceras_sin_valores.ini", texto(["[%s]" % r for r in RAZAS]))
+    escribir("pstandar", "cortada.ini", texto(seccion("[Troll]", valores(4))[:12]))
+    escribir("pstandar", "repetida.ini", texto(seccion("[Orco]", valores(1)) + seccion("[Orco]", valores(5))))
+    escribir("pstandar", "no_entero.ini", texto(seccion("[Hombre]", ["12a"] + valores(0)[1:])))
+    escribir("pstandar", "cabeceras_casi.ini", texto(["[orco]", "[Orco] ", " [Orco]", "[Orco"] +
+                                                     seccion("[Uruk-hai]", valores(3))))
+    extremos = ["2147483647", "-2147483648", "+0000000000012", "  -5", "\t7", "2147483647", "-2147483648",
+                "2147483647", "-2147483648", "Hacha de mano", "Bastón/Cayado", "No", "", "no", "no"]
+    escribir("pstandar", "extremos.ini", texto(seccion("[Olog-hai]", extremos)))
+    fuera = ["2147483648", "1", "1", "1", "1", "1", "1", "1", "1"] + valores(0)[9:]
+    escribir("pstandar", "fuera_de_rango.ini", texto(seccion("[Hombre Alto]", fuera)))
+    rango_vacio = valores(0)[:7] + ["2147483647", "-2147483648"] + valores(0)[9:]
+    escribir("pstandar", "rango_vacio.ini", texto(seccion("[Hombre]", rango_vacio)))
+    escribir("pstandar", "armas.ini", b"".join(
+        texto(seccion("[%s]" % r, valores(i)[:9] + [ARMAS[(2 * i) % 20], ARMAS[(2 * i + 1) % 20]] + valores(i)[11:]))
+        for i, r in enumerate(RAZAS)))
+    muestra = os.path.join(RAIZ, "datos", "pstandar.ini")
+    if os.path.exists(muestra):
+        with open(muestra, "rb") as f:
+            escribir("pstandar", "muestra.ini", f.read())
+
+
+if __name__ == "__main__":
+    grupos()
+    patrones()
+    pstandar()
