@@ -45,12 +45,12 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
+        // A double click arrives as a press followed by a double-click event:
+        // only the presses count.
+        if (evento->type() == QEvent::MouseButtonPress) {
             auto* boton = qobject_cast<QAbstractButton*>(objeto);
             if (boton != nullptr)
                 ventana_->AtacantesxMouseDown(boton, static_cast<QMouseEvent*>(evento)->button());
-            // A right press must not reach the button as a click either.
-            return static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton;
         }
         return false;
     }
@@ -110,7 +110,7 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
     auto* c = new QCheckBox(texto, padre);
     c->setObjectName(QLatin1String(nombre));
     c->setAccessibleName(texto);
-    c->setGeometry(x, y, 160, 17);
+    c->setGeometry(x, y, c->sizeHint().width(), 17);
     c->setFocusPolicy(Qt::ClickFocus);
     return c;
 }
@@ -144,6 +144,7 @@ TInterfazPrincipal::~TInterfazPrincipal() = default;
 void TInterfazPrincipal::crearControles() {
     central = new QWidget(this);
     central->setObjectName(QStringLiteral("Cliente"));
+    central->setAccessibleName(QStringLiteral("Consola de combate"));
     central->setMinimumSize(anchoCliente, altoControles);
     setCentralWidget(central);
 
@@ -258,8 +259,8 @@ void TInterfazPrincipal::crearPanelAtaque() {
     BoxSorprendido = casilla(GroupBox2, "BoxSorprendido", QStringLiteral("Sorprendido"), 16, 124);
     BoxFlanco = casilla(GroupBox2, "BoxFlanco", QStringLiteral("Atacado por el flanco"), 16, 156);
     BoxEspalda = casilla(GroupBox2, "BoxEspalda", QStringLiteral("Atacado por la espalda"), 16, 188);
-    BoxFlanco->resize(160, 17);
-    BoxEspalda->resize(160, 17);
+    // Designed 129 wide; never narrower than their captions.
+    for (QCheckBox* c : {BoxFlanco, BoxEspalda}) c->resize(qMax(129, c->sizeHint().width()), 17);
     BoxFlanco->setEnabled(false);
     BoxEspalda->setEnabled(false);
     connect(BoxAturdido, &QCheckBox::clicked, this, &TInterfazPrincipal::BoxAturdidoClick);
