@@ -1,0 +1,465 @@
+// The core's commands against the plainest work they could be: a copy of one
+// TipoGrupo (3640 bytes), memcpy of one attack table, raw file system calls.
+//
+//   bench_nucleo [Google Benchmark flags]   the timings and their table rows
+//   bench_nucleo --memoria                  bytes per undo snapshot
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/medicion.h"
+#include "engine/consola.h"
+#include "files/archivo_grupo.h"
+#include "generation/generacion.h"
+#include "generation/patrones.h"
+#include "model/importacion_tablas.h"
+#include "model/tablas.h"
+
+using namespace quelvard;
+
+namespace {
+
+// Commands between two clean-ups of the undo stacks (and of the group, so
+// the enemies stay alive and the numbers ordinary).
+constexpr int lote = 1024;
+
+TablasCombate& tablas() {
+    static const std::unique_ptr<TablasCombate> cargadas = cargarTablas(proveedorReal());
+    return *cargadas;
+}
+
+TipoEnemigo enemigo(int i) {
+    TipoEnemigo e{};
+    e.pv = e.pvMax = 60 + 10 * i;
+    e.bo = e.boPrinc = 50 + i;
+    e.boSec = 30;
+    e.ta = 1 + (i * 3) % 20;
+    e.muereEn = -1;
+    e.bd = 20 + i;
+    e.bdFija = 5;
+    e.bdAtaque = e.bd;
+    e.armaPrinc = e.armaActual = 19;
+    e.armaSec = 14;
+    e.vivo = 1;
+    e.aturdible = 1;
+    e.sufreHemorragias = 1;
+    e.descripcion.asignar("Orco Nivel 3");
+    return e;
+}
+
+// A group in the middle of a fight: eight enemies, the hidden slots as closing leaves them.
+const TipoGrupo& grupoDeCombate() {
+    static const TipoGrupo g = [] {
+        TipoGrupo r{};
+        for (int n = 1; n <= numEnemigos; ++n) r[n] = enemigo(n);
+        marcarVacioCierre(r[9]);
+        marcarVacioCierre(r[10]);
+        return r;
+    }();
+    return g;
+}
+
+struct Consola {
+    EstadoConsola c;
+    Consola() { reiniciar(); }
+    // Back to the fight as it started: the group, round 1, only the start-up snapshot.
+    void reiniciar() {
+        c.pilaDeshacer.vaciar();
+        c.pilaRehacer.vaciar();
+        c.grupo = grupoDeCombate();
+        c.asalto.reiniciarAsalto();
+        guardarEstado(c);
+    }
+};
+
+// How the heap gives a snapshot its memory. As the program runs, the undo
+// stack only grows, so every new snapshot lands on memory never touched
+// before and pays its page faults (argument 0). With argument 1 freed memory
+// stays in the heap and is reused, which leaves the command's own work.
+class Memoria {
+public:
+    explicit Memoria(const benchmark::State& state) : reutilizar_(state.range(0) == 1) {
+        if (reutilizar_) mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    ~Memoria() {
+        if (reutilizar_) mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default
+    }
+
+private:
+    bool reutilizar_;
+};
+
+// Runs `orden(i)` once per iteration; every `lote` iterations the console is
+// set back out of the timing.
+template <typename Orden>
+void medirOrden(benchmark::State& state, Orden orden) {
+    const Memoria memoria(state);
+    Consola k;
+    int i = 0;
+    for (auto _ : state) {
+        orden(k.c, i);
+        if (++i % lote == 0) {
+            state.PauseTiming();
+            k.reiniciar();
+            state.ResumeTiming();
+        }
+    }
+}
+
+// ---- Floors ----
+
+void BM_CopiaGrupo(benchmark::State& state) {
+    TipoGrupo origen = grupoDeCombate();
+    TipoGrupo destino{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&origen);
+        destino = origen;
+        benchmark::DoNotOptimize(&destino);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopiaGrupo);
+
+// The copy a page change makes, from the same stored tables in the same order.
+void BM_Memcpy72160(benchmark::State& state) {
+    TablasCombate& t = tablas();
+    int pagina = 0;
+    for (auto _ : state) {
+        std::memcpy(&t.tablaActiva, &t.tablasArma[pagina], sizeof(TipoTablaAtaque));
+        benchmark::DoNotOptimize(&t.tablaActiva);
+        benchmark::ClobberMemory();
+        pagina = (pagina + 1) % numPaginasArma;
+    }
+}
+BENCHMARK(BM_Memcpy72160);
+
+// ---- Core commands ----
+
+void BM_Atacar(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int i) {
+        OrdenAtaque o;
+        o.tirada = 40 + (i * 37) % 220;
+        o.aturdido = (i & 8) != 0;
+        o.parapeto = i % 5;
+        o.enemigo = 1 + (i & 7);
+        benchmark::DoNotOptimize(BotonAtacarClick(c, tablas().tablaActiva, o));
+    });
+}
+BENCHMARK(BM_Atacar)->Arg(0)->Arg(1);
+
+// A critical of corte: the rule copies the 500-entry table before the lookup.
+void BM_Critico(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int i) {
+        OrdenCritico o;
+        o.tirada = 1 + (i * 13) % 100;
+        o.gravedad = 1 + i % 5;
+        o.tipo = 1;
+        o.enemigo = 1 + (i & 7);
+        benchmark::DoNotOptimize(BotonCriticoClick(c, tablas(), o));
+    });
+}
+BENCHMARK(BM_Critico)->Arg(0)->Arg(1);
+
+void BM_CriticoGC(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int i) {
+        OrdenCritico o;
+        o.tirada = 1 + (i * 13) % 251;
+        o.gravedad = 1 + i % 5;
+        o.tipo = 4;
+        o.enemigo = 1 + (i & 7);
+        benchmark::DoNotOptimize(BotonCriticoClick(c, tablas(), o));
+    });
+}
+BENCHMARK(BM_CriticoGC)->Arg(0)->Arg(1);
+
+void BM_OtroAsalto(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int) { BotonEndAsaltoClick(c); });
+}
+BENCHMARK(BM_OtroAsalto)->Arg(0)->Arg(1);
+
+void BM_AjustePV(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int i) { aplicarValor(c, 1 + (i & 7), "PV", 20 + i % 60); });
+}
+BENCHMARK(BM_AjustePV)->Arg(0)->Arg(1);
+
+void BM_GuardarEstado(benchmark::State& state) {
+    medirOrden(state, [](EstadoConsola& c, int) { guardarEstado(c); });
+}
+BENCHMARK(BM_GuardarEstado)->Arg(0)->Arg(1);
+
+// Undo and redo walk a stack of `lote` snapshots; refilling it is not timed.
+void BM_Deshacer(benchmark::State& state) {
+    Consola k;
+    for (int i = 0; i < lote; ++i) BotonEndAsaltoClick(k.c);
+    for (auto _ : state) {
+        if (!puedeDeshacer(k.c)) {
+            state.PauseTiming();
+            while (puedeRehacer(k.c)) Editar_RehacerClick(k.c);
+            state.ResumeTiming();
+        }
+        Editar_DeshacerClick(k.c);
+    }
+}
+BENCHMARK(BM_Deshacer);
+
+void BM_Rehacer(benchmark::State& state) {
+    Consola k;
+    for (int i = 0; i < lote; ++i) BotonEndAsaltoClick(k.c);
+    while (puedeDeshacer(k.c)) Editar_DeshacerClick(k.c);
+    for (auto _ : state) {
+        if (!puedeRehacer(k.c)) {
+            state.PauseTiming();
+            while (puedeDeshacer(k.c)) Editar_DeshacerClick(k.c);
+            state.ResumeTiming();
+        }
+        Editar_RehacerClick(k.c);
+    }
+}
+BENCHMARK(BM_Rehacer);
+
+void BM_LibroArmasChange(benchmark::State& state) {
+    TablasCombate& t = tablas();
+    int pagina = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LibroArmasChange(t, pagina));
+        benchmark::ClobberMemory();
+        pagina = (pagina + 1) % numPaginasArma;
+    }
+}
+BENCHMARK(BM_LibroArmasChange);
+
+// Start-up's share of the core: the provider fills every table (the texts of
+// the critical tables allocated one by one) and the console keeps its copies.
+void BM_CargarTablas(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(cargarTablas(proveedorReal()));
+}
+BENCHMARK(BM_CargarTablas);
+
+// The bytes of every table, copied once.
+void BM_CopiaTablas(benchmark::State& state) {
+    auto origen = std::make_unique<TablasCombate>();
+    auto destino = std::make_unique<TablasCombate>();
+    for (auto _ : state) {
+        std::memcpy(static_cast<void*>(destino.get()), origen.get(), sizeof(TablasCombate));
+        benchmark::DoNotOptimize(destino.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopiaTablas);
+
+// ---- Files and generation (in the system's temporary folder, on disk) ----
+
+// Removed when the program ends.
+struct Carpeta {
+    std::filesystem::path ruta;
+    Carpeta() {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "quelvard-banco-XXXXXX").string();
+        if (::mkdtemp(plantilla.data()) == nullptr) std::abort();
+        ruta = plantilla;
+    }
+    ~Carpeta() {
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+    }
+};
+
+const std::filesystem::path& carpeta() {
+    static const Carpeta c;
+    return c.ruta;
+}
+
+void leerBruto(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n) {
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, destino, n) < 0) std::abort();
+    ::close(fd);
+}
+
+void BM_LeerBruto(benchmark::State& state) {
+    const std::filesystem::path archivo = carpeta() / "bruto.pnj";
+    if (escribirArchivoGrupo(archivo, grupoDeCombate())) std::abort();
+    ImagenGrupo imagen{};
+    for (auto _ : state) {
+        leerBruto(archivo, imagen.data(), imagen.size());
+        benchmark::DoNotOptimize(imagen.data());
+    }
+}
+BENCHMARK(BM_LeerBruto);
+
+void BM_LeerGrupo(benchmark::State& state) {
+    const std::filesystem::path archivo = carpeta() / "leer.pnj";
+    if (escribirArchivoGrupo(archivo, grupoDeCombate())) std::abort();
+    TipoGrupo g{};
+    for (auto _ : state) {
+        if (leerArchivoGrupo(archivo, g)) std::abort();
+        benchmark::DoNotOptimize(&g);
+    }
+}
+BENCHMARK(BM_LeerGrupo);
+
+// The least a durable write can do: write the bytes and fsync the file.
+void BM_EscribirBruto(benchmark::State& state) {
+    const std::filesystem::path archivo = carpeta() / "bruto-escrito.pnj";
+    const ImagenGrupo imagen = codificarGrupo(grupoDeCombate());
+    for (auto _ : state) {
+        const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, imagen.data(), imagen.size()) != static_cast<ssize_t>(imagen.size()) ||
+            ::fsync(fd) != 0)
+            std::abort();
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_EscribirBruto);
+
+void BM_EscribirGrupo(benchmark::State& state) {
+    const std::filesystem::path archivo = carpeta() / "escribir.pnj";
+    const TipoGrupo& g = grupoDeCombate();
+    for (auto _ : state)
+        if (escribirArchivoGrupo(archivo, g)) std::abort();
+}
+BENCHMARK(BM_EscribirGrupo);
+
+const TablaPatrones& patrones() {
+    static const TablaPatrones t = [] {
+        TablaPatrones r = tablaVacia();
+        DatosPatron d;
+        d.raza = "Orco";
+        d.nivel = 3;
+        d.pv = 40;
+        d.boPrinc = 55;
+        d.bd = 20;
+        d.ta = 9;
+        d.limInfAp = 2;
+        d.limSupAp = 12;
+        r[1] = patronDesdeEditor(d);
+        return r;
+    }();
+    return t;
+}
+
+// Generating from a template: calcularTamanyo (the clock re-seeds the
+// generator) and rellenarGrupo, against copying the group it writes.
+void BM_GenerarPatron(benchmark::State& state) {
+    TipoGrupo g = grupoDeCombate();
+    Aleatorio aleatorio;
+    OpcionesGeneracion o;
+    o.radioRaza = razaOtros;
+    o.comboIndice = 0;
+    for (auto _ : state) {
+        const ResultadoGeneracion r = generar(g, o, patrones(), carpeta() / "no-hay.ini", aleatorio);
+        benchmark::DoNotOptimize(r.miembros);
+        benchmark::DoNotOptimize(&g);
+    }
+}
+BENCHMARK(BM_GenerarPatron);
+
+std::filesystem::path estandar() {
+    const std::filesystem::path copia = carpeta() / "pstandar.ini";
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(QUELVARD_DATOS) / "pstandar.ini", copia,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) std::abort();
+    return copia;
+}
+
+void BM_LeerEstandarBruto(benchmark::State& state) {
+    const std::filesystem::path archivo = estandar();
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(archivo));
+    for (auto _ : state) {
+        leerBruto(archivo, bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_LeerEstandarBruto);
+
+// Generating a standard race: the whole "pstandar.ini" read and parsed each time.
+void BM_GenerarRaza(benchmark::State& state) {
+    const std::filesystem::path archivo = estandar();
+    TipoGrupo g = grupoDeCombate();
+    Aleatorio aleatorio;
+    OpcionesGeneracion o;
+    o.radioRaza = 5;  // "[Olog-hai]", the last section of the shipped file
+    for (auto _ : state) {
+        const ResultadoGeneracion r = generar(g, o, patrones(), archivo, aleatorio);
+        if (r.error) std::abort();
+        benchmark::DoNotOptimize(&g);
+    }
+}
+BENCHMARK(BM_GenerarRaza);
+
+// ---- Memory of the undo stack ----
+
+int memoria() {
+    constexpr int ordenes = 100000;
+    tablas();
+    auto k = std::make_unique<Consola>();
+    const long long antes = banco::memoriaResidente();
+    for (int i = 0; i < ordenes; ++i) {
+        OrdenAtaque o;
+        o.tirada = 40 + (i * 37) % 220;
+        o.enemigo = 1 + (i & 7);
+        BotonAtacarClick(k->c, tablas().tablaActiva, o);
+    }
+    const long long despues = banco::memoriaResidente();
+    if (antes < 0 || despues < 0 || k->c.pilaDeshacer.getTamanyo() != ordenes + 1) return 1;
+    const double porInstantanea = static_cast<double>(despues - antes) / ordenes;
+    const double proporcion = porInstantanea / static_cast<double>(sizeof(TipoEstado));
+    banco::imprimirFila("Memoria por instant\u00e1nea de deshacer (100\u00a0000 ataques)",
+                        std::to_string(static_cast<long long>(porInstantanea + 0.5)) + " B",
+                        "sizeof(TipoEstado)", std::to_string(sizeof(TipoEstado)) + " B", proporcion,
+                        "\u2264 1.2\u00d7", proporcion <= 1.2);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--memoria") return memoria();
+    if (argc > 1 && std::string_view(argv[1]) == "--cabecera") {
+        banco::imprimirCabecera();
+        return 0;
+    }
+
+    const auto tiempos = banco::ejecutar(argc, argv);
+    constexpr double cincoVeces = 5;
+    const std::string copia = "copia de un TipoGrupo";
+    std::vector<banco::Relacion> filas;
+    const std::pair<const char*, const char*> ordenes[] = {
+        {"Atacar", "BM_Atacar"},
+        {"Tirar Cr\u00edtico (S, K o P)", "BM_Critico"},
+        {"Tirar Cr\u00edtico (GC)", "BM_CriticoGC"},
+        {"Otro Asalto", "BM_OtroAsalto"},
+        {"Modificar puntos de vida", "BM_AjustePV"},
+        {"guardarEstado", "BM_GuardarEstado"},
+    };
+    for (const auto& [nombre, banco] : ordenes) {
+        filas.push_back({std::string("N\u00facleo: ") + nombre + ", memoria nueva", std::string(banco) + "/0",
+                         "BM_CopiaGrupo", copia, cincoVeces, 0});
+        filas.push_back({std::string("N\u00facleo: ") + nombre + ", memoria reutilizada", std::string(banco) + "/1",
+                         "BM_CopiaGrupo", copia, cincoVeces, 0});
+    }
+    filas.insert(filas.end(), {
+        {"N\u00facleo: Deshacer", "BM_Deshacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
+        {"N\u00facleo: Rehacer", "BM_Rehacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
+        {"N\u00facleo: LibroArmasChange (copia de 72\u00a0160 B)", "BM_LibroArmasChange", "BM_Memcpy72160",
+         "memcpy de 72\u00a0160 B", cincoVeces, 0},
+        {"cargarTablas (el proveedor llena todas las tablas)", "BM_CargarTablas", "BM_CopiaTablas",
+         "memcpy de todas las tablas", 0, 0},
+        {"Leer un archivo de grupo", "BM_LeerGrupo", "BM_LeerBruto", "open + read + close", 0, 0},
+        {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
+         0},
+        {"Generar un grupo de un patr\u00f3n", "BM_GenerarPatron", "BM_CopiaGrupo", copia, 0, 0},
+        {"Generar un grupo de una raza de pstandar.ini", "BM_GenerarRaza", "BM_LeerEstandarBruto",
+         "leer pstandar.ini (open + read + close)", 0, 0},
+    });
+    banco::imprimirFilas(tiempos, filas);
+    return 0;
+}

@@ -1,0 +1,380 @@
+// The combat commands through the main window (handler, then the events that
+// repaint what changed), on the offscreen platform; start-up; memory.
+//
+//   bench_ventana [Google Benchmark flags]  the timings and their table rows
+//   bench_ventana --arranque                start-up against an empty QMainWindow
+//   bench_ventana --memoria                 resident size after start-up
+// Internal modes, each run in a fresh process by the two above:
+//   --frio completo | --frio vacio          microseconds to the first shown window
+//   --memoria-vacia                         resident size with an empty window
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/medicion.h"
+#include "model/importacion_tablas.h"
+#include "ui/arranque.h"
+#include "ui/campo_numerico.h"
+#include "ui/diag_salir.h"
+#include "ui/interfaz.h"
+#include "ui/splash.h"
+
+using namespace quelvard;
+
+namespace {
+
+constexpr int lote = 512;
+
+// Processes events until the window is on screen and painted.
+void esperarMostrada(QWidget& w) {
+    QElapsedTimer limite;
+    limite.start();
+    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// ---- Start-up ----
+
+// The start-up sequence of the program up to the first shown main window,
+// without the splash's minimum time (its timer is never started).
+struct Arranque {
+    std::unique_ptr<TInterfazPrincipal> principal;
+    QPointer<TSplashForm> splash;
+    // Microseconds of each step: the main window (its FormCreate loads the
+    // tables), the splash, the other windows, showing the main window.
+    double pasos[4] = {};
+
+    double medir() {
+        QElapsedTimer reloj;
+        reloj.start();
+        auto marca = [&, antes = qint64{0}](int paso) mutable {
+            const qint64 ahora = reloj.nsecsElapsed();
+            pasos[paso] = static_cast<double>(ahora - antes) / 1000;
+            antes = ahora;
+        };
+        principal = std::make_unique<TInterfazPrincipal>(proveedorReal());
+        marca(0);
+        splash = new TSplashForm();
+        marca(1);
+        principal->setDiagSalir(new TDiagSalir(principal.get()));
+        crearOtrasVentanas(*principal);
+        marca(2);
+        principal->show();
+        esperarMostrada(*principal);
+        marca(3);
+        return static_cast<double>(reloj.nsecsElapsed()) / 1000;
+    }
+    ~Arranque() {
+        delete splash.data();
+        principal.reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+double ventanaVacia() {
+    QElapsedTimer reloj;
+    reloj.start();
+    auto w = std::make_unique<QMainWindow>();
+    w->show();
+    esperarMostrada(*w);
+    const double us = static_cast<double>(reloj.nsecsElapsed()) / 1000;
+    w.reset();
+    QCoreApplication::processEvents();
+    return us;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs this program again with `argumentos` and reads the one number it prints.
+double enProcesoNuevo(const std::string& argumentos) {
+    const QByteArray orden = (QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QLatin1String("' ") +
+                              QString::fromStdString(argumentos) + QLatin1String(" 2>/dev/null"))
+                                 .toLocal8Bit();
+    FILE* p = ::popen(orden.constData(), "r");
+    if (p == nullptr) std::abort();
+    double valor = -1;
+    if (std::fscanf(p, "%lf", &valor) != 1) valor = -1;
+    ::pclose(p);
+    if (valor < 0) std::abort();
+    return valor;
+}
+
+int arranque() {
+    constexpr int veces = 7;
+    // In this process, after one window has paid Qt's first-window costs,
+    // alternating so both see the same machine.
+    cargarTraduccion(*qApp);
+    ventanaVacia();
+    std::vector<double> completo, vacio, pasos[4];
+    for (int i = 0; i < veces; ++i) {
+        vacio.push_back(ventanaVacia());
+        Arranque a;
+        completo.push_back(a.medir());
+        for (int p = 0; p < 4; ++p) pasos[p].push_back(a.pasos[p]);
+    }
+    const double c = mediana(completo), v = mediana(vacio);
+    banco::imprimirFila("Arranque hasta la ventana principal mostrada (mismo proceso)", banco::micros(c),
+                        "QMainWindow vac\u00eda construida y mostrada", banco::micros(v), c / v, "\u2264 1.5\u00d7",
+                        c / v <= 1.5);
+    const char* nombres[4] = {"construir la ventana principal (con cargarTablas)", "crear el splash",
+                              "crear las otras ventanas", "mostrar la ventana principal"};
+    for (int p = 0; p < 4; ++p)
+        banco::imprimirFila(std::string("\u2003de ello: ") + nombres[p], banco::micros(mediana(pasos[p])), "",
+                            "", 0, "", true);
+    // Each in a fresh process: what the user waits for, Qt's first window included.
+    std::vector<double> completoFrio, vacioFrio;
+    for (int i = 0; i < 5; ++i) {
+        completoFrio.push_back(enProcesoNuevo("--frio completo"));
+        vacioFrio.push_back(enProcesoNuevo("--frio vacio"));
+    }
+    const double cf = mediana(completoFrio), vf = mediana(vacioFrio);
+    banco::imprimirFila("Arranque hasta la ventana principal mostrada (proceso nuevo)", banco::micros(cf),
+                        "QMainWindow vac\u00eda en un proceso nuevo", banco::micros(vf), cf / vf, "", true);
+    return 0;
+}
+
+int frio(std::string_view que) {
+    double us;
+    if (que == "completo") {
+        QElapsedTimer reloj;
+        reloj.start();
+        cargarTraduccion(*qApp);
+        Arranque a;
+        a.medir();
+        us = static_cast<double>(reloj.nsecsElapsed()) / 1000;
+    } else {
+        us = ventanaVacia();
+    }
+    std::printf("%.1f\n", us);
+    return 0;
+}
+
+int memoria() {
+    cargarTraduccion(*qApp);
+    Arranque a;
+    a.medir();
+    const double rss = static_cast<double>(banco::memoriaResidente());
+    const double vacia = enProcesoNuevo("--memoria-vacia");
+    auto mib = [](double b) {
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.1f MiB", b / (1024 * 1024));
+        return std::string(texto);
+    };
+    banco::imprimirFila("Memoria residente tras el arranque (VmRSS)", mib(rss),
+                        "proceso con una QMainWindow vac\u00eda mostrada", mib(vacia), rss / vacia, "", true);
+    return 0;
+}
+
+int memoriaVacia() {
+    auto w = std::make_unique<QMainWindow>();
+    w->show();
+    esperarMostrada(*w);
+    std::printf("%lld\n", banco::memoriaResidente());
+    return 0;
+}
+
+// ---- Commands through the window ----
+
+const TipoGrupo& grupoDeCombate() {
+    static const TipoGrupo g = [] {
+        TipoGrupo r{};
+        for (int n = 1; n <= numEnemigos; ++n) {
+            TipoEnemigo& e = r[n];
+            e.pv = e.pvMax = 200;
+            e.bo = e.boPrinc = 50 + n;
+            e.boSec = 30;
+            e.ta = 1 + (n * 3) % 20;
+            e.muereEn = -1;
+            e.bd = 20 + n;
+            e.bdFija = 5;
+            e.bdAtaque = e.bd;
+            e.armaPrinc = e.armaActual = 19;
+            e.armaSec = 14;
+            e.vivo = 1;
+            e.aturdible = 1;
+            e.sufreHemorragias = 1;
+            e.descripcion.asignar("Orco Nivel 3");
+        }
+        marcarVacioCierre(r[9]);
+        marcarVacioCierre(r[10]);
+        return r;
+    }();
+    return g;
+}
+
+// One main window for every benchmark, enemy 1 selected, a group open.
+struct Ventana {
+    TInterfazPrincipal w{proveedorReal()};
+    QPlainTextEdit* panel = w.findChild<QPlainTextEdit*>(QStringLiteral("PanelEnemigo1"));
+    QTabBar* paginas = w.findChild<QTabBar*>(QStringLiteral("LibroArmas"));
+
+    Ventana() {
+        if (panel == nullptr || paginas == nullptr) std::abort();
+        w.show();
+        esperarMostrada(w);
+        w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
+        w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
+        w.findChild<CampoNumerico*>(QStringLiteral("EditCritico"))->setValor(57);
+        reiniciar();
+    }
+    // The group as opened, only the start-up snapshot left.
+    void reiniciar() {
+        w.estado().pilaDeshacer.vaciar();
+        w.estado().pilaRehacer.vaciar();
+        guardarEstado(w.estado());
+        w.grupo() = grupoDeCombate();
+        w.mostrarGrupo();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Made on first use and destroyed by comandos(), while the application lives.
+std::unique_ptr<Ventana> unicaVentana;
+
+Ventana& ventana() {
+    if (!unicaVentana) unicaVentana = std::make_unique<Ventana>();
+    return *unicaVentana;
+}
+
+template <typename Orden>
+void medirVentana(benchmark::State& state, Orden orden) {
+    Ventana& v = ventana();
+    v.reiniciar();
+    int i = 0;
+    for (auto _ : state) {
+        orden(v, i);
+        QCoreApplication::processEvents();
+        if (++i % lote == 0) {
+            state.PauseTiming();
+            v.reiniciar();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_VentanaUpdate(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.panel->viewport()->update(); });
+}
+BENCHMARK(BM_VentanaUpdate);
+
+void BM_VentanaAtacar(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonAtacarClick(); });
+}
+BENCHMARK(BM_VentanaAtacar);
+
+void BM_VentanaCritico(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonCriticoClick(); });
+}
+BENCHMARK(BM_VentanaCritico);
+
+void BM_VentanaOtroAsalto(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonEndAsaltoClick(); });
+}
+BENCHMARK(BM_VentanaOtroAsalto);
+
+void BM_VentanaAjustePV(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int i) { v.w.aplicarValor(QStringLiteral("PV"), 150 + i % 50); });
+}
+BENCHMARK(BM_VentanaAjustePV);
+
+void BM_VentanaPagina(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int i) { v.paginas->setCurrentIndex((i + 1) % numPaginasArma); });
+}
+BENCHMARK(BM_VentanaPagina);
+
+// Undo and redo walk `lote` snapshots taken by "Otro Asalto"; refilling is not timed.
+void BM_VentanaDeshacer(benchmark::State& state) {
+    Ventana& v = ventana();
+    v.reiniciar();
+    for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!puedeDeshacer(v.w.estado())) {
+            state.PauseTiming();
+            while (puedeRehacer(v.w.estado())) v.w.Editar_RehacerClick();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        v.w.Editar_DeshacerClick();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_VentanaDeshacer);
+
+void BM_VentanaRehacer(benchmark::State& state) {
+    Ventana& v = ventana();
+    v.reiniciar();
+    for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
+    while (puedeDeshacer(v.w.estado())) v.w.Editar_DeshacerClick();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (!puedeRehacer(v.w.estado())) {
+            state.PauseTiming();
+            while (puedeDeshacer(v.w.estado())) v.w.Editar_DeshacerClick();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        v.w.Editar_RehacerClick();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_VentanaRehacer);
+
+int comandos(int argc, char** argv) {
+    const auto tiempos = banco::ejecutar(argc, argv);
+    constexpr double unMs = 1000;
+    const std::string suelo = "update() del panel + eventos";
+    const std::vector<banco::Relacion> filas = {
+        {"Ventana: Atacar", "BM_VentanaAtacar", "BM_VentanaUpdate", suelo, 0, unMs},
+        {"Ventana: Tirar Cr\u00edtico", "BM_VentanaCritico", "BM_VentanaUpdate", suelo, 0, unMs},
+        {"Ventana: Otro Asalto", "BM_VentanaOtroAsalto", "BM_VentanaUpdate", suelo, 0, unMs},
+        {"Ventana: Modificar puntos de vida (aplicarValor)", "BM_VentanaAjustePV", "BM_VentanaUpdate", suelo, 0,
+         unMs},
+        {"Ventana: Deshacer", "BM_VentanaDeshacer", "BM_VentanaUpdate", suelo, 0, unMs},
+        {"Ventana: Rehacer", "BM_VentanaRehacer", "BM_VentanaUpdate", suelo, 0, unMs},
+        {"Ventana: otra p\u00e1gina de arma", "BM_VentanaPagina", "BM_VentanaUpdate", suelo, 0, unMs},
+    };
+    banco::imprimirFilas(tiempos, filas);
+    unicaVentana.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
+    const std::string_view modo = argc > 1 ? argv[1] : "";
+
+    // The windows read and create the template file in the working folder:
+    // a folder of the run's own.
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid() || !QDir::setCurrent(carpeta.path())) return 1;
+
+    int argumentosQt = 1;
+    QApplication aplicacion(argumentosQt, argv);
+    if (modo == "--arranque") return arranque();
+    if (modo == "--frio" && argc > 2) return frio(argv[2]);
+    if (modo == "--memoria") return memoria();
+    if (modo == "--memoria-vacia") return memoriaVacia();
+    return comandos(argc, argv);
+}
