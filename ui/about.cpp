@@ -52,6 +52,7 @@ TAboutBox::TAboutBox(QWidget* principal) : QDialog(principal) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(378, 243);
+    setFont(dibujos::fuenteConsola(font()));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

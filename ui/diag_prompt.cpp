@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/campo_numerico.h"
+#include "ui/interfaz_dibujos.h"
 
 namespace quelvard {
 
@@ -14,6 +15,7 @@ TDiagPrompt::TDiagPrompt(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(313, 163);
+    setFont(dibujos::fuenteConsola(font()));
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

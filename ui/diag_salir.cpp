@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/interfaz_dibujos.h"
+
 namespace quelvard {
 
 TDiagSalir::TDiagSalir(QWidget* parent) : QDialog(parent) {
@@ -12,6 +14,7 @@ TDiagSalir::TDiagSalir(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(313, 116);
+    setFont(dibujos::fuenteConsola(font()));
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -21,8 +24,10 @@ TDiagSalir::TDiagSalir(QWidget* parent) : QDialog(parent) {
     const QString pregunta = QStringLiteral("¿Desea Guardar los cambios realizados antes de salir?");
     Label1 = new QLabel(pregunta, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(32, 32);
-    Label1->adjustSize();
+    // At (32, 32) on one line; wrapped within the frame if the font is wider.
+    Label1->setGeometry(32, 22, 265, 44);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Bevel1->setAccessibleName(pregunta);
     Label1->setAccessibleName(pregunta);
 

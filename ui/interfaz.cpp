@@ -123,12 +123,7 @@ TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget
     setWindowTitle(tituloVentana);
     setAccessibleName(tituloVentana);
     setWindowIcon(QIcon(dibujos::iconoPrograma(32)));
-    // The layout was made for a small dialog font; the default font of a
-    // desktop would not fit the fixed positions.
-    QFont fuente = font();
-    fuente.setPixelSize(11);
-    fuente.setStretch(QFont::SemiCondensed);
-    setFont(fuente);
+    setFont(dibujos::fuenteConsola(font()));
 
     crearControles();
     crearMenu();
@@ -282,7 +277,7 @@ void TInterfazPrincipal::crearPanelAtaque() {
         radio->setObjectName(QStringLiteral("GrupoParapeto%1").arg(i));
         radio->setAccessibleName(parapetos[i]);
         // Items spread over the box's height, as a radio group lays them out.
-        radio->setGeometry(8, 24 + 40 * i, 150, 20);
+        radio->setGeometry(6, 24 + 40 * i, 153, 20);
         itemsParapeto->addButton(radio, i);
     }
     itemsParapeto->button(0)->setChecked(true);
@@ -482,6 +477,10 @@ void TInterfazPrincipal::FormCreate() {
         panel->setReadOnly(true);
         panel->setFocusPolicy(Qt::ClickFocus);
         panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        panel->document()->setDocumentMargin(2);
+        // Like a plain memo: no scroll bars to narrow the lines; the wheel still scrolls.
+        panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         panelesEnemigo[k] = panel;
 
         auto* enemigo = conmutador(central, QStringLiteral("BotonEnemigo%1").arg(i), QStringLiteral("Enemigo %1").arg(i),

@@ -87,8 +87,9 @@ void TInterfazPrincipal::mostrarBotonesAtacantes(bool visibles) {
         QToolButton* enemigo = botonesEnemigo[static_cast<std::size_t>(i)];
         QToolButton* atacantes = botonesAtacantes[static_cast<std::size_t>(i)];
         if (visibles == atacantes->isVisibleTo(central)) continue;
-        const int ancho = atacantes->width() - 1;  // 17: the attacker button overlaps the next one by a pixel
-        enemigo->resize(enemigo->width() + (visibles ? -ancho : ancho), enemigo->height());
+        // The room the attacker button takes at the right of the enemy button.
+        constexpr int hueco = 17;
+        enemigo->resize(enemigo->width() + (visibles ? -hueco : hueco), enemigo->height());
         atacantes->setVisible(visibles);
     }
 }

@@ -13,6 +13,12 @@ QPixmap lienzo(int lado) {
 }
 }  // namespace
 
+QFont fuenteConsola(QFont base) {
+    base.setPixelSize(11);
+    base.setStretch(QFont::SemiCondensed);
+    return base;
+}
+
 QPixmap iconoPrograma(int lado) {
     QPixmap p = lienzo(lado);
     QPainter g(&p);

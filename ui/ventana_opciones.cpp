@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "ui/interfaz.h"
+#include "ui/interfaz_dibujos.h"
 
 namespace quelvard {
 
@@ -18,6 +19,7 @@ TVentanaOpciones::TVentanaOpciones(TInterfazPrincipal* principal) : QDialog(prin
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setFixedSize(329, 153);
+    setFont(dibujos::fuenteConsola(font()));
 
     const QString titulo = QStringLiteral("Al ser atacado por más de un PJ :");
     RadioDividirBD = new QGroupBox(titulo, this);
@@ -39,7 +41,8 @@ TVentanaOpciones::TVentanaOpciones(TInterfazPrincipal* principal) : QDialog(prin
     Label1 = new QLabel(QStringLiteral("Nota: Los cambios se aplicarán a partir del siguiente asalto."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAccessibleName(Label1->text());
-    Label1->setGeometry(8, 88, 313, 20);
+    Label1->setGeometry(8, 84, 313, 30);
+    Label1->setWordWrap(true);
 
     BotonAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     BotonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
