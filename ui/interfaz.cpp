@@ -184,7 +184,11 @@ void TInterfazPrincipal::crearControles() {
     LibroArmas->setExpanding(false);
     LibroArmas->setElideMode(Qt::ElideNone);
     LibroArmas->setDrawBase(true);
-    for (const PaginaArma& pagina : paginasArma) LibroArmas->addTab(desdeWin1252(pagina.titulo));
+    for (const PaginaArma& pagina : paginasArma) {
+        const int i = LibroArmas->addTab(desdeWin1252(pagina.titulo));
+        LibroArmas->setTabData(i, QString::fromLatin1(pagina.nombrePagina.data(),
+                                                      static_cast<qsizetype>(pagina.nombrePagina.size())));
+    }
     LibroArmas->setCurrentIndex(paginaArcoLargo);
 
     StaticText1 = etiqueta(central, "StaticText1", QStringLiteral("Atacar a PJ "), 733, 218);

@@ -257,8 +257,12 @@ void TInterfazPrincipal::actualizarDeshacer() {
 }
 
 void TInterfazPrincipal::Editar_DeshacerClick() {
-    // The shortcut of a disabled item does nothing, whoever calls.
-    if (!Editar_Deshacer->isEnabled()) return;
+    // Only while the item is enabled (two snapshots or more): the start-up
+    // snapshot is never restored, whoever calls.
+    if (!puedeDeshacer(estado_)) {
+        actualizarDeshacer();
+        return;
+    }
     if (quelvard::Editar_DeshacerClick(estado_)) {
         mostrarAsalto();
         mostrarEnemigos();
@@ -268,7 +272,10 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
 }
 
 void TInterfazPrincipal::Editar_RehacerClick() {
-    if (!Editar_Rehacer->isEnabled()) return;
+    if (!puedeRehacer(estado_)) {
+        actualizarDeshacer();
+        return;
+    }
     if (quelvard::Editar_RehacerClick(estado_)) {
         mostrarAsalto();
         mostrarEnemigos();

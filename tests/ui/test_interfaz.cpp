@@ -100,6 +100,7 @@ private slots:
         auto* libro = hijo<QTabBar>(w, "LibroArmas");
         QCOMPARE(libro->count(), 19);
         QCOMPARE(libro->tabText(libro->currentIndex()), QStringLiteral("Arco Largo"));
+        QCOMPARE(libro->tabData(libro->currentIndex()).toString(), QStringLiteral("PageArcoLargo"));
         QVERIFY(!habilitado(w, "Editar_Deshacer"));
         QVERIFY(!habilitado(w, "Editar_Rehacer"));
         QCOMPARE(hijo<QAction>(w, "Editar_Rehacer")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
