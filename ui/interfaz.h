@@ -176,6 +176,7 @@ private:
     int taPulsada() const;
     void actualizarDeshacer();
     void mostrarEnemigos();
+    void ponerTextoPanel(int n, const QString& texto);
     void abrirPrompt(const char* campo, const QString& pregunta);
     void textoEstadoGrupo(const QString& texto);
     bool grupoAbierto() const;
@@ -201,6 +202,7 @@ private:
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<QPlainTextEdit*, numEnemigos> panelesEnemigo{};
+    std::array<QString, numEnemigos> textosPanel;  // what each panel shows
     std::array<QToolButton*, numEnemigos> botonesEnemigo{};
     std::array<QToolButton*, numEnemigos> botonesAtacantes{};
     std::array<QToolButton*, 20> botonesTAPJ{};

@@ -132,7 +132,7 @@ void TInterfazPrincipal::relojTimer() {
 
 void TInterfazPrincipal::CerrarGrupo1Click() {
     cerrarGrupo(estado_.grupo, estado_.asalto);
-    for (QPlainTextEdit* panel : panelesEnemigo) panel->clear();
+    for (int n = 1; n <= numEnemigos; ++n) ponerTextoPanel(n, QString());
     // The hint of the last-critical box keeps its text.
     EditUltimoCritico->clear();
     ResultadoCritico->clear();

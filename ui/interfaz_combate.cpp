@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -30,9 +31,18 @@ int TInterfazPrincipal::enemigoSeleccionado() const {
 void TInterfazPrincipal::mostrarEnemigo(int n) {
     const auto lineas = quelvard::mostrarEnemigo(estado_.grupo, n);
     if (!lineas) return;
-    QStringList texto;
-    for (const std::string& linea : *lineas) texto << desdeWin1252(linea);
-    panelesEnemigo[static_cast<std::size_t>(n - 1)]->setPlainText(texto.join(QLatin1Char('\n')));
+    QStringList lineasPanel;
+    for (const std::string& linea : *lineas) lineasPanel << desdeWin1252(linea);
+    ponerTextoPanel(n, lineasPanel.join(QLatin1Char('\n')));
+}
+
+void TInterfazPrincipal::ponerTextoPanel(int n, const QString& texto) {
+    // Laying a panel out again is the dearest part of a redraw, and most
+    // commands change one enemy: an unchanged text is left alone.
+    const auto k = static_cast<std::size_t>(n - 1);
+    if (texto == textosPanel[k] && panelesEnemigo[k]->document()->characterCount() == texto.size() + 1) return;
+    textosPanel[k] = texto;
+    panelesEnemigo[k]->setPlainText(texto);
 }
 
 void TInterfazPrincipal::mostrarEnemigos() {
