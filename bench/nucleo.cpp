@@ -5,7 +5,6 @@
 //   bench_nucleo --memoria                  bytes per undo snapshot
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/medicion.h"
 #include "engine/consola.h"
@@ -75,41 +75,44 @@ struct Consola {
     void reiniciar() {
         c.pilaDeshacer.vaciar();
         c.pilaRehacer.vaciar();
-        c.grupo = grupoDeCombate();
-        c.asalto.reiniciarAsalto();
+        reiniciarGrupo();
         guardarEstado(c);
     }
+    // The group and round only; the snapshots stay.
+    void reiniciarGrupo() {
+        c.grupo = grupoDeCombate();
+        c.asalto.reiniciarAsalto();
+    }
 };
 
-// How the heap gives a snapshot its memory. As the program runs, the undo
-// stack only grows, so every new snapshot lands on memory never touched
-// before and pays its page faults (argument 0). With argument 1 freed memory
-// stays in the heap and is reused, which leaves the command's own work.
-class Memoria {
-public:
-    explicit Memoria(const benchmark::State& state) : reutilizar_(state.range(0) == 1) {
-        if (reutilizar_) mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
-    ~Memoria() {
-        if (reutilizar_) mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default
-    }
-
-private:
-    bool reutilizar_;
-};
-
-// Runs `orden(i)` once per iteration; every `lote` iterations the console is
-// set back out of the timing.
+// Where a snapshot's memory comes from. As the program runs, the undo stack
+// only grows, so every new snapshot lands on memory never touched before and
+// pays its page faults: with argument 0 the stack grows the whole benchmark
+// long (only the group is set back). With argument 1 the stack is emptied
+// every `lote` commands and its freed memory is reused, which leaves the
+// command's own work.
 template <typename Orden>
 void medirOrden(benchmark::State& state, Orden orden) {
-    const Memoria memoria(state);
+    const bool reutilizar = state.range(0) == 1;
     Consola k;
+    std::unique_ptr<char[]> lastre;
+    if (reutilizar) {
+        // A block above one batch of snapshots keeps their memory in the heap
+        // once freed (free only returns the top of the heap to the system).
+        for (int i = 0; i < lote; ++i) guardarEstado(k.c);
+        lastre = std::make_unique<char[]>(64);
+        benchmark::DoNotOptimize(lastre.get());
+        k.reiniciar();
+    }
     int i = 0;
     for (auto _ : state) {
         orden(k.c, i);
         if (++i % lote == 0) {
             state.PauseTiming();
-            k.reiniciar();
+            if (reutilizar)
+                k.reiniciar();
+            else
+                k.reiniciarGrupo();
             state.ResumeTiming();
         }
     }
@@ -128,6 +131,19 @@ void BM_CopiaGrupo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopiaGrupo);
+
+// The same copy into a block allocated for it and kept, as a growing undo
+// stack does: what the first touch of new memory costs on this machine.
+void BM_CopiaGrupoMemoriaNueva(benchmark::State& state) {
+    const TipoGrupo origen = grupoDeCombate();
+    std::vector<std::unique_ptr<TipoGrupo>> copias;
+    copias.reserve(1 << 20);
+    for (auto _ : state) {
+        copias.push_back(std::make_unique<TipoGrupo>(origen));
+        benchmark::DoNotOptimize(copias.back().get());
+    }
+}
+BENCHMARK(BM_CopiaGrupoMemoriaNueva);
 
 // The copy a page change makes, from the same stored tables in the same order.
 void BM_Memcpy72160(benchmark::State& state) {
@@ -447,6 +463,8 @@ int main(int argc, char** argv) {
                          "BM_CopiaGrupo", copia, cincoVeces, 0});
     }
     filas.insert(filas.end(), {
+        {"Copia de un TipoGrupo a memoria nueva (la pila que crece)", "BM_CopiaGrupoMemoriaNueva", "BM_CopiaGrupo",
+         copia, 0, 0},
         {"N\u00facleo: Deshacer", "BM_Deshacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
         {"N\u00facleo: Rehacer", "BM_Rehacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
         {"N\u00facleo: LibroArmasChange (copia de 72\u00a0160 B)", "BM_LibroArmasChange", "BM_Memcpy72160",
