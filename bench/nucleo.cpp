@@ -37,9 +37,12 @@ TablasCombate& tablas() {
     return *cargadas;
 }
 
+// Alive for the whole benchmark (hit points to spare) and bleeding, so every
+// command and round end changes what its panel shows.
 TipoEnemigo enemigo(int i) {
     TipoEnemigo e{};
-    e.pv = e.pvMax = 60 + 10 * i;
+    e.pv = e.pvMax = 100000 + i;
+    e.hemorragia = 1 + i % 3;
     e.bo = e.boPrinc = 50 + i;
     e.boSec = 30;
     e.ta = 1 + (i * 3) % 20;

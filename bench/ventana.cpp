@@ -198,8 +198,11 @@ const TipoGrupo& grupoDeCombate() {
     static const TipoGrupo g = [] {
         TipoGrupo r{};
         for (int n = 1; n <= numEnemigos; ++n) {
+            // Alive for the whole benchmark and bleeding, so every command
+            // and round end changes what the panels show.
             TipoEnemigo& e = r[n];
-            e.pv = e.pvMax = 200;
+            e.pv = e.pvMax = 100000 + n;
+            e.hemorragia = 1 + n % 3;
             e.bo = e.boPrinc = 50 + n;
             e.boSec = 30;
             e.ta = 1 + (n * 3) % 20;
