@@ -1,6 +1,8 @@
 // The main window's construction: controls, menu, status bar and FormCreate.
 #include "ui/interfaz.h"
 
+#include "ui/libro_paginas.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,13 +20,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
+#include "ui/libro_paginas.h"
 #include "ui/texto.h"
 
 namespace quelvard {
@@ -175,15 +177,11 @@ void TInterfazPrincipal::crearControles() {
     EditUltimoCritico->setFocusPolicy(Qt::ClickFocus);
     EditUltimoCritico->setToolTip(QStringLiteral("Último Crítico recibido por el enemigo"));
 
-    LibroArmas = new QTabBar(central);
+    LibroArmas = new LibroPaginas(central);
     LibroArmas->setObjectName(QStringLiteral("LibroArmas"));
     LibroArmas->setAccessibleName(QStringLiteral("Arma del atacante"));
     LibroArmas->setGeometry(2, 212, 727, 58);
     LibroArmas->setFocusPolicy(Qt::ClickFocus);
-    LibroArmas->setUsesScrollButtons(true);
-    LibroArmas->setExpanding(false);
-    LibroArmas->setElideMode(Qt::ElideNone);
-    LibroArmas->setDrawBase(true);
     for (const PaginaArma& pagina : paginasArma) {
         const int i = LibroArmas->addTab(desdeWin1252(pagina.titulo));
         LibroArmas->setTabData(i, QString::fromLatin1(pagina.nombrePagina.data(),
@@ -524,7 +522,7 @@ void TInterfazPrincipal::FormCreate() {
     accionesConAtajo << Editar_Rehacer;
     actualizarDeshacer();
 
-    connect(LibroArmas, &QTabBar::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
+    connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

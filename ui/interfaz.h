@@ -25,7 +25,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTabBar;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -33,6 +32,7 @@ class QToolButton;
 namespace quelvard {
 
 class CampoNumerico;
+class LibroPaginas;
 class TAboutBox;
 class TDiagPrompt;
 class TDiagSalir;
@@ -219,7 +219,7 @@ private:
     QLabel* Label6 = nullptr;
     QLabel* Label2 = nullptr;
     QTextEdit* EditUltimoCritico = nullptr;
-    QTabBar* LibroArmas = nullptr;
+    LibroPaginas* LibroArmas = nullptr;
     QLabel* StaticText1 = nullptr;
     QLabel* StaticText2 = nullptr;
     QFrame* Panel1 = nullptr;

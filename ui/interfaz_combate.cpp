@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 

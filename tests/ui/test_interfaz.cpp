@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 
 #include "files/archivo_grupo.h"
 #include "principal_comun.h"
+#include "ui/libro_paginas.h"
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
 #include "ui/dialogos.h"
@@ -97,7 +97,7 @@ private slots:
             QVERIFY(b != nullptr && !b->isVisible());
             QCOMPARE(b->text(), QStringLiteral("0"));
         }
-        auto* libro = hijo<QTabBar>(w, "LibroArmas");
+        auto* libro = hijo<LibroPaginas>(w, "LibroArmas");
         QCOMPARE(libro->count(), 19);
         QCOMPARE(libro->tabText(libro->currentIndex()), QStringLiteral("Arco Largo"));
         QCOMPARE(libro->tabData(libro->currentIndex()).toString(), QStringLiteral("PageArcoLargo"));
@@ -131,7 +131,7 @@ private slots:
         }
         // Pointer-only controls: buttons never take the focus, check boxes not by Tab.
         for (auto* b : w.findChildren<QAbstractButton*>()) {
-            if (qobject_cast<QRadioButton*>(b) != nullptr || qobject_cast<QTabBar*>(b->parentWidget()) != nullptr)
+            if (qobject_cast<QRadioButton*>(b) != nullptr || qobject_cast<LibroPaginas*>(b->parentWidget()) != nullptr)
                 continue;
             QVERIFY2(!(b->focusPolicy() & Qt::TabFocus), qPrintable(b->objectName()));
         }
@@ -296,7 +296,7 @@ private slots:
     void paginasDeArmas() {
         TInterfazPrincipal w(proveedorPrueba());
         w.show();
-        auto* libro = hijo<QTabBar>(w, "LibroArmas");
+        auto* libro = hijo<LibroPaginas>(w, "LibroArmas");
         auto* flanco = hijo<QCheckBox>(w, "BoxFlanco");
         auto* espalda = hijo<QCheckBox>(w, "BoxEspalda");
         auto atacarPJ = [&] {
@@ -332,6 +332,17 @@ private slots:
             QCOMPARE(libro->tabText(c.pagina), QLatin1String(c.titulo));
             QCOMPARE(atacarPJ(), QLatin1String(c.resultado));
         }
+
+        // Every tab stays in sight on its rows and a click on it shows its page.
+        for (int i = 0; i < libro->count(); ++i)
+            QVERIFY2(libro->rect().contains(libro->boton(i)->geometry()), qPrintable(libro->tabText(i)));
+        QTest::mouseClick(libro->boton(15), Qt::LeftButton);
+        QCOMPARE(libro->currentIndex(), 15);
+        QCOMPARE(atacarPJ(), QStringLiteral("1607 Puntos de Vida "));
+        QVERIFY(flanco->isEnabled());
+        QTest::mouseClick(libro->boton(2), Qt::LeftButton);
+        QCOMPARE(libro->currentIndex(), 2);
+        QVERIFY(!flanco->isEnabled());
     }
 
     void botonesDeTipo() {
