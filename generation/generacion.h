@@ -77,7 +77,7 @@ std::int32_t calcularTamanyo(const TipoPatron& patron, int tamanyo, std::int32_t
 // boPrinc +25 % (bo := boPrinc), boSec +25 %, bd +10 % (bdAtaque := bd), each
 // increase truncated toward zero and stored as 32 bits, and the level ending its
 // description becomes 3 * level / 2 (cut to 30 again). A description that does
-// not end in digits keeps its text. ta is brought into 1..20.
+// not end in digits keeps its text. ta is copied as the template holds it.
 void rellenarGrupo(TipoGrupo& grupo, const TipoPatron& patron, std::int32_t n, bool lider);
 
 // The level step of a leader on a description: the digit run ending `texto`

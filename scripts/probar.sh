@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a normal build,
-# then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short pass of the fuzzers over their seed corpus.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
@@ -16,3 +17,5 @@ cmake -S "$raiz" -B "$raiz/build-san" -DCMAKE_BUILD_TYPE=Debug -DQUELVARD_SANITI
       -DQUELVARD_BENCHMARKS=OFF >/dev/null
 cmake --build "$raiz/build-san" -j"$hilos"
 ctest --test-dir "$raiz/build-san" --output-on-failure -j"$hilos"
+
+bash "$raiz/scripts/fuzz.sh" --corto
