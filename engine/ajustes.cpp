@@ -22,7 +22,7 @@ void ajustar(EstadoConsola& c, int n, bool conInstantanea, Cambio cambio) {
     if (conInstantanea) guardarEstado(c);
     if (!esEnemigo(n)) return;
     cambio(c.grupo[n]);
-    mostrarEnemigo(c.grupo, n);
+    detalle::reglaDelPanel(c.grupo, n);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // "Otro Asalto": the end of a combat round for every slot of the group.
 #include "engine/consola.h"
+#include "engine/ranuras.h"
 #include "model/enteros.h"
 
 namespace quelvard {
@@ -19,7 +20,7 @@ void BotonEndAsaltoClick(EstadoConsola& c) {
         if (e.muereEn > 0) --e.muereEn;
         e.bdAtaque = e.bd;
         e.efectoNuevo = 0;
-        mostrarEnemigo(c.grupo, n);
+        detalle::reglaDelPanel(c.grupo, n);
     }
     if (c.opcionBD == 1) c.atacantes.fill(0);
     c.asalto.siguienteAsalto();

@@ -93,7 +93,7 @@ ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& t
         }
     }
 
-    mostrarEnemigo(c.grupo, n);
+    detalle::reglaDelPanel(c.grupo, n);
     return r;
 }
 

@@ -58,7 +58,7 @@ ResultadoCriticoOrden BotonCriticoClick(EstadoConsola& c, TablasCombate& tablas,
 
     if (s != ranuraCriticoSinEnemigo) actualizarHeridas(c.grupo, s);
     r.ultimoCritico = e.ultimoCritico.cadena();
-    mostrarEnemigo(c.grupo, s);
+    detalle::reglaDelPanel(c.grupo, s);
     return r;
 }
 

@@ -28,7 +28,7 @@ std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n) 
     if (e.muereEn > 0) lineas.push_back("Muere en " + std::to_string(e.muereEn) + " asaltos");
 
     // The redraw is where an enemy with no hit points left stops being alive.
-    if (e.pv < 1) e.vivo = bandera(false);
+    detalle::reglaDelPanel(grupo, n);
     if (!activa(e.vivo) || e.muereEn == 0) {
         lineas.clear();
         lineas.push_back(e.descripcion.cadena());
@@ -45,7 +45,7 @@ DetalleSeleccion detalleSeleccion(const TipoGrupo& grupo, int enemigo) {
 void iniciarConsola(EstadoConsola& c) {
     for (int n = 1; n <= numEnemigos; ++n) {
         marcarVacioInicio(c.grupo[n]);
-        mostrarEnemigo(c.grupo, n);
+        detalle::reglaDelPanel(c.grupo, n);
     }
     guardarEstado(c);
 }
@@ -56,7 +56,7 @@ TipoEstado estadoActual(const EstadoConsola& c) { return TipoEstado{c.grupo, c.a
 void restaurar(EstadoConsola& c, const TipoEstado& restaurado) {
     c.asalto.setAsalto(restaurado.asalto);
     c.grupo = restaurado.enemigos;
-    for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
+    for (int n = 1; n <= numEnemigos; ++n) detalle::reglaDelPanel(c.grupo, n);
 }
 }  // namespace
 

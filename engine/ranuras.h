@@ -8,4 +8,11 @@ namespace quelvard::detalle {
 // so it never reaches TipoGrupo::operator[] as a slot.
 constexpr bool esEnemigo(int n) noexcept { return n >= 1 && n <= numEnemigos; }
 
+// What redrawing slot n's panel does to the record: an enemy with no hit
+// points left stops being alive. Commands apply it where the window redraws,
+// without building the panel's text.
+inline void reglaDelPanel(TipoGrupo& grupo, int n) noexcept {
+    if (esEnemigo(n) && grupo[n].pv < 1) grupo[n].vivo = bandera(false);
+}
+
 }  // namespace quelvard::detalle
