@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -32,6 +30,8 @@
 #include "ui/campo_numerico.h"
 #include "ui/diag_salir.h"
 #include "ui/interfaz.h"
+#include "ui/libro_paginas.h"
+#include "ui/panel_texto.h"
 #include "ui/splash.h"
 
 using namespace quelvard;
@@ -227,8 +227,8 @@ const TipoGrupo& grupoDeCombate() {
 // One main window for every benchmark, enemy 1 selected, a group open.
 struct Ventana {
     TInterfazPrincipal w{proveedorReal()};
-    QPlainTextEdit* panel = w.findChild<QPlainTextEdit*>(QStringLiteral("PanelEnemigo1"));
-    QTabBar* paginas = w.findChild<QTabBar*>(QStringLiteral("LibroArmas"));
+    PanelTexto* panel = w.findChild<PanelTexto*>(QStringLiteral("PanelEnemigo1"));
+    LibroPaginas* paginas = w.findChild<LibroPaginas*>(QStringLiteral("LibroArmas"));
 
     Ventana() {
         if (panel == nullptr || paginas == nullptr) std::abort();
@@ -275,7 +275,7 @@ void medirVentana(benchmark::State& state, Orden orden) {
 }
 
 void BM_VentanaUpdate(benchmark::State& state) {
-    medirVentana(state, [](Ventana& v, int) { v.panel->viewport()->update(); });
+    medirVentana(state, [](Ventana& v, int) { v.panel->update(); });
 }
 BENCHMARK(BM_VentanaUpdate);
 

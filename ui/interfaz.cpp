@@ -2,6 +2,7 @@
 #include "ui/interfaz.h"
 
 #include "ui/libro_paginas.h"
+#include "ui/panel_texto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -472,17 +472,10 @@ void TInterfazPrincipal::FormCreate() {
         const auto k = static_cast<std::size_t>(i - 1);
         const int x = 99 * (i - 1);
 
-        auto* panel = new QPlainTextEdit(central);
+        auto* panel = new PanelTexto(central);
         panel->setObjectName(QStringLiteral("PanelEnemigo%1").arg(i));
         panel->setAccessibleName(QStringLiteral("Panel del enemigo %1").arg(i));
         panel->setGeometry(3 + x, 16, 98, 153);
-        panel->setReadOnly(true);
-        panel->setFocusPolicy(Qt::ClickFocus);
-        panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        panel->document()->setDocumentMargin(2);
-        // Like a plain memo: no scroll bars to narrow the lines; the wheel still scrolls.
-        panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         panelesEnemigo[k] = panel;
 
         auto* enemigo = conmutador(central, QStringLiteral("BotonEnemigo%1").arg(i), QStringLiteral("Enemigo %1").arg(i),

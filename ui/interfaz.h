@@ -22,7 +22,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -33,6 +32,7 @@ namespace quelvard {
 
 class CampoNumerico;
 class LibroPaginas;
+class PanelTexto;
 class TAboutBox;
 class TDiagPrompt;
 class TDiagSalir;
@@ -201,8 +201,7 @@ private:
     TVentanaPatrones* ventanaPatrones_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
-    std::array<QPlainTextEdit*, numEnemigos> panelesEnemigo{};
-    std::array<QString, numEnemigos> textosPanel;  // what each panel shows
+    std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
     std::array<QToolButton*, numEnemigos> botonesEnemigo{};
     std::array<QToolButton*, numEnemigos> botonesAtacantes{};
     std::array<QToolButton*, 20> botonesTAPJ{};

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -15,6 +14,7 @@
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
 #include "ui/interfaz.h"
+#include "ui/panel_texto.h"
 #include "ui/texto.h"
 
 namespace quelvard {
@@ -36,12 +36,8 @@ void TInterfazPrincipal::mostrarEnemigo(int n) {
 }
 
 void TInterfazPrincipal::ponerTextoPanel(int n, const QString& texto) {
-    // Laying a panel out again is the dearest part of a redraw, and most
-    // commands change one enemy: an unchanged text is left alone.
-    const auto k = static_cast<std::size_t>(n - 1);
-    if (texto == textosPanel[k] && panelesEnemigo[k]->document()->characterCount() == texto.size() + 1) return;
-    textosPanel[k] = texto;
-    panelesEnemigo[k]->setPlainText(texto);
+    // The panel leaves an unchanged text alone: most commands change one enemy.
+    panelesEnemigo[static_cast<std::size_t>(n - 1)]->setPlainText(texto);
 }
 
 void TInterfazPrincipal::mostrarEnemigos() {
@@ -51,7 +47,9 @@ void TInterfazPrincipal::mostrarEnemigos() {
 void TInterfazPrincipal::BotonEnemigoxClick() {
     const DetalleSeleccion detalle = detalleSeleccion(estado_.grupo, enemigoSeleccionado());
     const QString ultimo = desdeWin1252(detalle.ultimoCritico);
-    EditUltimoCritico->setPlainText(ultimo);
+    // Laying the box out again costs more than the rest of a round end: an
+    // unchanged text is left as it is.
+    if (EditUltimoCritico->toPlainText() != ultimo) EditUltimoCritico->setPlainText(ultimo);
     EditUltimoCritico->setToolTip(ultimo);
     fijarAturdido(detalle.aturdido);
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +16,7 @@
 
 #include "model/enemigo.h"
 #include "model/tablas.h"
+#include "ui/panel_texto.h"
 
 namespace principal_pruebas {
 
@@ -171,7 +171,7 @@ T* hijo(const QObject& padre, const QString& nombre) {
 }
 
 inline QString panel(const QObject& w, int n) {
-    auto* p = hijo<QPlainTextEdit>(w, QStringLiteral("PanelEnemigo%1").arg(n));
+    auto* p = hijo<PanelTexto>(w, QStringLiteral("PanelEnemigo%1").arg(n));
     return p != nullptr ? p->toPlainText() : QStringLiteral("<sin panel>");
 }
 
