@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the console in datos/, where the
-# standard races file and the template file are found.
+# Installs what is missing, builds, and starts the console in partida/, a
+# working folder that holds the standard races file and the template file
+# (copied from datos/ the first time, then kept: templates saved there stay).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
 cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" --target quelvard-console -j"$(nproc)"
-cd "$raiz/datos"
+mkdir -p "$raiz/partida"
+for archivo in pstandar.ini Patrones.qvl; do
+  [ -e "$raiz/partida/$archivo" ] || cp "$raiz/datos/$archivo" "$raiz/partida/$archivo"
+done
+cd "$raiz/partida"
 programa="$raiz/build/app/quelvard-console"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No hay pantalla: la consola se abre en una pantalla X virtual (Xvfb)."
