@@ -23,27 +23,6 @@ using namespace ventanas;
 
 namespace {
 
-CampoNumerico* campo(QWidget* padre, const char* nombre, const QString& accesible, QRect lugar, std::int32_t minimo,
-                     std::int32_t maximo, std::int32_t inicial) {
-    auto* c = new CampoNumerico(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setAccessibleName(accesible);
-    c->setLimites(minimo, maximo);
-    c->setValor(inicial);
-    c->setGeometry(lugar);
-    return c;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int x, int y, bool marcada) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setAccessibleName(texto);
-    c->setChecked(marcada);
-    c->move(x, y);
-    c->adjustSize();
-    return c;
-}
-
 QComboBox* listaArmasEn(QWidget* padre, const char* nombre, const QString& accesible, int x, int y) {
     auto* l = new QComboBox(padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -79,34 +58,34 @@ TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
 
     const QString textoNivel = QStringLiteral("Introduce el Nivel :");
     etiqueta(caja, "Label2", textoNivel, 192, 24);
-    EditNivel = campo(caja, "EditNivel", textoNivel, QRect(192, 40, 89, 22), 0, 0, 0);
+    EditNivel = campo(caja, "EditNivel", textoNivel, QRect(192, 40, 89, 22), 0, 0, 1, 0);
 
     const QString textoPV = QStringLiteral("Introduce los PV :");
     etiqueta(caja, "Label3", textoPV, 16, 87);
-    EditPV = campo(caja, "EditPV", textoPV, QRect(103, 80, 57, 22), 1, 2000, 1);
+    EditPV = campo(caja, "EditPV", textoPV, QRect(103, 80, 57, 22), 1, 2000, 1, 1);
 
     const QString textoTA = QStringLiteral("Introduce el TA :");
     etiqueta(caja, "Label4", textoTA, 170, 86);
-    EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1);
+    EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1, 1);
 
     const QString textoPrinc = QStringLiteral("Arma principal :");
     etiqueta(caja, "Label5", textoPrinc, 16, 125);
     ComboArmaPrinc = listaArmasEn(caja, "ComboArmaPrinc", textoPrinc, 103, 119);
     etiqueta(caja, "Label12", QStringLiteral("BO :"), 228, 123);
-    EditBOprinc = campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0, 0);
+    EditBOprinc = campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0, 1, 0);
 
     const QString textoSec = QStringLiteral("Arma secundaria :");
     etiqueta(caja, "Label1", textoSec, 16, 161);
     ComboArmaSec = listaArmasEn(caja, "ComboArmaSec", textoSec, 103, 157);
     etiqueta(caja, "Label13", QStringLiteral("BO :"), 228, 158);
-    EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0, 0);
+    EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0, 1, 0);
 
     const QString textoBD = QStringLiteral("Introduce la BD :");
     etiqueta(caja, "Label6", textoBD, 16, 197);
-    EditBD = campo(caja, "EditBD", textoBD, QRect(103, 192, 57, 22), 0, 0, 0);
+    EditBD = campo(caja, "EditBD", textoBD, QRect(103, 192, 57, 22), 0, 0, 1, 0);
     const QString textoBDFija = QStringLiteral("BD Fija (*) :");
     etiqueta(caja, "Label14", textoBDFija, 195, 197);
-    EditBDFija = campo(caja, "EditBDFija", textoBDFija, QRect(254, 192, 49, 22), 0, 0, 0);
+    EditBDFija = campo(caja, "EditBDFija", textoBDFija, QRect(254, 192, 49, 22), 0, 0, 1, 0);
 
     BoxEscudo = casilla(caja, "BoxEscudo", QStringLiteral("LLeva escudo"), 32, 228, false);
     BoxGC = casilla(caja, "BoxGC", QStringLiteral("Críticos Grandes Criaturas"), 160, 228, false);

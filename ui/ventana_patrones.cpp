@@ -27,28 +27,6 @@ namespace {
 
 const QString tituloMensajes = QStringLiteral("Quelvard Console");
 
-CampoNumerico* campo(QWidget* padre, const char* nombre, const QString& accesible, QRect lugar, std::int32_t minimo,
-                     std::int32_t maximo, int paso, std::int32_t inicial) {
-    auto* c = new CampoNumerico(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setAccessibleName(accesible);
-    c->setLimites(minimo, maximo);
-    c->setSingleStep(paso);
-    c->setValor(inicial);
-    c->setGeometry(lugar);
-    return c;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int x, int y, bool marcada) {
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setAccessibleName(texto);
-    c->setChecked(marcada);
-    c->move(x, y);
-    c->adjustSize();
-    return c;
-}
-
 // The editor's decorative picture: a shield with two crossed swords behind it.
 QPixmap dibujoEscudo(int ancho, int alto) {
     QPixmap lienzo(ancho, alto);

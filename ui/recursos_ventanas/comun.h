@@ -2,6 +2,7 @@
 // Small pieces shared by the group wizard, the number dialog, the template
 // editor and the generation window: placing a window, the weapon lists,
 // labels and the key and focus hooks their fields need.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "model/tablas.h"
+#include "ui/campo_numerico.h"
 #include "ui/texto.h"
 
 namespace quelvard::ventanas {
@@ -67,6 +69,29 @@ inline QLabel* notaBDFija(QWidget* ventana, int y) {
     nota->setFont(fuente);
     nota->adjustSize();
     return nota;
+}
+
+// A spin field of the program, with its limits (equal limits: none), step and value.
+inline CampoNumerico* campo(QWidget* padre, const char* nombre, const QString& accesible, QRect lugar, std::int32_t minimo,
+                     std::int32_t maximo, int paso, std::int32_t inicial) {
+    auto* c = new CampoNumerico(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setAccessibleName(accesible);
+    c->setLimites(minimo, maximo);
+    c->setSingleStep(paso);
+    c->setValor(inicial);
+    c->setGeometry(lugar);
+    return c;
+}
+
+inline QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int x, int y, bool marcada) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setAccessibleName(texto);
+    c->setChecked(marcada);
+    c->move(x, y);
+    c->adjustSize();
+    return c;
 }
 
 inline QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
