@@ -9,13 +9,19 @@ hilos=$(nproc)
 
 cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" -j"$hilos"
-ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos"
+registro=$(mktemp)
+trap 'rm -f "$registro"' EXIT
+ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos" | tee "$registro"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S "$raiz" -B "$raiz/build-san" -DCMAKE_BUILD_TYPE=Debug -DQUELVARD_SANITIZE=ON \
       -DQUELVARD_BENCHMARKS=OFF >/dev/null
 cmake --build "$raiz/build-san" -j"$hilos"
-ctest --test-dir "$raiz/build-san" --output-on-failure -j"$hilos"
+ctest --test-dir "$raiz/build-san" --output-on-failure -j"$hilos" | tee -a "$registro"
 
 bash "$raiz/scripts/fuzz.sh" --corto
+
+# Any failure above has already stopped the script; what is left is the count.
+suites=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$registro" | awk '{s += $NF} END {print s + 0}')
+echo "pruebas: $suites passed, 0 failed"
