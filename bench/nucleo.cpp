@@ -4,6 +4,7 @@
 //   bench_nucleo [Google Benchmark flags]   the timings and their table rows
 //   bench_nucleo --memoria                  bytes per undo snapshot
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,19 +95,26 @@ struct Consola {
 // long (only the group is set back). With argument 1 the stack is emptied
 // every `lote` commands and its freed memory is reused, which leaves the
 // command's own work.
+// The allocator is told which of the two it is: the freed memory of earlier
+// benchmarks is first given back to the system, so a growing stack really
+// touches new pages; and while a reusing benchmark runs, freed snapshots stay
+// in the heap instead of being trimmed away and faulted in again.
+struct MemoriaDelBanco {
+    explicit MemoriaDelBanco(bool reutilizar) {
+        malloc_trim(0);
+        if (reutilizar) mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    ~MemoriaDelBanco() {
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+};
+
 template <typename Orden>
 void medirOrden(benchmark::State& state, Orden orden) {
     const bool reutilizar = state.range(0) == 1;
+    const MemoriaDelBanco memoria(reutilizar);
     Consola k;
-    std::unique_ptr<char[]> lastre;
-    if (reutilizar) {
-        // A block above one batch of snapshots keeps their memory in the heap
-        // once freed (free only returns the top of the heap to the system).
-        for (int i = 0; i < lote; ++i) guardarEstado(k.c);
-        lastre = std::make_unique<char[]>(64);
-        benchmark::DoNotOptimize(lastre.get());
-        k.reiniciar();
-    }
     int i = 0;
     for (auto _ : state) {
         orden(k.c, i);
