@@ -87,57 +87,23 @@ TVentanaPatrones::TVentanaPatrones(std::function<void()> cargarPatrones, QWidget
     GroupBox1->setGeometry(8, 40, 313, 281);
     QWidget* caja = GroupBox1;
 
-    const QString textoRaza = QStringLiteral("Introduce la Raza o descripción:");
-    etiqueta(caja, "Label11", textoRaza, 16, 24);
-    Raza = new QLineEdit(caja);
-    Raza->setObjectName(QStringLiteral("Raza"));
-    Raza->setAccessibleName(textoRaza);
-    Raza->setGeometry(16, 40, 153, 21);
-
-    const QString textoNivel = QStringLiteral("Introduce el Nivel :");
-    etiqueta(caja, "Label2", textoNivel, 192, 24);
-    EditNivel = campo(caja, "EditNivel", textoNivel, QRect(192, 40, 89, 22), 0, 0, 1, 0);
-
-    const QString textoPV = QStringLiteral("Introduce los PV :");
-    etiqueta(caja, "Label3", textoPV, 16, 87);
-    EditPV = campo(caja, "EditPV", textoPV, QRect(103, 80, 57, 22), 1, 2000, 1, 0);
-
-    const QString textoTA = QStringLiteral("Introduce el TA :");
-    etiqueta(caja, "Label4", textoTA, 170, 86);
-    EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1, 0);
-
-    const QString textoPrinc = QStringLiteral("Arma principal :");
-    etiqueta(caja, "Label5", textoPrinc, 16, 125);
-    ComboArmaPrinc = new QComboBox(caja);
-    ComboArmaPrinc->setObjectName(QStringLiteral("ComboArmaPrinc"));
-    ComboArmaPrinc->setAccessibleName(textoPrinc);
-    llenarListaArmas(ComboArmaPrinc);
-    ComboArmaPrinc->setGeometry(103, 119, 112, 22);
-    etiqueta(caja, "Label12", QStringLiteral("BO :"), 228, 123);
-    EditBOprinc =
-        campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0, 5, 0);
-
-    const QString textoSec = QStringLiteral("Arma secundaria :");
-    etiqueta(caja, "Label1", textoSec, 16, 161);
-    ComboArmaSec = new QComboBox(caja);
-    ComboArmaSec->setObjectName(QStringLiteral("ComboArmaSec"));
-    ComboArmaSec->setAccessibleName(textoSec);
-    llenarListaArmas(ComboArmaSec);
-    ComboArmaSec->setGeometry(103, 157, 112, 22);
-    etiqueta(caja, "Label13", QStringLiteral("BO :"), 228, 158);
-    EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0, 5, 0);
-
-    const QString textoBD = QStringLiteral("Introduce la BD :");
-    etiqueta(caja, "Label6", textoBD, 16, 197);
-    EditBD = campo(caja, "EditBD", textoBD, QRect(103, 192, 57, 22), 0, 0, 5, 0);
-    const QString textoBDFija = QStringLiteral("BD Fija (*) :");
-    etiqueta(caja, "Label14", textoBDFija, 195, 197);
-    EditBDFija = campo(caja, "EditBDFija", textoBDFija, QRect(254, 192, 49, 22), 0, 0, 5, 0);
-
-    BoxEscudo = casilla(caja, "BoxEscudo", QStringLiteral("LLevan escudo"), 32, 228, false);
-    BoxGC = casilla(caja, "BoxGC", QStringLiteral("Críticos Grandes Criaturas"), 160, 228, false);
-    BoxAturdible = casilla(caja, "BoxAturdible", QStringLiteral("Enemigos aturdibles"), 32, 254, true);
-    BoxHemorragias = casilla(caja, "BoxHemorragias", QStringLiteral("Sufren hemorragias"), 160, 254, true);
+    const CamposPNJ campos = camposPNJ(caja, 5,
+                                       {QStringLiteral("LLevan escudo"), QStringLiteral("Enemigos aturdibles"),
+                                        QStringLiteral("Sufren hemorragias")});
+    Raza = campos.Raza;
+    EditNivel = campos.EditNivel;
+    EditPV = campos.EditPV;
+    EditTA = campos.EditTA;
+    ComboArmaPrinc = campos.ComboArmaPrinc;
+    EditBOprinc = campos.EditBOprinc;
+    ComboArmaSec = campos.ComboArmaSec;
+    EditBOsec = campos.EditBOsec;
+    EditBD = campos.EditBD;
+    EditBDFija = campos.EditBDFija;
+    BoxEscudo = campos.BoxEscudo;
+    BoxGC = campos.BoxGC;
+    BoxAturdible = campos.BoxAturdible;
+    BoxHemorragias = campos.BoxHemorragias;
 
     notaBDFija(this, 332);
 

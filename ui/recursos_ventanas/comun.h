@@ -94,6 +94,75 @@ inline QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& tex
     return c;
 }
 
+// The fields of one NPC, laid out alike inside the box of the group wizard and
+// of the template editor; only the steps of the bonus fields and the captions
+// of three check boxes differ.
+struct CamposPNJ {
+    QLineEdit* Raza;
+    CampoNumerico *EditNivel, *EditPV, *EditTA, *EditBOprinc, *EditBOsec, *EditBD, *EditBDFija;
+    QComboBox *ComboArmaPrinc, *ComboArmaSec;
+    QCheckBox *BoxEscudo, *BoxGC, *BoxAturdible, *BoxHemorragias;
+};
+
+struct TextosCasillasPNJ {
+    QString escudo, aturdible, hemorragias;
+};
+
+inline QComboBox* listaArmasEn(QWidget* padre, const char* nombre, const QString& accesible, int x, int y) {
+    auto* l = new QComboBox(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setAccessibleName(accesible);
+    llenarListaArmas(l);
+    l->setGeometry(x, y, 112, 22);
+    return l;
+}
+
+inline CamposPNJ camposPNJ(QWidget* caja, int pasoBonos, const TextosCasillasPNJ& casillas) {
+    CamposPNJ c{};
+    const QString textoRaza = QStringLiteral("Introduce la Raza o descripción:");
+    etiqueta(caja, "Label11", textoRaza, 16, 24);
+    c.Raza = new QLineEdit(caja);
+    c.Raza->setObjectName(QStringLiteral("Raza"));
+    c.Raza->setAccessibleName(textoRaza);
+    c.Raza->setGeometry(16, 40, 153, 21);
+
+    const QString textoNivel = QStringLiteral("Introduce el Nivel :");
+    etiqueta(caja, "Label2", textoNivel, 192, 24);
+    c.EditNivel = campo(caja, "EditNivel", textoNivel, QRect(192, 40, 89, 22), 0, 0, 1, 0);
+    const QString textoPV = QStringLiteral("Introduce los PV :");
+    etiqueta(caja, "Label3", textoPV, 16, 87);
+    c.EditPV = campo(caja, "EditPV", textoPV, QRect(103, 80, 57, 22), 1, 2000, 1, 1);
+    const QString textoTA = QStringLiteral("Introduce el TA :");
+    etiqueta(caja, "Label4", textoTA, 170, 86);
+    c.EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1, 1);
+
+    const QString textoPrinc = QStringLiteral("Arma principal :");
+    etiqueta(caja, "Label5", textoPrinc, 16, 125);
+    c.ComboArmaPrinc = listaArmasEn(caja, "ComboArmaPrinc", textoPrinc, 103, 119);
+    etiqueta(caja, "Label12", QStringLiteral("BO :"), 228, 123);
+    c.EditBOprinc = campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0,
+                          pasoBonos, 0);
+    const QString textoSec = QStringLiteral("Arma secundaria :");
+    etiqueta(caja, "Label1", textoSec, 16, 161);
+    c.ComboArmaSec = listaArmasEn(caja, "ComboArmaSec", textoSec, 103, 157);
+    etiqueta(caja, "Label13", QStringLiteral("BO :"), 228, 158);
+    c.EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0,
+                        pasoBonos, 0);
+
+    const QString textoBD = QStringLiteral("Introduce la BD :");
+    etiqueta(caja, "Label6", textoBD, 16, 197);
+    c.EditBD = campo(caja, "EditBD", textoBD, QRect(103, 192, 57, 22), 0, 0, pasoBonos, 0);
+    const QString textoBDFija = QStringLiteral("BD Fija (*) :");
+    etiqueta(caja, "Label14", textoBDFija, 195, 197);
+    c.EditBDFija = campo(caja, "EditBDFija", textoBDFija, QRect(254, 192, 49, 22), 0, 0, pasoBonos, 0);
+
+    c.BoxEscudo = casilla(caja, "BoxEscudo", casillas.escudo, 32, 228, false);
+    c.BoxGC = casilla(caja, "BoxGC", QStringLiteral("Críticos Grandes Criaturas"), 160, 228, false);
+    c.BoxAturdible = casilla(caja, "BoxAturdible", casillas.aturdible, 32, 254, true);
+    c.BoxHemorragias = casilla(caja, "BoxHemorragias", casillas.hemorragias, 160, 254, true);
+    return c;
+}
+
 inline QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
