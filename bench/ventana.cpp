@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "model/importacion_tablas.h"
 #include "ui/arranque.h"
@@ -194,35 +195,7 @@ int memoriaVacia() {
 
 // ---- Commands through the window ----
 
-const TipoGrupo& grupoDeCombate() {
-    static const TipoGrupo g = [] {
-        TipoGrupo r{};
-        for (int n = 1; n <= numEnemigos; ++n) {
-            // Alive for the whole benchmark and bleeding, so every command
-            // and round end changes what the panels show.
-            TipoEnemigo& e = r[n];
-            e.pv = e.pvMax = 100000 + n;
-            e.hemorragia = 1 + n % 3;
-            e.bo = e.boPrinc = 50 + n;
-            e.boSec = 30;
-            e.ta = 1 + (n * 3) % 20;
-            e.muereEn = -1;
-            e.bd = 20 + n;
-            e.bdFija = 5;
-            e.bdAtaque = e.bd;
-            e.armaPrinc = e.armaActual = 19;
-            e.armaSec = 14;
-            e.vivo = 1;
-            e.aturdible = 1;
-            e.sufreHemorragias = 1;
-            e.descripcion.asignar("Orco Nivel 3");
-        }
-        marcarVacioCierre(r[9]);
-        marcarVacioCierre(r[10]);
-        return r;
-    }();
-    return g;
-}
+using banco::grupoDeCombate;
 
 // One main window for every benchmark, enemy 1 selected, a group open.
 struct Ventana {
