@@ -1,5 +1,7 @@
 // "Atacar", the attacker counts and the state boxes of the attack panel.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/consola.h"
 #include "engine/ranuras.h"
@@ -21,16 +23,22 @@ constexpr std::int32_t valorParapeto(int item) noexcept {
     }
 }
 
-std::int32_t modificadorEstado(const OrdenAtaque& o) noexcept {
-    std::int32_t m = 0;
-    if (o.aturdido) m += 20;
-    if (o.sorprendido) m += 20;
-    if (o.caido) m += 50;
-    if (o.derribado) m += 30;
-    if (o.flanco) m += 15;
-    if (o.espalda) m += 20;
-    return m + valorParapeto(o.parapeto);
+// The boxes and the cover, by name and value, in the order they stand in the window.
+std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaque& o) {
+    std::vector<std::pair<std::string, std::int32_t>> m;
+    if (o.aturdido) m.emplace_back("Aturdido", 20);
+    if (o.sorprendido) m.emplace_back("Sorprendido", 20);
+    if (o.caido) m.emplace_back("Ca\xED" "do", 50);
+    if (o.derribado) m.emplace_back("Derribado", 30);
+    if (o.flanco) m.emplace_back("Flanco", 15);
+    if (o.espalda) m.emplace_back("Espalda", 20);
+    static constexpr const char* parapetos[5] = {"", "Parapeto Medio Blando", "Parapeto Completo Blando",
+                                                 "Parapeto Medio Duro", "Parapeto Completo Duro"};
+    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[o.parapeto], v);
+    return m;
 }
+
+std::string conSigno(std::int64_t v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
 
 constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, columnasAtaque); }
 
@@ -57,11 +65,23 @@ ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& t
     // bounding it first keeps the 64-bit sum from overflowing.
     constexpr std::int64_t tope = std::int64_t{1} << 40;
     const std::int64_t tirada = orden.tirada < -tope ? -tope : orden.tirada > tope ? tope : orden.tirada;
-    const std::int32_t total = limitar(tirada + modificadorEstado(orden) - bdRestar, totalMinimo, totalMaximo);
+    ResultadoAtaqueOrden r;
+    DetalleAtaque& d = r.detalle;
+    d.tirada = orden.tirada;
+    d.modificadores = modificadores(orden);
+    std::int64_t suma = 0;
+    for (const auto& m : d.modificadores) suma += m.second;
+    d.bdRestada = bdRestar;
+    d.totalSinLimite = tirada + suma - bdRestar;
+    const std::int32_t total = limitar(d.totalSinLimite, totalMinimo, totalMaximo);
+    d.total = total;
+    d.columna = columna;
+    d.pagina = orden.pagina;
+    d.enemigo = n;
 
     const TipoResultadoAtaque celda = tablaActiva.celda(total, columna);
+    d.celda = celda;
 
-    ResultadoAtaqueOrden r;
     r.totalAtaque = total;
     r.columna = columna;
     r.texto = std::to_string(celda.puntosVida) + " Puntos de Vida ";
@@ -95,6 +115,26 @@ ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& t
 
     detalle::reglaDelPanel(c.grupo, n);
     return r;
+}
+
+std::string textoDetalleAtaque(const DetalleAtaque& d) {
+    std::string t = "Tirada " + std::to_string(d.tirada);
+    for (const auto& [nombre, valor] : d.modificadores) t += "; " + nombre + " " + conSigno(valor);
+    t += "; BD " + conSigno(-d.bdRestada);
+    t += "; total " + std::to_string(d.totalSinLimite);
+    if (d.totalSinLimite != d.total) t += " (limitado a " + std::to_string(d.total) + ")";
+    t += "; columna TA " + std::to_string(d.columna);
+    if (d.pagina >= 0 && d.pagina < numPaginasArma) {
+        t += "; arma ";
+        t += paginasArma[static_cast<std::size_t>(d.pagina)].titulo;
+    }
+    t += "; celda: " + std::to_string(d.celda.puntosVida) + " PV";
+    if (d.celda.gravedadCritico != 0) {
+        t += ", cr\xEDtico";
+        t += textoGravedadCritico(d.celda.gravedadCritico);
+        t += textoTipoCritico(d.celda.tipoCritico);
+    }
+    return t;
 }
 
 void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton) {

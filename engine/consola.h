@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/deshacer.h"
@@ -56,7 +57,23 @@ struct OrdenAtaque {
     int parapeto = 0;         // item of "Parapeto del Enemigo", 0..4 (others count 0)
     int enemigo = 0;          // enemigoSeleccionado, 0..8
     int taPJ = 1;             // armour button down when enemigo is 0, 1..20
+    int pagina = -1;          // weapon page shown, 0..18; others: not known (only named in the detail)
 };
+// How an attack's result came about, for the hint of the result and the combat
+// journal: built once here so both always agree.
+struct DetalleAtaque {
+    std::int64_t tirada = 0;                   // as typed (before any bound)
+    std::vector<std::pair<std::string, std::int32_t>> modificadores;  // by name (Windows-1252), in box order
+    std::int64_t bdRestada = 0;                // the target's bdAtaque, 0 against a player character
+    std::int64_t totalSinLimite = 0;           // roll + modifiers - BD, before the clamp (roll bounded to +-2^40)
+    std::int32_t total = 0;                    // clamped to -150..300
+    int columna = 1;                           // armour column read, 1..20
+    int pagina = -1;                           // weapon page, or -1
+    TipoResultadoAtaque celda{};               // the cell read
+    int enemigo = 0;                           // target slot 1..8, 0 a player character
+};
+// One line of Spanish text (Windows-1252) that names every step of `d`.
+std::string textoDetalleAtaque(const DetalleAtaque& d);
 struct ResultadoAtaqueOrden {
     std::string texto;        // the new text of `ResultadoAtaque`
     std::int32_t totalAtaque; // clamped to -150..300
@@ -64,6 +81,7 @@ struct ResultadoAtaqueOrden {
     bool critico = false;     // a critical was announced: focus to the critical field
     int botonGravedad = 0;    // severity button to press: 1..5 = A..E, 0 none
     int botonTipo = 0;        // kind button to press: 1 S, 2 K, 3 P, 4 GC, 0 none
+    DetalleAtaque detalle;    // how the result came about
 };
 // Takes the snapshot first and applies the target's redraw rule itself, so the
 // window's own mostrarEnemigo afterwards only refreshes the panel text.

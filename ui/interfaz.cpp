@@ -455,6 +455,9 @@ void TInterfazPrincipal::crearMenu() {
     accion(enemigo, "ModificarPenalizacion", QStringLiteral("Variar modificadores"),
            &TInterfazPrincipal::BotonModificadoresClick, sinAtajo);
 
+    // Windows beside the fight; their entries add themselves to it.
+    MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
+
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
            &TInterfazPrincipal::Ayuda_AyudadeQuelvardConsoleClick, sinAtajo);

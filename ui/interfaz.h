@@ -265,6 +265,7 @@ private:
     QAction* Archivo_Salir = nullptr;
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
+    QMenu* MenuVer = nullptr;  // "&Ver"
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
 #include "ui/interfaz.h"
+#include "ui/libro_paginas.h"
 #include "ui/panel_texto.h"
 #include "ui/texto.h"
 
@@ -179,6 +180,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.parapeto = itemsParapeto->checkedId();
     orden.enemigo = enemigoSeleccionado();
     orden.taPJ = taPulsada();
+    orden.pagina = LibroArmas->currentIndex();
 
     const ResultadoAtaqueOrden r = quelvard::BotonAtacarClick(estado_, tablas_->tablaActiva, orden);
     EditResultado->seleccionarTodo();

@@ -234,6 +234,50 @@ const CasoCritico casosCritico[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Anuncio, ::testing::ValuesIn(casosCritico),
                          [](const auto& p) { return std::string(p.param.nombre); });
 
+// ---- How the result came about ----
+
+struct CasoDetalle {
+    const char* nombre;
+    OrdenAtaque orden;
+    std::int32_t bdAtaque, ta;  // of enemy 1
+    const char* texto;
+};
+
+class Detalle : public ::testing::TestWithParam<CasoDetalle> {};
+
+TEST_P(Detalle, NombraCadaPasoYCoincideConLoAplicado) {
+    const CasoDetalle& k = GetParam();
+    EstadoConsola c;
+    iniciarConsola(c);
+    c.grupo[1] = prueba::orco();
+    c.grupo[1].bdAtaque = k.bdAtaque;
+    c.grupo[1].ta = k.ta;
+    auto tabla = prueba::tablaVacia();
+    prueba::ponerCelda(*tabla, 60, 7, 9, 1, 3);
+    prueba::ponerCelda(*tabla, totalMaximo, 1, 4);
+    const ResultadoAtaqueOrden r = BotonAtacarClick(c, *tabla, k.orden);
+    EXPECT_EQ(textoDetalleAtaque(r.detalle), k.texto);
+    EXPECT_EQ(r.detalle.total, r.totalAtaque);
+    EXPECT_EQ(r.detalle.columna, r.columna);
+}
+
+OrdenAtaque enPagina(OrdenAtaque o, int pagina) {
+    o.pagina = pagina;
+    return o;
+}
+
+const CasoDetalle casosDetalle[] = {
+    {"Modificadores", enPagina(parapeto(con(con(orden(50), &OrdenAtaque::aturdido), &OrdenAtaque::flanco), 1), 0),
+     5, 7,
+     "Tirada 50; Aturdido +20; Flanco +15; Parapeto Medio Blando -20; BD -5; total 60; columna TA 7; arma Arco "
+     "Compuesto; celda: 9 PV, cr\xEDtico C de corte"},
+    {"LimitadoYSinPagina", orden(1000), 0, 1, "Tirada 1000; BD +0; total 1000 (limitado a 300); columna TA 1; celda: 4 PV"},
+    {"ContraUnPJ", pj(60, 7), 40, 1, "Tirada 60; BD +0; total 60; columna TA 7; celda: 9 PV, cr\xEDtico C de corte"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, Detalle, ::testing::ValuesIn(casosDetalle),
+                         [](const auto& p) { return std::string(p.param.nombre); });
+
 // ---- Attacker counts ----
 
 TEST_F(Ataque, AtacantesReparteLaBDTruncandoHaciaCero) {

@@ -172,11 +172,13 @@ private slots:
               "QuitarAturdimiento=Quitar aturdimiento[]", "-", "Enemigo_TA=Variar TA[]", "VariarBD=Variar BD[]",
               "Enemigo_BDFija=Variar BD fija[]", "Enemigo_Escudo=Variar Escudo[]", "-",
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
+            {QStringLiteral("Menu_Ver"), {}},
             {QStringLiteral("Menu_Ayuda"),
              {"Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]"}},
         };
         const QStringList titulos = {QStringLiteral("&Archivo"), QStringLiteral("E&ditar"), QStringLiteral("&Generación"),
-                                     QStringLiteral("&Enemigo"), QStringLiteral("A&yuda")};
+                                     QStringLiteral("&Enemigo"), QStringLiteral("&Ver"),
+                                     QStringLiteral("A&yuda")};
         const QList<QAction*> barra = w.menuBar()->actions();
         QCOMPARE(barra.size(), menus.size());
         for (int i = 0; i < menus.size(); ++i) {
