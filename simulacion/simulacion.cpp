@@ -1,0 +1,527 @@
+#include "simulacion/simulacion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string_view>
+
+#include "engine/consola.h"
+
+namespace quelvard::simulacion {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Chance
+
+// The standard engine has a fixed output on every platform; the draw from a
+// range is ours, so the figures of a seed never change with the library.
+class Azar {
+public:
+    explicit Azar(std::uint64_t semilla) : motor_(semilla) {}
+    std::uint64_t operator()(std::uint64_t n) {
+        const std::uint64_t limite = UINT64_MAX - UINT64_MAX % n;
+        std::uint64_t x;
+        do x = motor_();
+        while (x >= limite);
+        return x % n;
+    }
+
+private:
+    std::mt19937_64 motor_;
+};
+
+// ---------------------------------------------------------------------------
+// Texts: the tables and weapon titles are Windows-1252, the terminal UTF-8.
+
+constexpr char16_t de80a9F[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+std::string utf8(std::string_view w1252) {
+    std::string s;
+    for (const char ch : w1252) {
+        const auto b = static_cast<unsigned char>(ch);
+        const unsigned u = b < 0x80 ? b : b < 0xA0 ? de80a9F[b - 0x80] : b;
+        if (u < 0x80) {
+            s += static_cast<char>(u);
+        } else if (u < 0x800) {
+            s += static_cast<char>(0xC0 | (u >> 6));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (u >> 12));
+            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return s;
+}
+
+// Characters on screen, for the columns: UTF-8 continuation bytes take no room.
+std::size_t anchura(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string aIzquierda(std::string s, std::size_t ancho) {
+    const std::size_t a = anchura(s);
+    if (a < ancho) s.append(ancho - a, ' ');
+    return s;
+}
+std::string aDerecha(const std::string& s, std::size_t ancho) {
+    const std::size_t a = anchura(s);
+    return a < ancho ? std::string(ancho - a, ' ') + s : s;
+}
+
+// A weapon as the user may type it: lower case, accents off, only letters and
+// digits ("Espada a 2 manos", "espada-a-2-manos" and "ESPADA A 2 MANOS" agree).
+char plegar(unsigned u) {
+    if (u < 0x80) {
+        const char c = static_cast<char>(u);
+        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
+        return 0;
+    }
+    constexpr std::string_view base = "aaaaaaaceeeeiiiidnooooo ouuuuy  aaaaaaaceeeeiiiidnooooo ouuuuy y";
+    if (u >= 0xC0 && u <= 0xFF) {
+        const char c = base[u - 0xC0];
+        return c == ' ' ? 0 : c;
+    }
+    return 0;
+}
+std::string claveW1252(std::string_view s) {
+    std::string k;
+    for (const char ch : s)
+        if (const char c = plegar(static_cast<unsigned char>(ch))) k += c;
+    return k;
+}
+std::string claveUtf8(std::string_view s) {
+    std::string k;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned u = static_cast<unsigned char>(s[i]);
+        if ((u & 0xE0) == 0xC0 && i + 1 < s.size()) {
+            u = ((u & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+            ++i;
+        } else if (u >= 0x80) {
+            continue;
+        }
+        if (const char c = plegar(u)) k += c;
+    }
+    return k;
+}
+
+// ---------------------------------------------------------------------------
+// Options
+
+bool entero(std::string_view texto, std::int64_t desde, std::int64_t hasta, std::int64_t& valor) {
+    std::int64_t v = 0;
+    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    if (r.ec != std::errc() || r.ptr != texto.data() + texto.size() || v < desde || v > hasta) return false;
+    valor = v;
+    return true;
+}
+
+std::string rango(std::int64_t desde, std::int64_t hasta) {
+    return std::to_string(desde) + " y " + std::to_string(hasta);
+}
+
+bool leerArmadura(std::string_view texto, Opciones& o) {
+    std::int64_t a = 0, b = 0;
+    const std::size_t guion = texto.find('-', 1);
+    if (guion == std::string_view::npos) {
+        if (!entero(texto, 1, columnasAtaque, a)) return false;
+        b = a;
+    } else if (!entero(texto.substr(0, guion), 1, columnasAtaque, a) ||
+               !entero(texto.substr(guion + 1), 1, columnasAtaque, b) || b < a) {
+        return false;
+    }
+    o.taDesde = static_cast<std::int32_t>(a);
+    o.taHasta = static_cast<std::int32_t>(b);
+    return true;
+}
+
+bool leerArma(std::string_view texto, Opciones& o) {
+    std::int64_t n = 0;
+    if (entero(texto, 0, numPaginasArma - 1, n)) {
+        o.paginas.push_back(static_cast<int>(n));
+        return true;
+    }
+    const std::string clave = claveUtf8(texto);
+    for (int p = 0; p < numPaginasArma; ++p) {
+        if (!clave.empty() && claveW1252(paginasArma[static_cast<std::size_t>(p)].titulo) == clave) {
+            o.paginas.push_back(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Playing
+
+TipoEnemigo enemigoDePrueba(const Opciones& o, std::int32_t ta) {
+    TipoEnemigo e{};
+    e.pv = o.pv;
+    e.pvMax = o.pv;
+    e.ta = ta;
+    e.muereEn = -1;
+    e.bd = o.bd;
+    e.bdAtaque = o.bd;
+    e.vivo = 1;
+    e.aturdible = 1;
+    e.sufreHemorragias = 1;
+    e.descripcion.asignar("Enemigo de prueba");
+    return e;
+}
+
+// Every command leaves an undo snapshot; a simulation undoes nothing, so each
+// one goes at once and its memory serves the next: a stack left to grow would
+// take a fresh page for every command and cost more than the commands.
+void olvidarDeshacer(EstadoConsola& c) {
+    c.pilaDeshacer.vaciar();
+    c.pilaRehacer.vaciar();
+}
+
+void atacarGrupos(EstadoConsola& c, const TipoTablaAtaque& tabla, int pagina, const Opciones& o, Azar& azar,
+                  CifrasArma& cifras) {
+    for (int g = 0; g < gruposArmadura; ++g) {
+        CifrasGrupo& k = cifras.grupos[static_cast<std::size_t>(g)];
+        for (std::int64_t i = 0; i < o.ataques; ++i) {
+            olvidarDeshacer(c);
+            if (i % 512 == 0) c.grupo[1] = enemigoDePrueba(o, 1);
+            TipoEnemigo& e = c.grupo[1];
+            e.ta = g * armadurasPorGrupo + 1 + static_cast<std::int32_t>(azar(armadurasPorGrupo));
+            // The whole BD against every attack, as against the first one of a round.
+            e.bdAtaque = o.bd;
+            OrdenAtaque orden;
+            orden.tirada = tiradaAbierta(azar) + o.bo;
+            orden.enemigo = 1;
+            orden.pagina = pagina;
+            const ResultadoAtaqueOrden r = BotonAtacarClick(c, tabla, orden);
+            ++k.ataques;
+            const TipoResultadoAtaque& celda = r.detalle.celda;
+            k.puntosVida += celda.puntosVida;
+            if (celda.puntosVida > 0) ++k.impactos;
+            if (r.critico) {
+                ++k.criticos;
+                if (r.botonGravedad >= 1 && r.botonGravedad <= 5) ++k.porGravedad[static_cast<std::size_t>(r.botonGravedad - 1)];
+            }
+        }
+    }
+}
+
+std::int32_t rangoCercano(const std::vector<std::int32_t>& ordenados, int porCiento) {
+    if (ordenados.empty()) return 0;
+    const std::size_t n = ordenados.size();
+    const std::size_t rango = (n * static_cast<std::size_t>(porCiento) + 99) / 100;
+    return ordenados[rango == 0 ? 0 : rango - 1];
+}
+
+// One fight: each round one attack, its critical if it brings one, then "Otro
+// Asalto"; the buttons keep what the last attack pressed, as in the window.
+void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opciones& o, Azar& azar,
+              CifrasCombates& k) {
+    olvidarDeshacer(c);
+    const std::int32_t ta = o.taDesde + static_cast<std::int32_t>(azar(static_cast<std::uint64_t>(o.taHasta - o.taDesde + 1)));
+    c.grupo[1] = enemigoDePrueba(o, ta);
+    c.asalto.reiniciarAsalto();
+    int gravedad = 1, tipo = 1;
+    auto fuera = [&]() -> std::optional<Final> {
+        const TipoEnemigo& e = c.grupo[1];
+        if (e.muereEn >= 0) return Final::muere;
+        if (e.pv <= 0) return Final::sinPV;  // the redraw has already cleared `vivo`
+        if (!activa(e.vivo)) return Final::muere;
+        if (e.asaltosAturdido >= o.aturdidoFuera) return Final::aturdido;
+        return std::nullopt;
+    };
+    for (std::int32_t asalto = 1; asalto <= o.asaltosMaximos; ++asalto) {
+        OrdenAtaque orden;
+        // Selecting a stunned enemy ticks "Aturdido", and the round end keeps it so.
+        orden.aturdido = detalleSeleccion(c.grupo, 1).aturdido;
+        orden.tirada = tiradaAbierta(azar) + o.bo;
+        orden.enemigo = 1;
+        orden.pagina = pagina;
+        olvidarDeshacer(c);
+        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas.tablasArma[pagina], orden);
+        if (r.critico) {
+            if (r.botonGravedad != 0) gravedad = r.botonGravedad;
+            if (r.botonTipo != 0) tipo = r.botonTipo;
+            OrdenCritico critico;
+            critico.tirada = 1 + static_cast<std::int64_t>(azar(tipo == 4 ? tiradasGC : tiradasCritico));
+            critico.gravedad = gravedad;
+            critico.tipo = tipo;
+            critico.enemigo = 1;
+            olvidarDeshacer(c);
+            BotonCriticoClick(c, tablas, critico);
+        }
+        std::optional<Final> f = fuera();
+        if (!f) {
+            olvidarDeshacer(c);
+            BotonEndAsaltoClick(c);
+            f = fuera();
+        }
+        if (f) {
+            k.asaltos.push_back(asalto);
+            ++k.finales[static_cast<std::size_t>(*f)];
+            return;
+        }
+    }
+    k.asaltos.push_back(o.asaltosMaximos + 1);
+    ++k.finales[static_cast<std::size_t>(Final::sinAcabar)];
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+std::string porcentaje(std::int64_t parte, std::int64_t todo, char coma) {
+    if (todo <= 0) return "-";
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", 100.0 * static_cast<double>(parte) / static_cast<double>(todo));
+    std::string s = b;
+    std::replace(s.begin(), s.end(), '.', coma);
+    return s;
+}
+std::string decimal(std::int64_t parte, std::int64_t todo, char coma) {
+    if (todo <= 0) return "-";
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", static_cast<double>(parte) / static_cast<double>(todo));
+    std::string s = b;
+    std::replace(s.begin(), s.end(), '.', coma);
+    return s;
+}
+
+std::string grupoTexto(int g) {
+    return std::to_string(g * armadurasPorGrupo + 1) + "-" + std::to_string((g + 1) * armadurasPorGrupo);
+}
+std::string armaduraEnemigo(const Opciones& o) {
+    return o.taDesde == o.taHasta ? std::to_string(o.taDesde)
+                                  : std::to_string(o.taDesde) + "-" + std::to_string(o.taHasta);
+}
+std::string asaltosTexto(std::int32_t n, const Opciones& o) {
+    return n > o.asaltosMaximos ? "> " + std::to_string(o.asaltosMaximos) : std::to_string(n);
+}
+std::string titulo(int pagina) { return utf8(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
+
+std::string campoCsv(const std::string& s) {
+    if (s.find_first_of(",\"\n") == std::string::npos) return s;
+    std::string q = "\"";
+    for (const char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+}  // namespace
+
+std::string textoAyuda() {
+    return "Uso: simular [opciones]\n"
+           "Juega muchos ataques con cada arma contra cada grupo de armaduras y muchos combates\n"
+           "contra un enemigo de muestra, con las \xC3\xB3rdenes de la consola.\n"
+           "  --semilla N          semilla del azar (1)\n"
+           "  --ataques N          ataques por arma y grupo de armaduras (20000)\n"
+           "  --combates N         combates por arma; 0 no juega ninguno (2000)\n"
+           "  --bo N               bonificaci\xC3\xB3n del atacante (75)\n"
+           "  --bd N               BD del defensor (20)\n"
+           "  --pv N               PV del enemigo de muestra (40)\n"
+           "  --ta N | --ta A-B    armadura del enemigo de muestra (9-12)\n"
+           "  --aturdido N         asaltos de aturdimiento que lo dejan fuera de combate (6)\n"
+           "  --asaltos N          asaltos como mucho por combate (100)\n"
+           "  --arma NOMBRE|N      solo esa arma (nombre de su p\xC3\xA1gina o n\xC3\xBamero 0-18); se puede repetir\n"
+           "  --csv                salida CSV para una hoja de c\xC3\xA1lculo\n"
+           "  --ayuda              este texto\n";
+}
+
+bool leerOpciones(const std::vector<std::string>& args, Opciones& o, bool& ayuda, std::string& error) {
+    ayuda = false;
+    struct Numero {
+        std::string_view nombre;
+        std::int64_t desde, hasta;
+        std::int64_t* destino64;
+        std::int32_t* destino32;
+    };
+    std::int64_t semilla = static_cast<std::int64_t>(o.semilla);
+    const Numero numeros[] = {
+        {"--semilla", 0, INT64_MAX, &semilla, nullptr},
+        {"--ataques", 1, 100'000'000, &o.ataques, nullptr},
+        {"--combates", 0, 10'000'000, &o.combates, nullptr},
+        {"--bo", -10000, 10000, nullptr, &o.bo},
+        {"--bd", -10000, 10000, nullptr, &o.bd},
+        {"--pv", 1, 1'000'000, nullptr, &o.pv},
+        {"--aturdido", 1, 1000, nullptr, &o.aturdidoFuera},
+        {"--asaltos", 1, 100'000, nullptr, &o.asaltosMaximos},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--ayuda" || a == "-h" || a == "--help") {
+            ayuda = true;
+            continue;
+        }
+        if (a == "--csv") {
+            o.csv = true;
+            continue;
+        }
+        const bool conValor = a == "--ta" || a == "--arma" ||
+                              std::any_of(std::begin(numeros), std::end(numeros), [&](const Numero& n) { return a == n.nombre; });
+        if (!conValor) {
+            error = "opci\xC3\xB3n desconocida: " + a;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = "falta el valor de " + a;
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (a == "--ta") {
+            if (!leerArmadura(v, o)) {
+                error = "--ta espera una armadura de 1 a 20 o un tramo como 9-12, no \"" + v + "\"";
+                return false;
+            }
+            continue;
+        }
+        if (a == "--arma") {
+            if (!leerArma(v, o)) {
+                error = "--arma: no hay ninguna arma \"" + v + "\"";
+                return false;
+            }
+            continue;
+        }
+        for (const Numero& n : numeros) {
+            if (a != n.nombre) continue;
+            std::int64_t valor = 0;
+            if (!entero(v, n.desde, n.hasta, valor)) {
+                error = a + " espera un n\xC3\xBamero entero entre " + rango(n.desde, n.hasta) + ", no \"" + v + "\"";
+                return false;
+            }
+            if (n.destino64 != nullptr) *n.destino64 = valor;
+            if (n.destino32 != nullptr) *n.destino32 = static_cast<std::int32_t>(valor);
+        }
+    }
+    o.semilla = static_cast<std::uint64_t>(semilla);
+    return true;
+}
+
+std::vector<CifrasArma> simularTablas(TablasCombate& tablas, const Opciones& o) {
+    std::vector<int> paginas = o.paginas;
+    if (paginas.empty())
+        for (int p = 0; p < numPaginasArma; ++p) paginas.push_back(p);
+    std::vector<CifrasArma> cifras;
+    auto c = std::make_unique<EstadoConsola>();
+    iniciarConsola(*c);
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+        const int p = paginas[i];
+        if (p < 0 || p >= numPaginasArma) continue;
+        // Each weapon has its own stream of chance, so playing one weapon alone
+        // gives the same figures as playing it among all the others.
+        Azar azar(o.semilla * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(p));
+        CifrasArma k;
+        k.pagina = p;
+        LibroArmasChange(tablas, p);
+        atacarGrupos(*c, tablas.tablaActiva, p, o, azar, k);
+        for (std::int64_t f = 0; f < o.combates; ++f) combatir(*c, tablas, p, o, azar, k.combates);
+        olvidarDeshacer(*c);
+        std::sort(k.combates.asaltos.begin(), k.combates.asaltos.end());
+        k.combates.mediana = rangoCercano(k.combates.asaltos, 50);
+        k.combates.percentil90 = rangoCercano(k.combates.asaltos, 90);
+        cifras.push_back(std::move(k));
+    }
+    return cifras;
+}
+
+void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& o) {
+    constexpr char coma = ',';
+    std::size_t anchoArma = 4;
+    for (const CifrasArma& k : cifras) anchoArma = std::max(anchoArma, anchura(titulo(k.pagina)));
+    anchoArma += 2;
+
+    out << "Ataques: tirada d100 abierta (96-100: se tira otra vez y se suma) + BO " << o.bo << " - BD " << o.bd
+        << "; " << o.ataques << " por arma y grupo de armaduras; semilla " << o.semilla << ".\n"
+        << "A-E: parte de los cr\xC3\xADticos de cada gravedad. PV: puntos de vida medios por ataque.\n\n";
+    const int anchos[] = {7, 9, 9, 7, 7, 7, 7, 7, 7};
+    const char* cabeceras[] = {"TA", "Impacta", "Cr\xC3\xADtico", "A", "B", "C", "D", "E", "PV"};
+    out << aIzquierda("Arma", anchoArma);
+    for (std::size_t i = 0; i < std::size(anchos); ++i)
+        out << (i == 0 ? aIzquierda(cabeceras[i], 7) : aDerecha(cabeceras[i], static_cast<std::size_t>(anchos[i])));
+    out << '\n';
+    for (const CifrasArma& k : cifras) {
+        for (int g = 0; g < gruposArmadura; ++g) {
+            const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
+            out << aIzquierda(g == 0 ? titulo(k.pagina) : std::string(), anchoArma) << aIzquierda(grupoTexto(g), 7)
+                << aDerecha(porcentaje(x.impactos, x.ataques, coma) + " %", 9)
+                << aDerecha(porcentaje(x.criticos, x.ataques, coma) + " %", 9);
+            for (std::size_t s = 0; s < 5; ++s) out << aDerecha(porcentaje(x.porGravedad[s], x.criticos, coma), 7);
+            out << aDerecha(decimal(x.puntosVida, x.ataques, coma), 7) << '\n';
+        }
+    }
+    if (o.combates <= 0) return;
+
+    out << "\nCombates: enemigo de " << o.pv << " PV, BD " << o.bd << ", TA " << armaduraEnemigo(o)
+        << ", un ataque por asalto (con su cr\xC3\xADtico y \"Otro Asalto\"); " << o.combates
+        << " combates por arma.\n"
+        << "Acaba cuando muere o queda muriendo, cuando sus PV llegan a 0, o cuando queda aturdido " << o.aturdidoFuera
+        << " asaltos o m\xC3\xA1s.\n"
+        << "Asaltos hasta el final: mediana y percentil 90; parte de los combates acabados de cada manera.\n\n";
+    out << aIzquierda("Arma", anchoArma) << aDerecha("Mediana", 9) << aDerecha("Perc. 90", 10) << aDerecha("Muere", 9)
+        << aDerecha("Sin PV", 9) << aDerecha("Aturdido", 10) << aDerecha("Sin acabar", 12) << '\n';
+    for (const CifrasArma& k : cifras) {
+        const CifrasCombates& x = k.combates;
+        const auto n = static_cast<std::int64_t>(x.asaltos.size());
+        out << aIzquierda(titulo(k.pagina), anchoArma) << aDerecha(asaltosTexto(x.mediana, o), 9)
+            << aDerecha(asaltosTexto(x.percentil90, o), 10);
+        for (std::size_t f = 0; f < 4; ++f)
+            out << aDerecha(porcentaje(x.finales[f], n, coma) + " %", f == 2 ? 10 : f == 3 ? 12 : 9);
+        out << '\n';
+    }
+}
+
+void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& o) {
+    constexpr char punto = '.';
+    out << "arma,ta,ataques,impacta_pct,critico_pct,A_pct_criticos,B_pct_criticos,C_pct_criticos,"
+           "D_pct_criticos,E_pct_criticos,pv_por_ataque\n";
+    for (const CifrasArma& k : cifras) {
+        for (int g = 0; g < gruposArmadura; ++g) {
+            const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
+            out << campoCsv(titulo(k.pagina)) << ',' << grupoTexto(g) << ',' << x.ataques << ','
+                << porcentaje(x.impactos, x.ataques, punto) << ',' << porcentaje(x.criticos, x.ataques, punto);
+            for (std::size_t s = 0; s < 5; ++s) out << ',' << porcentaje(x.porGravedad[s], x.criticos, punto);
+            out << ',' << decimal(x.puntosVida, x.ataques, punto) << '\n';
+        }
+    }
+    if (o.combates <= 0) return;
+    out << "\narma,combates,pv,bd,ta,mediana_asaltos,percentil90_asaltos,muere_pct,sin_pv_pct,aturdido_pct,"
+           "sin_acabar_pct\n";
+    for (const CifrasArma& k : cifras) {
+        const CifrasCombates& x = k.combates;
+        const auto n = static_cast<std::int64_t>(x.asaltos.size());
+        out << campoCsv(titulo(k.pagina)) << ',' << n << ',' << o.pv << ',' << o.bd << ',' << armaduraEnemigo(o) << ','
+            << x.mediana << ',' << x.percentil90;
+        for (std::size_t f = 0; f < 4; ++f) out << ',' << porcentaje(x.finales[f], n, punto);
+        out << '\n';
+    }
+}
+
+int simular(const std::vector<std::string>& args, TablasCombate& tablas, std::ostream& out, std::ostream& err) {
+    Opciones o;
+    bool ayuda = false;
+    std::string error;
+    if (!leerOpciones(args, o, ayuda, error)) {
+        err << "simular: " << error << "\n" << textoAyuda();
+        return 2;
+    }
+    if (ayuda) {
+        out << textoAyuda();
+        return 0;
+    }
+    const std::vector<CifrasArma> cifras = simularTablas(tablas, o);
+    if (o.csv)
+        escribirCsv(out, cifras, o);
+    else
+        escribirTabla(out, cifras, o);
+    return out ? 0 : 1;
+}
+
+}  // namespace quelvard::simulacion

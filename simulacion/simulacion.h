@@ -1,0 +1,92 @@
+#pragma once
+// How a table set plays: many attacks with every weapon against every armour
+// group, and many fights against one sample enemy, all through the console's
+// own commands (BotonAtacarClick, BotonCriticoClick, BotonEndAsaltoClick), so
+// the figures are what the game master would see at the table.
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "model/tablas.h"
+
+namespace quelvard::simulacion {
+
+// Armour groups of the attack figures: 1-4, 5-8, 9-12, 13-16, 17-20.
+constexpr int gruposArmadura = 5;
+constexpr int armadurasPorGrupo = 4;
+
+struct Opciones {
+    std::uint64_t semilla = 1;
+    std::int64_t ataques = 20000;  // per weapon and armour group
+    std::int64_t combates = 2000;  // per weapon; 0 leaves the fights out
+    std::int32_t bo = 75;          // attacker's bonus, added to every roll
+    std::int32_t bd = 20;          // defender's BD, subtracted by the attack itself
+    std::int32_t pv = 40;          // the sample enemy's hit points
+    std::int32_t taDesde = 9;      // the sample enemy's armour type: each fight draws
+    std::int32_t taHasta = 12;     // one from taDesde..taHasta (1..20)
+    std::int32_t aturdidoFuera = 6;     // this many rounds of stun count as out of the fight
+    std::int32_t asaltosMaximos = 100;  // a fight still going after these rounds is cut short
+    std::vector<int> paginas;      // weapon pages 0..18 to play; empty: all of them
+    bool csv = false;
+};
+
+// Reads the command-line words after "simular". On failure returns false and
+// a Spanish message (UTF-8) in `error`; "--ayuda" sets `ayuda`.
+bool leerOpciones(const std::vector<std::string>& args, Opciones& opciones, bool& ayuda, std::string& error);
+// The help text, UTF-8.
+std::string textoAyuda();
+
+struct CifrasGrupo {
+    std::int64_t ataques = 0;
+    std::int64_t impactos = 0;  // attacks dealing at least one hit
+    std::int64_t criticos = 0;  // attacks announcing a critical
+    std::array<std::int64_t, 5> porGravedad{};  // criticals of severity A..E
+    std::int64_t puntosVida = 0;                // hits dealt, all attacks together
+};
+
+// How a fight ended.
+enum class Final { muere, sinPV, aturdido, sinAcabar };
+
+struct CifrasCombates {
+    std::vector<std::int32_t> asaltos;  // rounds each fight lasted, sorted; cut fights count asaltosMaximos + 1
+    std::array<std::int64_t, 4> finales{};  // by Final
+    std::int32_t mediana = 0;           // nearest rank: the ceil(n/2)-th of the sorted rounds
+    std::int32_t percentil90 = 0;       // the ceil(0.9 n)-th
+};
+
+struct CifrasArma {
+    int pagina = 0;
+    std::array<CifrasGrupo, gruposArmadura> grupos;
+    CifrasCombates combates;
+};
+
+// Plays everything the options ask for. Deterministic: the same tables, options
+// and seed give the same figures. Only the working copies `tablaActiva` and
+// `criticosActivos` of `tablas` change.
+std::vector<CifrasArma> simularTablas(TablasCombate& tablas, const Opciones& opciones);
+
+// The figures as a readable Spanish table, or as CSV (UTF-8 both).
+void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
+void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
+
+// The "simular" command: parses `args` (the words after "simular"), plays and
+// prints. Returns the exit status: 0, or 2 for a wrong option (message on `err`).
+int simular(const std::vector<std::string>& args, TablasCombate& tablas, std::ostream& out, std::ostream& err);
+
+// One d100 roll open at the high end: 96-100 rolls again and adds, as often as
+// it comes up. `azar(n)` draws 0..n-1. Exposed for the tests.
+template <typename Azar>
+std::int64_t tiradaAbierta(Azar&& azar) {
+    std::int64_t total = 0;
+    // Twenty 96+ in a row is 1 in 10^26; the bound only keeps the loop finite.
+    for (int vez = 0; vez < 20; ++vez) {
+        const std::int64_t d = 1 + static_cast<std::int64_t>(azar(100));
+        total += d;
+        if (d < 96) break;
+    }
+    return total;
+}
+
+}  // namespace quelvard::simulacion

@@ -1,0 +1,355 @@
+// The simulator on tables made by hand, whose figures can be worked out on paper.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulacion/simulacion.h"
+
+namespace quelvard::simulacion {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Fixtures
+
+// A cell of hits, with a critical when the severity is not 0.
+TipoResultadoAtaque celda(std::int32_t pv, int gravedad = 0, TipoCritico tipo = sinCritico) {
+    TipoResultadoAtaque c{};
+    c.puntosVida = pv;
+    c.gravedadCritico = static_cast<std::uint8_t>(gravedad);
+    c.tipoCritico = gravedad == 0 ? sinCritico : tipo;
+    return c;
+}
+
+// Fills one weapon page: `regla(total, ta)` gives each cell.
+template <typename Regla>
+void llenar(TablasCombate& t, int pagina, Regla regla) {
+    for (int total = totalMinimo; total <= totalMaximo; ++total)
+        for (int ta = 1; ta <= columnasAtaque; ++ta) t.tablasArma[pagina].celdas[indiceAtaque(total, ta)] = regla(total, ta);
+}
+
+TipoContenidoCritico entrada(std::int32_t pv) {
+    TipoContenidoCritico e{};
+    e.texto = static_cast<char*>(std::malloc(8));
+    std::memcpy(e.texto, "Golpe.", 7);
+    e.puntosVida = pv;
+    e.muereEn = -1;
+    return e;
+}
+
+// Tables whose every critical entry only deals 1 hit; the tests change the
+// entries they need. Every page starts with no hits at all.
+std::unique_ptr<TablasCombate> tablasVacias() {
+    auto t = std::make_unique<TablasCombate>();
+    for (auto* tabla : {&t->criticosCorte, &t->criticosAplastamiento, &t->criticosPerforacion})
+        for (auto& e : tabla->entradas) e = entrada(1);
+    for (auto& e : t->criticosGCriaturas.entradas) e = entrada(1);
+    return t;
+}
+
+Opciones opciones(int pagina) {
+    Opciones o;
+    o.paginas = {pagina};
+    o.bo = 0;
+    o.bd = 0;
+    o.ataques = 40000;
+    o.combates = 0;
+    return o;
+}
+
+double parte(std::int64_t a, std::int64_t b) { return static_cast<double>(a) / static_cast<double>(b); }
+
+// ---------------------------------------------------------------------------
+// The roll
+
+TEST(TiradaAbierta, De96a100SeTiraOtraVezYSeSuma) {
+    struct Caso {
+        std::vector<std::uint64_t> dados;  // what azar(100) returns, 0..99
+        std::int64_t total;
+    };
+    const Caso casos[] = {
+        {{0}, 1},          {{94}, 95},          {{95, 0}, 97},
+        {{99, 49}, 150},   {{99, 95, 3}, 100 + 96 + 4},
+    };
+    for (const Caso& caso : casos) {
+        std::deque<std::uint64_t> dados(caso.dados.begin(), caso.dados.end());
+        const auto azar = [&](std::uint64_t n) {
+            EXPECT_EQ(n, 100u);
+            const std::uint64_t d = dados.front();
+            dados.pop_front();
+            return d;
+        };
+        EXPECT_EQ(tiradaAbierta(azar), caso.total);
+        EXPECT_TRUE(dados.empty()) << "every die thrown, none more";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attacks
+
+// 4 hits from total 51, a critical A from 96 and C from 101. With the BO and
+// the BD cancelling out: half the rolls hit; 5 % give a critical, and 4.9 %
+// reach 101, since that needs a first die f of 96..100 and a second die of at
+// least 101 - f, which comes up f times in 100.
+TEST(SimularAtaques, ProporcionesQueSeCalculanAMano) {
+    auto t = tablasVacias();
+    llenar(*t, 0, [](int total, int) {
+        return total >= 101 ? celda(4, 3, corte) : total >= 96 ? celda(4, 1, corte) : celda(total >= 51 ? 4 : 0);
+    });
+    Opciones o = opciones(0);
+    o.bo = 35;
+    o.bd = 35;
+    const auto cifras = simularTablas(*t, o);
+    ASSERT_EQ(cifras.size(), 1u);
+    for (const CifrasGrupo& g : cifras[0].grupos) {
+        ASSERT_EQ(g.ataques, o.ataques);
+        EXPECT_NEAR(parte(g.impactos, g.ataques), 0.50, 0.015);
+        EXPECT_NEAR(parte(g.criticos, g.ataques), 0.05, 0.005);
+        EXPECT_NEAR(parte(g.porGravedad[2], g.criticos), 0.98, 0.02);
+        EXPECT_EQ(g.porGravedad[0] + g.porGravedad[2], g.criticos);
+        EXPECT_EQ(g.puntosVida, 4 * g.impactos);
+    }
+}
+
+// The BD is subtracted by the attack itself: 50 more BD than BO is 50 points
+// of total less, so only the open end reaches 101 and hits.
+TEST(SimularAtaques, LaBDSeRestaEnCadaAtaque) {
+    auto t = tablasVacias();
+    llenar(*t, 0, [](int total, int) { return celda(total >= 101 ? 4 : 0); });
+    Opciones o = opciones(0);
+    o.bd = -50;
+    const auto conBDNegativa = simularTablas(*t, o);
+    EXPECT_NEAR(parte(conBDNegativa[0].grupos[0].impactos, o.ataques), 0.50, 0.015);
+    o.bd = 0;
+    const auto sinBD = simularTablas(*t, o);
+    EXPECT_NEAR(parte(sinBD[0].grupos[0].impactos, o.ataques), 0.049, 0.006);
+}
+
+TEST(SimularAtaques, CadaGrupoDeArmadurasLeeSusColumnas) {
+    auto t = tablasVacias();
+    // Hits only against armour types 5..8 and 20.
+    llenar(*t, 3, [](int, int ta) { return celda((ta >= 5 && ta <= 8) || ta == 20 ? 1 : 0); });
+    const auto cifras = simularTablas(*t, opciones(3));
+    const std::int64_t n = opciones(3).ataques;
+    EXPECT_EQ(cifras[0].pagina, 3);
+    EXPECT_EQ(cifras[0].grupos[0].impactos, 0);
+    EXPECT_EQ(cifras[0].grupos[1].impactos, n);
+    EXPECT_EQ(cifras[0].grupos[2].impactos, 0);
+    EXPECT_EQ(cifras[0].grupos[3].impactos, 0);
+    EXPECT_NEAR(parte(cifras[0].grupos[4].impactos, n), 0.25, 0.015);
+}
+
+// ---------------------------------------------------------------------------
+// Fights
+
+Opciones combates(int pagina, int n = 20000) {
+    Opciones o = opciones(pagina);
+    o.ataques = 1;
+    o.combates = n;
+    o.pv = 40;
+    o.taDesde = 1;
+    o.taHasta = 20;
+    return o;
+}
+
+// Rounds each fight lasted and how it ended, for the tests below.
+struct Resumen {
+    std::int32_t mediana, percentil90;
+    std::array<std::int64_t, 4> finales;
+};
+Resumen jugar(TablasCombate& t, const Opciones& o) {
+    const auto cifras = simularTablas(t, o);
+    EXPECT_EQ(cifras.size(), 1u);
+    const CifrasCombates& k = cifras.at(0).combates;
+    EXPECT_EQ(static_cast<std::int64_t>(k.asaltos.size()), o.combates);
+    EXPECT_TRUE(std::is_sorted(k.asaltos.begin(), k.asaltos.end()));
+    return {k.mediana, k.percentil90, k.finales};
+}
+
+TEST(SimularCombates, DiezGolpesPorAsaltoContra40PVSonCuatroAsaltos) {
+    auto t = tablasVacias();
+    llenar(*t, 2, [](int, int) { return celda(10); });
+    const Resumen r = jugar(*t, combates(2, 100));
+    EXPECT_EQ(r.mediana, 4);
+    EXPECT_EQ(r.percentil90, 4);
+    EXPECT_EQ(r.finales[static_cast<int>(Final::sinPV)], 100);
+}
+
+// 20 hits with probability 0.6 (total 41 or more): the fight lasts until the
+// second hit. P(at most 2 rounds) = 0.36, P(3) = 0.648, P(4) = 0.8208,
+// P(5) = 0.91296: median 3, 90th percentile 5.
+TEST(SimularCombates, MedianaYPercentilDeUnaBinomialNegativa) {
+    auto t = tablasVacias();
+    llenar(*t, 5, [](int total, int) { return celda(total >= 41 ? 20 : 0); });
+    const Resumen r = jugar(*t, combates(5));
+    EXPECT_EQ(r.mediana, 3);
+    EXPECT_EQ(r.percentil90, 5);
+}
+
+// Every attack gives a critical E; each kind's table ends the fight its own
+// way in the first round: death, bleeding at the round end, a long stun.
+TEST(SimularCombates, LosCriticosYElFinDeAsaltoSonLosDeLaConsola) {
+    auto t = tablasVacias();
+    for (auto& e : t->criticosPerforacion.entradas) e.muereEn = 0;
+    for (auto& e : t->criticosCorte.entradas) e.hemorragia = 40;
+    for (auto& e : t->criticosAplastamiento.entradas) e.asaltosAturdido = 6;
+    const struct {
+        TipoCritico tipo;
+        Final final;
+    } casos[] = {{perforacion, Final::muere}, {corte, Final::sinPV}, {aplastamiento, Final::aturdido}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.tipo));
+        llenar(*t, 4, [&](int, int) { return celda(1, 5, caso.tipo); });
+        const Resumen r = jugar(*t, combates(4, 50));
+        EXPECT_EQ(r.mediana, 1);
+        EXPECT_EQ(r.percentil90, 1);
+        EXPECT_EQ(r.finales[static_cast<int>(caso.final)], 50);
+    }
+}
+
+// A stun shorter than the limit does not end the fight, but while it lasts
+// the "Aturdido" box adds 20 to the attack, as the window ticks it. Here a hit
+// needs a roll of 81 (20 %), or 61 (40 %) against a stunned enemy, and each
+// hit stuns for the next round: the same hits end the fight much sooner when
+// they stun.
+TEST(SimularCombates, ElEnemigoAturdidoRecibeMas20) {
+    auto t = tablasVacias();
+    llenar(*t, 6, [](int total, int) { return total >= 101 ? celda(10, 1, aplastamiento) : celda(0); });
+    Opciones o = combates(6, 4000);
+    o.bo = 20;
+    const Resumen sinAturdir = jugar(*t, o);
+    for (auto& e : t->criticosAplastamiento.entradas) e.asaltosAturdido = 1;
+    const Resumen aturdiendo = jugar(*t, o);
+    EXPECT_EQ(aturdiendo.finales[static_cast<int>(Final::sinPV)], 4000) << "a stun of 1 never ends a fight";
+    EXPECT_GE(sinAturdir.mediana, 17);
+    EXPECT_LE(aturdiendo.mediana + 2, sinAturdir.mediana);
+}
+
+TEST(SimularCombates, UnCombateSinFinSeCortaYSeCuenta) {
+    auto t = tablasVacias();
+    Opciones o = combates(8, 10);
+    o.asaltosMaximos = 7;
+    const auto cifras = simularTablas(*t, o);
+    EXPECT_EQ(cifras[0].combates.mediana, 8);
+    EXPECT_EQ(cifras[0].combates.finales[static_cast<int>(Final::sinAcabar)], 10);
+    std::ostringstream out;
+    escribirTabla(out, cifras, o);
+    EXPECT_NE(out.str().find("> 7"), std::string::npos) << out.str();
+}
+
+// ---------------------------------------------------------------------------
+// Determinism
+
+TEST(Simular, LaMismaSemillaDaLasMismasCifras) {
+    auto t = tablasVacias();
+    llenar(*t, 5, [](int total, int ta) { return celda(total >= 41 + ta ? 20 : 0, total > 150 ? 2 : 0, corte); });
+    llenar(*t, 9, [](int total, int ta) { return celda(total >= 60 + ta ? 7 : 0); });
+    Opciones o = combates(5, 300);
+    o.ataques = 500;
+    o.paginas = {5, 9};
+    std::ostringstream a, b, c, solo;
+    escribirCsv(a, simularTablas(*t, o), o);
+    escribirCsv(b, simularTablas(*t, o), o);
+    EXPECT_EQ(a.str(), b.str());
+    o.semilla = 2;
+    escribirCsv(c, simularTablas(*t, o), o);
+    EXPECT_NE(a.str(), c.str());
+    // A weapon played alone gives the figures it gives among the others.
+    o.semilla = 1;
+    o.paginas = {9};
+    escribirCsv(solo, simularTablas(*t, o), o);
+    const std::string lineaEspadaCorta = "EspadaCorta,1-4,500,";
+    ASSERT_NE(solo.str().find(lineaEspadaCorta), std::string::npos);
+    const auto linea = [&](const std::string& s) { return s.substr(s.find(lineaEspadaCorta)).substr(0, s.find('\n', s.find(lineaEspadaCorta)) - s.find(lineaEspadaCorta)); };
+    EXPECT_EQ(linea(solo.str()), linea(a.str()));
+}
+
+// ---------------------------------------------------------------------------
+// Options and output
+
+TEST(Simular, Opciones) {
+    struct Caso {
+        std::vector<std::string> args;
+        bool valido;
+        std::string error;  // part of the message
+    };
+    const Caso casos[] = {
+        {{}, true, ""},
+        {{"--semilla", "7", "--ataques", "10", "--combates", "0", "--csv"}, true, ""},
+        {{"--bo", "-20", "--bd", "35", "--pv", "60", "--ta", "17-20"}, true, ""},
+        {{"--arma", "Bast\xC3\xB3n / Cayado", "--arma", "espada a 2 manos", "--arma", "0"}, true, ""},
+        {{"--ataques", "0"}, false, "--ataques espera un n\xC3\xBamero entero entre 1 y 100000000"},
+        {{"--ataques", "12x"}, false, "no \"12x\""},
+        {{"--pv"}, false, "falta el valor de --pv"},
+        {{"--ta", "0"}, false, "--ta espera"},
+        {{"--ta", "12-9"}, false, "--ta espera"},
+        {{"--ta", "5-21"}, false, "--ta espera"},
+        {{"--arma", "Espada Bastarda"}, false, "no hay ninguna arma \"Espada Bastarda\""},
+        {{"--arma", "19"}, false, "no hay ninguna arma"},
+        {{"--velocidad", "3"}, false, "opci\xC3\xB3n desconocida: --velocidad"},
+    };
+    for (const Caso& caso : casos) {
+        Opciones o;
+        bool ayuda = true;
+        std::string error;
+        EXPECT_EQ(leerOpciones(caso.args, o, ayuda, error), caso.valido) << caso.args.size() << " " << error;
+        EXPECT_FALSE(ayuda);
+        if (!caso.valido) {
+            EXPECT_NE(error.find(caso.error), std::string::npos) << error;
+        }
+    }
+    Opciones o;
+    bool ayuda = false;
+    std::string error;
+    ASSERT_TRUE(leerOpciones({"--bo", "-20", "--ta", "17-20", "--arma", "Bast\xC3\xB3n / Cayado", "--arma",
+                              "ESPADA-A-2-MANOS", "--semilla", "7", "--csv"},
+                             o, ayuda, error));
+    EXPECT_EQ(o.bo, -20);
+    EXPECT_EQ(o.taDesde, 17);
+    EXPECT_EQ(o.taHasta, 20);
+    EXPECT_EQ(o.paginas, (std::vector<int>{5, 10}));
+    EXPECT_EQ(o.semilla, 7u);
+    EXPECT_TRUE(o.csv);
+    ASSERT_TRUE(leerOpciones({"--ta", "3"}, o, ayuda, error));
+    EXPECT_EQ(o.taDesde, 3);
+    EXPECT_EQ(o.taHasta, 3);
+    ASSERT_TRUE(leerOpciones({"--ayuda"}, o, ayuda, error));
+    EXPECT_TRUE(ayuda);
+}
+
+TEST(Simular, SalidaLegibleYCsv) {
+    auto t = tablasVacias();
+    llenar(*t, 5, [](int total, int) { return celda(total >= 51 ? 3 : 0); });
+    std::ostringstream out, err;
+    ASSERT_EQ(simular({"--arma", "5", "--ataques", "1000", "--combates", "10"}, *t, out, err), 0);
+    const std::string tabla = out.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(tabla.find("Bast\xC3\xB3n / Cayado"), std::string::npos) << "titles in UTF-8";
+    EXPECT_NE(tabla.find("Impacta"), std::string::npos);
+    EXPECT_NE(tabla.find("Mediana"), std::string::npos);
+    EXPECT_NE(tabla.find(" %"), std::string::npos);
+
+    std::ostringstream csv;
+    ASSERT_EQ(simular({"--arma", "5", "--ataques", "1000", "--combates", "10", "--csv"}, *t, csv, err), 0);
+    std::istringstream lineas(csv.str());
+    std::vector<std::string> filas;
+    for (std::string l; std::getline(lineas, l);) filas.push_back(l);
+    ASSERT_EQ(filas.size(), 1u + 5 + 1 + 1 + 1);  // header, 5 groups, blank, header, one weapon
+    EXPECT_EQ(filas[0].rfind("arma,ta,ataques,", 0), 0u);
+    EXPECT_EQ(filas[1].rfind("Bast\xC3\xB3n / Cayado,1-4,1000,", 0), 0u) << filas[1];
+    EXPECT_EQ(filas[6], "");
+    EXPECT_EQ(filas[8].rfind("Bast\xC3\xB3n / Cayado,10,40,20,9-12,", 0), 0u) << filas[8];
+
+    std::ostringstream nada, mal;
+    EXPECT_EQ(simular({"--bo"}, *t, nada, mal), 2);
+    EXPECT_EQ(nada.str(), "");
+    EXPECT_NE(mal.str().find("falta el valor de --bo"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quelvard::simulacion
