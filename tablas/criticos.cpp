@@ -207,21 +207,21 @@ constexpr Muerte muerteD(int desde) { return {desde, 100, 3, 2, 0}; }
 constexpr Muerte muerteE(int desde) { return {desde, 95, 2, 1, 96}; }
 
 constexpr Clase claseCorte = {
-    {20, 1, 0, 25, 30, 30, 100, 40, 70, 35, 40, 50, 25},
+    {20, 2, 1, 20, 20, 20, 90, 35, 60, 35, 40, 30, 20},
     {{}, {}, {}, muerteD(97), muerteE(88)},
     {corteGolpesA, corteGolpesB, corteGolpesC, corteGolpesD, corteGolpesE},
     {corteDetallesA, corteDetallesB, corteDetallesC, corteDetallesD, corteDetallesE},
     corteVitales,
 };
 constexpr Clase claseAplastamiento = {
-    {20, 2, 0, 20, 110, 35, 40, 35, 90, 40, 20, 40, 22},
+    {20, 2, 1, 18, 100, 40, 30, 20, 50, 30, 30, 20, 20},
     {{}, {}, {}, muerteD(96), muerteE(86)},
     {aplastaGolpesA, aplastaGolpesB, aplastaGolpesC, aplastaGolpesD, aplastaGolpesE},
     {aplastaDetallesA, aplastaDetallesB, aplastaDetallesC, aplastaDetallesD, aplastaDetallesE},
     aplastaVitales,
 };
 constexpr Clase clasePerforacion = {
-    {20, 1, 0, 22, 45, 28, 80, 40, 55, 35, 30, 45, 25},
+    {20, 2, 1, 20, 40, 25, 70, 30, 30, 25, 30, 40, 25},
     {{}, {}, {}, muerteD(95), muerteE(84)},
     {perforaGolpesA, perforaGolpesB, perforaGolpesC, perforaGolpesD, perforaGolpesE},
     {perforaDetallesA, perforaDetallesB, perforaDetallesC, perforaDetallesD, perforaDetallesE},
@@ -241,30 +241,62 @@ Lista lugares(const Clase& clase, Zona zona) {
     }
 }
 
-// What the blow does beyond the numbers, by where it lands. `alta`: the upper
+// Whether the numbers bear a consequence out, so the text never promises what
+// the entry does not do: an unconscious enemy is stunned for many rounds or
+// dying, a useless limb or a broken bone leaves a lasting penalty, a fall or a
+// dropped weapon costs at least a round of stun or of parrying.
+constexpr int aturdidoInconsciente = 6;
+constexpr bool concuerda(int efecto, const Efectos& e) {
+    switch (efecto) {
+        case inconsciente: return e.aturdido >= aturdidoInconsciente || e.muereEn >= 0;
+        case miembroInutil: return e.modificador <= -20;
+        case huesoRoto: return e.modificador <= -10;
+        case derribado:
+        case sueltaArma: return e.aturdido >= 1 || e.sinParar >= 1;
+        default: return true;
+    }
+}
+
+// What the blow does beyond the numbers, by where it lands: the worst
+// consequence the place allows and the numbers bear out. `alta`: the upper
 // half of the zone's rolls, the worse half.
-int efectoAdicional(TipoCritico tipo, Zona zona, int g, bool alta) {
+int efectoAdicional(TipoCritico tipo, Zona zona, int g, bool alta, const Efectos& e) {
     const bool aplasta = tipo == aplastamiento;
+    struct Candidato {
+        bool posible;
+        int efecto;
+    };
+    Candidato candidatos[3] = {};
     switch (zona) {
         case piernas:
-            if (g >= 4 && alta) return miembroInutil;
-            if (aplasta && g >= 3 && alta) return huesoRoto;
-            return g >= 3 ? derribado : ninguno;
+            candidatos[0] = {g >= 4 && alta, miembroInutil};
+            candidatos[1] = {aplasta && g >= 3 && alta, huesoRoto};
+            candidatos[2] = {g >= 3, derribado};
+            break;
         case brazoEscudo:
-            if (g >= 4 && alta) return miembroInutil;
-            return aplasta && g >= 3 ? huesoRoto : ninguno;
-        case tronco: return aplasta && g >= 4 ? derribado : ninguno;
+            candidatos[0] = {g >= 4 && alta, miembroInutil};
+            candidatos[1] = {aplasta && g >= 3, huesoRoto};
+            break;
+        case tronco: candidatos[0] = {aplasta && g >= 4, derribado}; break;
         case brazoArma:
-            if (g >= 4 && alta) return miembroInutil;
-            if (aplasta && g >= 3 && alta) return huesoRoto;
-            return g >= 2 ? sueltaArma : ninguno;
+            candidatos[0] = {g >= 4 && alta, miembroInutil};
+            candidatos[1] = {aplasta && g >= 3 && alta, huesoRoto};
+            candidatos[2] = {g >= 2, sueltaArma};
+            break;
         case pecho:
-            if (aplasta && g >= 3) return huesoRoto;
-            return g >= 4 ? derribado : ninguno;
-        case cabeza: return aplasta && g >= 4 ? inconsciente : ninguno;
-        case vital: return aplasta && g >= 3 ? inconsciente : ninguno;
-        default: return ninguno;
+            candidatos[0] = {aplasta && g >= 3, huesoRoto};
+            candidatos[1] = {g >= 4, derribado};
+            break;
+        case cabeza:
+            candidatos[0] = {aplasta && g >= 4, inconsciente};
+            candidatos[1] = {g >= 4, derribado};
+            break;
+        case vital: candidatos[0] = {aplasta && g >= 3, inconsciente}; break;
+        default: break;
     }
+    for (const Candidato& k : candidatos)
+        if (k.posible && concuerda(k.efecto, e)) return k.efecto;
+    return ninguno;
 }
 
 std::string_view consecuencia(int efecto, Zona zona) {
@@ -439,20 +471,22 @@ constexpr std::string_view gcDetalles4[] = {
 constexpr Lista gcDetalles[] = {gcDetalles0, gcDetalles1, gcDetalles2, gcDetalles3, gcDetalles4};
 constexpr int gcPuntosPorNivel = 85;
 
-constexpr Reglas reglasGC = {40, 3, 1, 40, 60, 40, 150, 60, 190, 70, 80, 100, 50};
+constexpr Reglas reglasGC = {40, 3, 1, 40, 60, 40, 150, 60, 190, 70, 80, 40, 37};
 // Only the strong columns kill: Mithril with a countdown at the very top,
 // Sagrada and Exterm. also outright.
 constexpr Muerte muertesGC[columnasGC] = {
     {}, {}, {246, 251, 2, 1, 0}, {236, 250, 2, 1, 251}, {221, 245, 2, 1, 246}};
 
-int efectoAdicionalGC(ZonaGC zona, int columna, bool alta) {
+int efectoAdicionalGC(ZonaGC zona, int columna, bool alta, const Efectos& e) {
+    int efecto = ninguno;
     switch (zona) {
-        case extremidades: return columna >= 3 && alta ? miembroInutil : ninguno;
-        case flanco: return columna >= 3 && alta ? huesoRoto : ninguno;
-        case vientre: return columna >= 4 ? derribado : ninguno;
-        case testa: return columna >= 4 && alta ? inconsciente : ninguno;
-        default: return ninguno;
+        case extremidades: efecto = columna >= 3 && alta ? miembroInutil : ninguno; break;
+        case flanco: efecto = columna >= 3 && alta ? huesoRoto : ninguno; break;
+        case vientre: efecto = columna >= 4 ? derribado : ninguno; break;
+        case testa: efecto = columna >= 4 && alta ? inconsciente : ninguno; break;
+        default: break;
     }
+    return concuerda(efecto, e) ? efecto : ninguno;
 }
 
 std::string_view consecuenciaGC(int efecto) {
@@ -497,7 +531,7 @@ void generarCriticos(TipoCritico tipo, TipoTablaCritico& tabla) noexcept {
                 const int i = r - tramo.desde;
                 const int n = static_cast<int>(sitios.size());
                 const Efectos e = efectos(k.reglas, k.muertes[g - 1], g, r);
-                const int efecto = e.muereEn == 0 ? ninguno : efectoAdicional(tipo, zona, g, 2 * i >= ancho);
+                const int efecto = e.muereEn == 0 ? ninguno : efectoAdicional(tipo, zona, g, 2 * i >= ancho, e);
                 Texto t;
                 ponerFrase(t, elegir(k.golpes[g - 1], i + i / n + z), elegir(sitios, i),
                            elegir(k.detalles[g - 1], i / n + z));
@@ -524,7 +558,7 @@ void generarCriticosGC(TipoTablaCriticoGC& tabla) noexcept {
                 const int intensidad = r + reglasGC.pasoIntensidad * (c - 1);
                 const int nivel = (intensidad - 1) / gcPuntosPorNivel;
                 const Lista detalles = gcDetalles[nivel < 4 ? nivel : 4];
-                const int efecto = e.muereEn == 0 ? ninguno : efectoAdicionalGC(zona, c, 2 * i >= ancho);
+                const int efecto = e.muereEn == 0 ? ninguno : efectoAdicionalGC(zona, c, 2 * i >= ancho, e);
                 Texto t;
                 ponerFrase(t, elegir(gcGolpes[c - 1], i + i / n), elegir(sitios, i), elegir(detalles, i / n + z));
                 ponerConsecuencia(t, consecuenciaGC(efecto));

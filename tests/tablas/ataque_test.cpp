@@ -118,7 +118,9 @@ TEST_P(TablaArma, SinGolpesConTotalesBajosYSiempreGolpeEnLoMasAlto) {
     EXPECT_LT(t->celda(totalMaximo, 20).puntosVida, t->celda(totalMaximo, 1).puntosVida);
 }
 
-// Severity A comes from moderate totals, E only near the top, and every
+// Severity A comes from moderate totals; against light armour the serious
+// criticals lie within the totals of an ordinary fight (C by 160, E by 200),
+// E never below 150, where only the open end of the roll reaches; every
 // weapon can reach E against bare skin.
 TEST_P(TablaArma, GravedadesAparecenEnOrden) {
     const auto t = tablaDe(GetParam());
@@ -139,7 +141,13 @@ TEST_P(TablaArma, GravedadesAparecenEnOrden) {
             }
         }
         if (primera[5] != 0) {
-            EXPECT_GE(primera[5], 250);
+            EXPECT_GE(primera[5], 150);
+        }
+        if (ta <= 4) {
+            EXPECT_NE(primera[3], 0);
+            EXPECT_LE(primera[3], 160);
+            EXPECT_NE(primera[5], 0);
+            EXPECT_LE(primera[5], 200);
         }
     }
     EXPECT_EQ(t->celda(totalMaximo, 1).gravedadCritico, 5);

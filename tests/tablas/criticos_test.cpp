@@ -73,6 +73,42 @@ void textoCuentaLoQueHace(const TipoContenidoCritico& e, const std::string& dond
     EXPECT_EQ(contiene("Morir\xE1 en " + std::to_string(e.muereEn) + " asalto"), e.muereEn > 0) << donde << ": " << t;
 }
 
+// A consequence in the text is borne out by the numbers and by efectoAdicional:
+// whoever "queda inconsciente" is stunned for many rounds or dies, a useless
+// limb or a broken bone leaves a lasting penalty, a fall or a dropped weapon
+// costs a round of stun or of parrying. Counts each consequence met.
+struct Consecuencias {
+    int inconsciente = 0, inutil = 0, roto = 0, caida = 0;
+};
+void consecuenciasFieles(const TipoContenidoCritico& e, const std::string& donde, Consecuencias& k) {
+    const std::string t = e.texto;
+    auto contiene = [&](const char* s) { return t.find(s) != std::string::npos; };
+    const bool inconsciente = contiene("inconsciente") || contiene("sin sentido");
+    EXPECT_EQ(inconsciente, e.efectoAdicional == 5) << donde << ": " << t;
+    if (inconsciente) {
+        ++k.inconsciente;
+        EXPECT_TRUE(e.asaltosAturdido >= 6 || e.muereEn >= 0) << donde << ": " << t;
+    }
+    const bool inutil = contiene("in\xFAtil");
+    EXPECT_EQ(inutil, e.efectoAdicional == 3) << donde << ": " << t;
+    if (inutil) {
+        ++k.inutil;
+        EXPECT_LE(e.modificador, -20) << donde << ": " << t;
+    }
+    const bool roto = contiene("Le rompe");
+    EXPECT_EQ(roto, e.efectoAdicional == 4) << donde << ": " << t;
+    if (roto) {
+        ++k.roto;
+        EXPECT_LE(e.modificador, -10) << donde << ": " << t;
+    }
+    const bool caida = contiene("derribado") || contiene("se desploma") || contiene("Suelta el arma");
+    EXPECT_EQ(caida, e.efectoAdicional == 1 || e.efectoAdicional == 2) << donde << ": " << t;
+    if (caida) {
+        ++k.caida;
+        EXPECT_TRUE(e.asaltosAturdido >= 1 || e.asaltosSinParar >= 1) << donde << ": " << t;
+    }
+}
+
 std::string lugar(int g, int r) { return "(" + std::to_string(g) + ", " + std::to_string(r) + ")"; }
 
 class TablaCritico : public ::testing::TestWithParam<ProcedimientoCritico> {};
@@ -132,6 +168,19 @@ TEST_P(TablaCritico, TextosVariadosYFielesALosNumeros) {
     EXPECT_EQ(textos.size(), 500u);
     EXPECT_GE(golpesYLugares.size(), 400u);
     EXPECT_EQ(frases.size(), 500u);
+}
+
+TEST_P(TablaCritico, LasConsecuenciasConcuerdanConLosNumeros) {
+    const Criticos<TipoTablaCritico> t(GetParam().procedimiento);
+    Consecuencias k;
+    for (int g = 1; g <= gravedades; ++g)
+        for (int r = 1; r <= tiradasCritico; ++r) consecuenciasFieles(t->entrada(g, r), lugar(g, r), k);
+    EXPECT_GT(k.inutil, 0);
+    EXPECT_GT(k.caida, 0);
+    if (GetParam().tipo == aplastamiento) {
+        EXPECT_GT(k.inconsciente, 0);
+        EXPECT_GT(k.roto, 0);
+    }
 }
 
 TEST_P(TablaCritico, MismasEntradasEnCadaLlamada) {
@@ -197,6 +246,14 @@ TEST(TablaCriticoGC, LlenaCadaEntradaYCadaColumnaEsMasFuerte) {
         }
     }
     EXPECT_EQ(textos.size(), static_cast<std::size_t>(columnasGC * tiradasGC));
+}
+
+TEST(TablaCriticoGC, LasConsecuenciasConcuerdanConLosNumeros) {
+    const Criticos<TipoTablaCriticoGC> t(&setCriticosGCriaturas);
+    Consecuencias k;
+    for (int c = 1; c <= columnasGC; ++c)
+        for (int r = 1; r <= tiradasGC; ++r) consecuenciasFieles(t->entrada(c, r), lugar(c, r), k);
+    EXPECT_GT(k.inutil, 0);
 }
 
 // Normal and magic weapons never kill a large creature outright; mithril at
