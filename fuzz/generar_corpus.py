@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the three fuzz targets into fuzz/corpus/: a few
+"""Writes the seed corpus of the fuzz targets into fuzz/corpus/: a few
 valid files and the edge cases that matter (short, empty, extreme numbers,
 oversized length bytes, CRLF, missing sections). Run from anywhere:
 
@@ -216,7 +216,25 @@ def pstandar():
             escribir("pstandar", "muestra.ini", f.read())
 
 
+def simular():
+    """The words of the simulator's command line, one per line."""
+    def palabras(*p):
+        return "\n".join(p).encode("utf-8")
+    escribir("simular", "vacio", b"")
+    escribir("simular", "todas.txt", palabras("--semilla", "7", "--ataques", "5", "--combates", "3", "--bo", "60",
+                                              "--bd", "10", "--pv", "55", "--ta", "9-12", "--aturdido", "4",
+                                              "--asaltos", "30", "--csv"))
+    escribir("simular", "extremos.txt", palabras("--bo", "10000", "--bd", "-10000", "--pv", "1000000", "--ta", "20",
+                                                 "--semilla", "9223372036854775807", "--ataques", "100000000"))
+    escribir("simular", "armas.txt", palabras("--arma", "Bast\u00f3n / Cayado", "--arma", "ESPADA-A-2-MANOS",
+                                              "--arma", "18", "--arma", "0"))
+    escribir("simular", "malas.txt", palabras("--ta", "12-9", "--arma", "Espada Bastarda", "--pv"))
+    escribir("simular", "fuera_de_rango.txt", palabras("--ataques", "99999999999999999999"))
+    escribir("simular", "ayuda.txt", palabras("--ayuda"))
+
+
 if __name__ == "__main__":
     grupos()
     patrones()
     pstandar()
+    simular()

@@ -25,6 +25,7 @@ class Azar {
 public:
     explicit Azar(std::uint64_t semilla) : motor_(semilla) {}
     std::uint64_t operator()(std::uint64_t n) {
+        if (n <= 1) return 0;
         const std::uint64_t limite = UINT64_MAX - UINT64_MAX % n;
         std::uint64_t x;
         do x = motor_();
@@ -90,6 +91,7 @@ char plegar(unsigned u) {
         return 0;
     }
     constexpr std::string_view base = "aaaaaaaceeeeiiiidnooooo ouuuuy  aaaaaaaceeeeiiiidnooooo ouuuuy y";
+    static_assert(base.size() == 0x100 - 0xC0);
     if (u >= 0xC0 && u <= 0xFF) {
         const char c = base[u - 0xC0];
         return c == ' ' ? 0 : c;
