@@ -279,6 +279,32 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
     ++k.finales[static_cast<std::size_t>(Final::sinAcabar)];
 }
 
+// The commands want tables they may change (the active ones); the caller's
+// stay as they are. The copy shares the caller's texts, so it lets go of them
+// before it goes.
+TablasCombate* copiaDeTrabajo(const TablasCombate& t) {
+    auto c = std::make_unique<TablasCombate>();
+    for (int p = 0; p < numPaginasArma; ++p) c->tablasArma[p] = t.tablasArma[p];
+    c->tablaActiva = t.tablaActiva;
+    c->criticosCorte = t.criticosCorte;
+    c->criticosAplastamiento = t.criticosAplastamiento;
+    c->criticosPerforacion = t.criticosPerforacion;
+    c->criticosGCriaturas = t.criticosGCriaturas;
+    c->criticosActivos = t.criticosActivos;
+    return c.release();
+}
+template <typename Tabla>
+void soltarTextos(Tabla& tabla) noexcept {
+    for (auto& e : tabla.entradas) e.texto = nullptr;
+}
+void soltarCopia(TablasCombate* c) {
+    soltarTextos(c->criticosCorte);
+    soltarTextos(c->criticosAplastamiento);
+    soltarTextos(c->criticosPerforacion);
+    soltarTextos(c->criticosGCriaturas);
+    delete c;
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -407,7 +433,9 @@ bool leerOpciones(const std::vector<std::string>& args, Opciones& o, bool& ayuda
     return true;
 }
 
-std::vector<CifrasArma> simularTablas(TablasCombate& tablas, const Opciones& o) {
+std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opciones& o) {
+    const std::unique_ptr<TablasCombate, void (*)(TablasCombate*)> copia(copiaDeTrabajo(originales), &soltarCopia);
+    TablasCombate& tablas = *copia;
     std::vector<int> paginas = o.paginas;
     if (paginas.empty())
         for (int p = 0; p < numPaginasArma; ++p) paginas.push_back(p);
@@ -506,7 +534,7 @@ void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const
     }
 }
 
-int simular(const std::vector<std::string>& args, TablasCombate& tablas, std::ostream& out, std::ostream& err) {
+int simular(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out, std::ostream& err) {
     Opciones o;
     bool ayuda = false;
     std::string error;

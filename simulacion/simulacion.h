@@ -62,10 +62,11 @@ struct CifrasArma {
     CifrasCombates combates;
 };
 
-// Plays everything the options ask for. Deterministic: the same tables, options
-// and seed give the same figures. Only the working copies `tablaActiva` and
-// `criticosActivos` of `tablas` change.
-std::vector<CifrasArma> simularTablas(TablasCombate& tablas, const Opciones& opciones);
+// Plays everything the options ask for, on a working copy of `tablas` (the
+// commands change its active tables; the copy shares the texts and never
+// frees them). Deterministic: the same tables, options and seed give the same
+// figures.
+std::vector<CifrasArma> simularTablas(const TablasCombate& tablas, const Opciones& opciones);
 
 // The figures as a readable Spanish table, or as CSV (UTF-8 both).
 void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
@@ -73,7 +74,7 @@ void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const
 
 // The "simular" command: parses `args` (the words after "simular"), plays and
 // prints. Returns the exit status: 0, or 2 for a wrong option (message on `err`).
-int simular(const std::vector<std::string>& args, TablasCombate& tablas, std::ostream& out, std::ostream& err);
+int simular(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out, std::ostream& err);
 
 // One d100 roll open at the high end: 96-100 rolls again and adds, as often as
 // it comes up. `azar(n)` draws 0..n-1. Exposed for the tests.

@@ -269,6 +269,25 @@ TEST(Simular, LaMismaSemillaDaLasMismasCifras) {
     EXPECT_EQ(linea(solo.str()), linea(a.str()));
 }
 
+// The caller's tables stay as they were: the active table is still the one
+// shown, and every text is still there to be freed by its owner.
+TEST(Simular, NoTocaLasTablasDeQuienLlama) {
+    auto t = tablasVacias();
+    llenar(*t, 4, [](int total, int) { return celda(total >= 41 ? 20 : 0, total >= 90 ? 1 : 0, corte); });
+    llenar(*t, 2, [](int, int) { return celda(3); });
+    t->tablaActiva = t->tablasArma[2];
+    std::vector<const char*> textos;
+    for (const auto& e : t->criticosCorte.entradas) textos.push_back(e.texto);
+    Opciones o = combates(4, 200);
+    o.paginas = {2, 4};
+    simularTablas(*t, o);
+    EXPECT_EQ(std::memcmp(&t->tablaActiva, &t->tablasArma[2], sizeof(TipoTablaAtaque)), 0);
+    for (std::size_t i = 0; i < textos.size(); ++i) {
+        ASSERT_EQ(t->criticosCorte.entradas[i].texto, textos[i]);
+        ASSERT_STREQ(textos[i], "Golpe.");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Options and output
 
