@@ -25,6 +25,7 @@
 #include "generation/patrones.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "simulacion/simulacion.h"
 
 using namespace quelvard;
 
@@ -391,6 +392,42 @@ void BM_GenerarRaza(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerarRaza);
 
+// ---- The simulator ----
+
+// 100 000 attacks of one weapon, as "simular" plays them (its rolls, its
+// figures, a working copy of the tables), against 100 000 bare "Atacar"
+// commands on reused memory.
+constexpr int cienMil = 100000;
+
+void BM_CienMilAtaques(benchmark::State& state) {
+    const MemoriaDelBanco memoria(true);
+    Consola k;
+    const TipoTablaAtaque& tabla = tablas().tablasArma[8];
+    for (auto _ : state) {
+        for (int i = 0; i < cienMil; ++i) {
+            k.c.pilaDeshacer.vaciar();
+            OrdenAtaque o;
+            o.tirada = 56 + (i * 37) % 95;
+            o.enemigo = 1 + (i & 7);
+            benchmark::DoNotOptimize(BotonAtacarClick(k.c, tabla, o));
+        }
+        state.PauseTiming();
+        k.reiniciar();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CienMilAtaques)->Unit(benchmark::kMillisecond);
+
+void BM_Simular(benchmark::State& state) {
+    const MemoriaDelBanco memoria(true);
+    simulacion::Opciones o;
+    o.paginas = {8};  // "Espada Ancha"
+    o.ataques = cienMil / simulacion::gruposArmadura;
+    o.combates = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(simulacion::simularTablas(tablas(), o));
+}
+BENCHMARK(BM_Simular)->Unit(benchmark::kMillisecond);
+
 // ---- Memory of the undo stack ----
 
 int memoria() {
@@ -457,6 +494,8 @@ int main(int argc, char** argv) {
         {"Generar un grupo de un patr\u00f3n", "BM_GenerarPatron", "BM_CopiaGrupo", copia, 0, 0},
         {"Generar un grupo de una raza de pstandar.ini", "BM_GenerarRaza", "BM_LeerEstandarBruto",
          "leer pstandar.ini (open + read + close)", 0, 0},
+        {"simular: 100\u00a0000 ataques de un arma", "BM_Simular", "BM_CienMilAtaques",
+         "100\u00a0000 \u00d7 Atacar, memoria reutilizada", 2, 3e6},
     });
     banco::imprimirFilas(tiempos, filas);
     return 0;
