@@ -40,7 +40,7 @@ QString textoError(const ErrorES& e, const QString& archivo) {
             const QString clase = e.detalle == "carpeta"       ? QStringLiteral("una carpeta")
                                   : e.detalle == "fifo"        ? QStringLiteral("una tubería (FIFO)")
                                   : e.detalle == "dispositivo" ? QStringLiteral("un dispositivo")
-                                                               : QStringLiteral("un archivo especial");
+                                                               : QStringLiteral("un archivo de otro tipo");
             return QStringLiteral("Error de entrada/salida: \"%1\" es %2, no un archivo normal; no se ha leído ni "
                                   "escrito nada.")
                 .arg(archivo, clase);

@@ -40,13 +40,13 @@ TipoPatron patron(const char* descripcion) {
     return t;
 }
 
-struct Especial {
+struct NoNormal {
     std::filesystem::path ruta;
     const char* clase;
 };
 
 // A pipe, a folder and the endless device, each where a data file belongs.
-std::vector<Especial> especiales(const CarpetaTemporal& carpeta, const std::string& nombre) {
+std::vector<NoNormal> noNormales(const CarpetaTemporal& carpeta, const std::string& nombre) {
     const auto tuberia = carpeta / ("tuberia_" + nombre);
     if (::mkfifo(tuberia.c_str(), 0666) != 0) std::abort();
     const auto subcarpeta = carpeta / ("carpeta_" + nombre);
@@ -56,10 +56,10 @@ std::vector<Especial> especiales(const CarpetaTemporal& carpeta, const std::stri
 
 }  // namespace
 
-TEST(ArchivosEspeciales, PatronesQueNoSonUnArchivo) {
+TEST(ArchivosNoNormales, PatronesQueNoSonUnArchivo) {
     CarpetaTemporal carpeta;
     Vigilante vigilante;
-    for (const Especial& e : especiales(carpeta, "Patrones.qvl")) {
+    for (const NoNormal& e : noNormales(carpeta, "Patrones.qvl")) {
         TablaPatrones t = tablaVacia();
         t[1] = patron("Antes");
         const ErrorES leido = leerPatrones(e.ruta, t);
@@ -73,10 +73,10 @@ TEST(ArchivosEspeciales, PatronesQueNoSonUnArchivo) {
     EXPECT_EQ(carpeta.contenido().size(), 2u);
 }
 
-TEST(ArchivosEspeciales, PstandarQueNoEsUnArchivo) {
+TEST(ArchivosNoNormales, PstandarQueNoEsUnArchivo) {
     CarpetaTemporal carpeta;
     Vigilante vigilante;
-    for (const Especial& e : especiales(carpeta, "pstandar.ini")) {
+    for (const NoNormal& e : noNormales(carpeta, "pstandar.ini")) {
         TipoPatron t = patron("Antes");
         const ErrorES leido = leerPatronEstandar(e.ruta, orco, t);
         EXPECT_EQ(leido.tipo, ErrorES::Tipo::noRegular) << e.ruta;
@@ -87,7 +87,7 @@ TEST(ArchivosEspeciales, PstandarQueNoEsUnArchivo) {
 
 // The bound on what is read of the races file: a file up to it is read whole,
 // one byte more is refused with the limit named.
-TEST(ArchivosEspeciales, PstandarDemasiadoGrande) {
+TEST(ArchivosNoNormales, PstandarDemasiadoGrande) {
     CarpetaTemporal carpeta;
     std::string seccion = "[Orco]\n";
     const char* valores[] = {"40", "2", "45", "25", "15", "9", "5", "3", "12",
@@ -112,7 +112,7 @@ TEST(ArchivosEspeciales, PstandarDemasiadoGrande) {
 
 // A free slot means nothing but its usado byte: a save writes it as zeros,
 // whatever it held before.
-TEST(ArchivosEspeciales, LasRanurasLibresSeEscribenComoCeros) {
+TEST(ArchivosNoNormales, LasRanurasLibresSeEscribenComoCeros) {
     CarpetaTemporal carpeta;
     const auto archivo = carpeta / "Patrones.qvl";
     TablaPatrones t = tablaVacia();
@@ -139,7 +139,7 @@ TEST(ArchivosEspeciales, LasRanurasLibresSeEscribenComoCeros) {
 
 // The template file behind a second hard link is written in place: both names
 // see the new template.
-TEST(ArchivosEspeciales, PatronesConDosNombres) {
+TEST(ArchivosNoNormales, PatronesConDosNombres) {
     CarpetaTemporal carpeta;
     const auto archivo = carpeta / "Patrones.qvl";
     const auto otro = carpeta / "copia.qvl";
