@@ -153,6 +153,30 @@ TEST(GuardarEnSitio, ElDuenyoYElGrupoNoCambian) {
     EXPECT_EQ(carpeta.contenido().size(), std::size(casos));
 }
 
+// A file the user may write but not read: its tail cannot be copied into a new
+// file, and in place it stays where it is.
+TEST(GuardarEnSitio, UnArchivoQueNoSePuedeLeerPeroSiEscribir) {
+    Usuario u{};
+    if (!usuarioCorriente(u)) GTEST_SKIP() << "no hay usuario nobody para dejar de ser root";
+    CarpetaTemporal carpeta;
+    ASSERT_EQ(::chmod(carpeta.ruta().c_str(), 0777), 0);
+    const auto archivo = carpeta / "grupo.pnj";
+    escribirBytes(archivo, viejo());
+    ASSERT_EQ(::chown(archivo.c_str(), u.uid, u.gid), 0);
+    ASSERT_EQ(::chmod(archivo.c_str(), 0222), 0);
+    const ino_t nodo = estadoDe(archivo).st_ino;
+    const TipoGrupo g = grupoDe("Solo escritura");
+    const int r = comoUsuario(u, [&] {
+        if (::access(archivo.c_str(), R_OK) == 0) return 251;
+        return codigo(escribirArchivoGrupo(archivo, g));
+    });
+    ASSERT_EQ(r, 0);
+    EXPECT_EQ(leerBytes(archivo), esperado(g));
+    EXPECT_EQ(estadoDe(archivo).st_ino, nodo);
+    EXPECT_EQ(estadoDe(archivo).st_mode & 07777, 0222u);
+    EXPECT_EQ(carpeta.contenido(), std::vector<std::string>{"grupo.pnj"});
+}
+
 // Neither way works: the box names why, and the file stays as it was.
 TEST(GuardarEnSitio, SiNingunCaminoSirveElArchivoQuedaComoEstaba) {
     Usuario u{};
