@@ -27,20 +27,27 @@ TipoGrupo decodificarGrupo(const std::uint8_t* bytes) noexcept;
 // Writes `grupo` as the group file `archivo`, without ever losing the old file:
 // the new 3640 bytes, followed by whatever the old file held after its first
 // 3640 bytes, go to a temporary file in the same folder, which is flushed to
-// disk and then renamed over `archivo`. The old file's permission bits are kept
-// (a new file gets 0666 less the umask). A symbolic link is followed, so the
-// file it points to is replaced, not the link.
+// disk and then renamed over `archivo`. The old file's owner, group and
+// permission bits are kept (a new file gets 0666 less the umask). A symbolic
+// link is followed, so the file it points to is replaced, not the link. Where
+// the folder takes no new file, the file has other hard links, or its owner
+// cannot be given back, the record is written in place instead (see
+// escribirRegistro in files/registro.h).
 // Errors (the old file is then exactly as it was and no temporary file is left):
-//   abrir    the old file exists but cannot be read or written, or the temporary
-//            file cannot be created (missing or unwritable folder); codigoSistema = errno
+//   abrir    the old file exists but cannot be read or written, or neither a
+//            temporary file can be created nor the file written in place
+//            (missing or unwritable folder); codigoSistema = errno
 //   leer     the old file's bytes after the record could not be read; errno
 //   escribir a write, flush or rename failed; codigoSistema = errno
+//   noRegular `archivo` is a folder, pipe or device: nothing is touched
 ErrorES escribirArchivoGrupo(const std::filesystem::path& archivo, const TipoGrupo& grupo);
 
 // Reads the first 3640 bytes of `archivo` into `destino`; later bytes are ignored.
 // `destino` changes only on success. Errors:
 //   abrir   cannot be opened (missing, no permission); codigoSistema = errno
-//   leer    a read failed (a folder gives EISDIR); codigoSistema = errno
+//   leer    a read failed; codigoSistema = errno
+//   noRegular a folder (codigoSistema EISDIR), pipe or device, refused before
+//           reading and without waiting for a writer
 //   corto   the file holds fewer than 3640 bytes (codigoSistema 0)
 ErrorES leerArchivoGrupo(const std::filesystem::path& archivo, TipoGrupo& destino);
 

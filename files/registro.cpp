@@ -1,10 +1,12 @@
 #include "files/registro.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -75,13 +77,20 @@ std::filesystem::path destinoReal(const std::filesystem::path& archivo) {
     return archivo;
 }
 
+std::filesystem::path carpetaDe(const std::filesystem::path& destino) {
+    return destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
+}
+
+std::string prefijoTemporal(const std::filesystem::path& destino) {
+    return "." + destino.filename().string() + ".temporal-";
+}
+
 // A temporary file next to `destino` that did not exist before; -1 and errno on failure.
 int crearTemporal(const std::filesystem::path& destino, std::filesystem::path& nombre) {
-    const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
     std::random_device semilla;
     std::mt19937 azar(semilla());
     for (int intento = 0; intento < 100; ++intento) {
-        nombre = carpeta / ("." + destino.filename().string() + ".tmp" + std::to_string(azar() % 1000000000u));
+        nombre = rutaTemporal(destino, static_cast<long>(::getpid()), azar() % 1000000000u);
         const int fd = ::open(nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -89,19 +98,79 @@ int crearTemporal(const std::filesystem::path& destino, std::filesystem::path& n
     return -1;
 }
 
+// A save killed between creating its temporary file and renaming it leaves the
+// file behind; the next save of the same file takes it away. Only the files of
+// processes that are gone (or of this one, whose saves have all ended) go.
+void quitarTemporalesViejos(const std::filesystem::path& destino) noexcept {
+    DIR* carpeta = ::opendir(carpetaDe(destino).c_str());
+    if (carpeta == nullptr) return;
+    const std::string prefijo = prefijoTemporal(destino);
+    const long propio = static_cast<long>(::getpid());
+    while (const dirent* entrada = ::readdir(carpeta)) {
+        const char* nombre = entrada->d_name;
+        if (std::strncmp(nombre, prefijo.c_str(), prefijo.size()) != 0) continue;
+        const char* cifras = nombre + prefijo.size();
+        char* fin = nullptr;
+        errno = 0;
+        const long pid = std::strtol(cifras, &fin, 10);
+        if (errno != 0 || fin == cifras || *fin != '-' || pid <= 0) continue;
+        const bool muerto = pid == propio || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (!muerto) continue;
+        struct stat estado {};
+        if (::fstatat(::dirfd(carpeta), nombre, &estado, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(estado.st_mode))
+            continue;
+        (void)::unlinkat(::dirfd(carpeta), nombre, 0);
+    }
+    ::closedir(carpeta);
+}
+
 void sincronizarCarpeta(const std::filesystem::path& destino) noexcept {
-    const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(carpetaDe(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);  // the data itself is already safe; this only hurries the rename to disk
     ::close(fd);
 }
 
+ErrorES siNoEsRegular(const struct stat& estado) {
+    if (S_ISREG(estado.st_mode)) return {};
+    return ErrorES::de(ErrorES::Tipo::noRegular, S_ISDIR(estado.st_mode) ? EISDIR : 0, claseNoRegular(estado));
+}
+
+// The record over the file's first bytes, the rest of the file left where it
+// is: the file keeps its identity, links, owner and permissions.
+ErrorES escribirEnSitio(const std::filesystem::path& destino, const std::uint8_t* datos, std::size_t n) {
+    Descriptor fd(::open(destino.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valido()) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    struct stat estado {};
+    if (::fstat(fd.get(), &estado) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    if (ErrorES e = siNoEsRegular(estado)) return e;
+    if (const int e = escribirTodo(fd.get(), datos, n)) return ErrorES::de(ErrorES::Tipo::escribir, e);
+    if (::fsync(fd.get()) != 0) return ErrorES::de(ErrorES::Tipo::escribir, errno);
+    if (const int e = fd.cerrar()) return ErrorES::de(ErrorES::Tipo::escribir, e);
+    return {};
+}
+
 }  // namespace
 
+std::filesystem::path rutaTemporal(const std::filesystem::path& destino, long pid, unsigned long numero) {
+    return carpetaDe(destino) / (prefijoTemporal(destino) + std::to_string(pid) + "-" + std::to_string(numero));
+}
+
+std::string claseNoRegular(const struct stat& estado) {
+    if (S_ISREG(estado.st_mode)) return {};
+    if (S_ISDIR(estado.st_mode)) return "carpeta";
+    if (S_ISFIFO(estado.st_mode)) return "fifo";
+    if (S_ISCHR(estado.st_mode) || S_ISBLK(estado.st_mode)) return "dispositivo";
+    return "otro";
+}
+
 ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n) {
-    Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valido()) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    struct stat estado {};
+    if (::fstat(fd.get(), &estado) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    if (ErrorES e = siNoEsRegular(estado)) return e;
     std::vector<std::uint8_t> buffer(n);
     const long long leidos = leerTodo(fd.get(), buffer.data(), n);
     if (leidos < 0) return ErrorES::de(ErrorES::Tipo::leer, errno);
@@ -113,22 +182,42 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
 ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
     const std::filesystem::path destino = destinoReal(archivo);
 
-    // The old file, if any: its tail and its permissions go into the new one.
-    Descriptor viejo(::open(destino.c_str(), O_RDONLY | O_CLOEXEC));
+    // The old file, if any: its tail, owner and permissions go into the new one.
+    Descriptor viejo(::open(destino.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat estado {};
     if (viejo.valido()) {
         if (::fstat(viejo.get(), &estado) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
-        if (S_ISDIR(estado.st_mode)) return ErrorES::de(ErrorES::Tipo::abrir, EISDIR);
+        if (ErrorES e = siNoEsRegular(estado)) return e;
         // The rename only needs the folder to be writable; a file its owner made
         // read-only is refused as a write in place would be.
         if (::access(destino.c_str(), W_OK) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    } else if (errno == EACCES) {
+        // A file that may be written but not read: its tail cannot be copied,
+        // and in place it simply stays.
+        const int e = errno;
+        if (::stat(destino.c_str(), &estado) == 0 && S_ISREG(estado.st_mode) && ::access(destino.c_str(), W_OK) == 0)
+            return escribirEnSitio(destino, datos, n);
+        return ErrorES::de(ErrorES::Tipo::abrir, e);
     } else if (errno != ENOENT) {
         return ErrorES::de(ErrorES::Tipo::abrir, errno);
     }
 
+    quitarTemporalesViejos(destino);
+
+    // A new file would leave the other names with the old record.
+    if (viejo.valido() && estado.st_nlink > 1) return escribirEnSitio(destino, datos, n);
+
     std::filesystem::path nombreTemporal;
     Descriptor temporal(crearTemporal(destino, nombreTemporal));
-    if (!temporal.valido()) return ErrorES::de(ErrorES::Tipo::abrir, errno);
+    if (!temporal.valido()) {
+        const int e = errno;
+        // A folder that takes no new file, holding a file the user may write.
+        if (viejo.valido() && (e == EACCES || e == EPERM || e == EROFS)) {
+            viejo.cerrar();
+            return escribirEnSitio(destino, datos, n);
+        }
+        return ErrorES::de(ErrorES::Tipo::abrir, e);
+    }
 
     auto fallo = [&](ErrorES::Tipo tipo, int codigo) {
         temporal.cerrar();
@@ -137,8 +226,17 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
     };
 
     if (viejo.valido()) {
-        // Best effort: a file that the user may not chown keeps at least its mode bits.
+        // Only the owner (or root) may give a file away: when the new file
+        // cannot have the old one's owner and group, the old file is kept.
         (void)::fchown(temporal.get(), estado.st_uid, estado.st_gid);
+        struct stat nuevo {};
+        if (::fstat(temporal.get(), &nuevo) != 0) return fallo(ErrorES::Tipo::abrir, errno);
+        if (nuevo.st_uid != estado.st_uid || nuevo.st_gid != estado.st_gid) {
+            temporal.cerrar();
+            ::unlink(nombreTemporal.c_str());
+            viejo.cerrar();
+            return escribirEnSitio(destino, datos, n);
+        }
         (void)::fchmod(temporal.get(), estado.st_mode & 07777);
     }
 

@@ -130,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     COMPROBAR(escrito.size() == std::max(tam, tamanyoTablaPatrones));
     if (tam > tamanyoTablaPatrones)
         COMPROBAR(std::equal(escrito.begin() + tamanyoTablaPatrones, escrito.end(), datos + tamanyoTablaPatrones));
+    // The free slots after the new template are written as zeros.
+    for (std::size_t i = static_cast<std::size_t>(n + 1) * sizeof(TipoPatron); i < tamanyoTablaPatrones; ++i)
+        COMPROBAR(escrito[i] == 0);
     TablaPatrones despues;
     COMPROBAR(!leerPatrones(copia, despues));
     COMPROBAR(numPatrones(despues) == n + 1);

@@ -1,6 +1,7 @@
 #include "generation/generacion.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/registro.h"
 #include "model/enteros.h"
 #include "model/tablas.h"
 
@@ -22,9 +24,11 @@ constexpr std::array<std::string_view, numRazasEstandar> cabeceras = {
 };
 
 // The whole text file; a missing one is created empty (an existing file is never
-// truncated, even when it cannot be read) and reported as not opened.
+// truncated, even when it cannot be read) and reported as not opened. Only a
+// regular file of at most maximoArchivoEstandar bytes is read.
 ErrorES leerTexto(const std::filesystem::path& archivo, std::string& texto) {
-    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT) {
@@ -33,17 +37,29 @@ ErrorES leerTexto(const std::filesystem::path& archivo, std::string& texto) {
         }
         return ErrorES::de(ErrorES::Tipo::abrir, e);
     }
+    auto salir = [fd](ErrorES e) {
+        ::close(fd);
+        return e;
+    };
+    struct stat estado {};
+    if (::fstat(fd, &estado) != 0) return salir(ErrorES::de(ErrorES::Tipo::abrir, errno));
+    if (!S_ISREG(estado.st_mode))
+        return salir(ErrorES::de(ErrorES::Tipo::noRegular, S_ISDIR(estado.st_mode) ? EISDIR : 0,
+                                 claseNoRegular(estado)));
+    const ErrorES grande =
+        ErrorES::de(ErrorES::Tipo::demasiadoGrande, 0, std::to_string(maximoArchivoEstandar));
+    if (estado.st_size > static_cast<off_t>(maximoArchivoEstandar)) return salir(grande);
     std::string leido;
     char bloque[8192];
     for (;;) {
         const ssize_t r = ::read(fd, bloque, sizeof bloque);
         if (r < 0) {
             if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            return ErrorES::de(ErrorES::Tipo::leer, e);
+            return salir(ErrorES::de(ErrorES::Tipo::leer, errno));
         }
         if (r == 0) break;
+        // A file that grows while it is read is bounded all the same.
+        if (leido.size() + static_cast<std::size_t>(r) > maximoArchivoEstandar) return salir(grande);
         leido.append(bloque, static_cast<std::size_t>(r));
     }
     ::close(fd);

@@ -40,6 +40,10 @@ private:
     std::mt19937 motor;
 };
 
+// The six races take a few hundred bytes; a file beyond this is no races file,
+// and reading it whole could exhaust the memory.
+constexpr std::size_t maximoArchivoEstandar = 1024 * 1024;
+
 // leerPatronEstandar: the standard NPC of race 0..5 from the text file `archivo`
 // (normally "pstandar.ini", Windows-1252, lines ending in "\n" or "\r\n").
 // Finds the first line equal to the race's header, then reads 15 pairs of lines
@@ -53,6 +57,8 @@ private:
 //   abrir       the file is missing (an empty file of that name is created then;
 //               an existing file is never touched) or cannot be opened; errno
 //   leer        a read failed; errno
+//   noRegular   a folder, pipe or device, refused before reading, without waiting
+//   demasiadoGrande  more than maximoArchivoEstandar bytes; detalle = that limit
 //   sinSeccion  no line equals the header (also an empty file); detalle = header
 //   noEntero    an integer line is no integer; detalle = that line (without "\r")
 //   (a race outside 0..5 gives sinSeccion with an empty detalle)

@@ -119,6 +119,9 @@ ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nu
     if (libre == 0) return ErrorES::de(ErrorES::Tipo::tablaLlena);
     tabla[libre] = nuevo;
     tabla[libre].usado = 1;
+    // A free slot means nothing but its usado byte: what an older save or
+    // another program left in it is not carried on.
+    for (int k = libre + 1; k <= numRanurasPatron; ++k) std::memset(&tabla[k], 0, sizeof tabla[k]);
     const ImagenPatrones imagen = codificarPatrones(tabla);
     return escribirRegistro(archivo, imagen.data(), imagen.size());
 }

@@ -15,6 +15,9 @@ struct ErrorES {
         noEntero,    // a value line of the standard races file is no integer; `detalle` holds it
         sinSeccion,  // the standard races file has no such section; `detalle` holds the header
         tablaLlena,  // all 25 template slots are in use
+        noRegular,   // a folder, pipe, device or socket where a plain file belongs; `detalle`
+                     // holds what it is: "carpeta", "fifo", "dispositivo" or "otro"
+        demasiadoGrande,  // a text file beyond what is read of it; `detalle` holds the limit in bytes
     };
     Tipo tipo = Tipo::ninguno;
     int codigoSistema = 0;   // errno of the failed call, 0 when none

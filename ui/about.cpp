@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "ui/interfaz_dibujos.h"
+#include "ui/recursos_ventanas/comun.h"
 
 namespace quelvard {
 
@@ -52,6 +53,7 @@ TAboutBox::TAboutBox(QWidget* principal) : QDialog(principal) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(378, 243);
+    new ventanas::CentrarAlMostrar(this);
     setFont(dibujos::fuenteConsola(font()));
 
     Panel1 = new QFrame(this);

@@ -68,7 +68,9 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
     const std::function<qint64()> reloj = opciones.reloj ? opciones.reloj : [&monotono] { return monotono.elapsed(); };
 
     cargarTraduccion(aplicacion);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvrad Console"));
+    // The task-bar entry's name. A display name would be appended by the window
+    // system's integration to every title; without one, titles are the captions.
+    QApplication::setApplicationName(QStringLiteral("Quelvrad Console"));
     QApplication::setWindowIcon(QIcon(dibujos::iconoPrograma(32)));
 
     auto principal = std::make_unique<TInterfazPrincipal>(opciones.proveedor != nullptr ? *opciones.proveedor

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/interfaz_dibujos.h"
+#include "ui/recursos_ventanas/comun.h"
 
 namespace quelvard {
 
@@ -14,6 +15,7 @@ TDiagSalir::TDiagSalir(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(313, 116);
+    new ventanas::CentrarAlMostrar(this);
     setFont(dibujos::fuenteConsola(font()));
 
     Bevel1 = new QFrame(this);

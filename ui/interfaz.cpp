@@ -38,6 +38,7 @@ const QString tituloVentana = QStringLiteral("Quelvard Console v0.7");
 // coordinates of the controls (below the menu bar).
 constexpr int anchoCliente = 800;
 constexpr int altoControles = 511;
+constexpr int altoBarraEstado = 18;
 
 // The attacker-count buttons answer the mouse button itself, left or right,
 // the moment it goes down.
@@ -47,9 +48,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        // A double click arrives as a press followed by a double-click event:
-        // only the presses count.
-        if (evento->type() == QEvent::MouseButtonPress) {
+        // Two quick clicks arrive as a press and a double-click event; each is
+        // a mouse-down and counts.
+        if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
             auto* boton = qobject_cast<QAbstractButton*>(objeto);
             if (boton != nullptr)
                 ventana_->AtacantesxMouseDown(boton, static_cast<QMouseEvent*>(evento)->button());
@@ -131,7 +132,7 @@ TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget
     crearMenu();
     FormCreate();
 
-    resize(anchoCliente, menuBar()->sizeHint().height() + altoControles + statusBar()->sizeHint().height());
+    resize(anchoCliente, menuBar()->sizeHint().height() + altoControles + altoBarraEstado);
     if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
     qApp->installEventFilter(this);
 }
@@ -207,10 +208,13 @@ void TInterfazPrincipal::crearControles() {
     BotonEndAsalto->setFocusPolicy(Qt::NoFocus);
     connect(BotonEndAsalto, &QToolButton::clicked, this, &TInterfazPrincipal::BotonEndAsaltoClick);
 
-    // Status bar: the group state, the window's caption, the author.
+    // Status bar: the group state, the window's caption, the author; 18 pixels
+    // high and nothing else in it (no size grip).
     QStatusBar* barra = statusBar();
     barra->setObjectName(QStringLiteral("BarraEstado"));
     barra->setAccessibleName(QStringLiteral("Barra de estado"));
+    barra->setSizeGripEnabled(false);
+    barra->setFixedHeight(altoBarraEstado);
     const int anchos[3] = {520, 180, 50};
     const Qt::Alignment alineaciones[3] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignCenter};
     const QString nombres[3] = {QStringLiteral("Estado del grupo"), QStringLiteral("Programa"),
@@ -218,7 +222,9 @@ void TInterfazPrincipal::crearControles() {
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(barra);
         panel->setObjectName(QStringLiteral("BarraEstado%1").arg(i));
-        panel->setAccessibleName(nombres[i]);
+        // Screen readers read the panel's text as its name (kept equal to the
+        // text whenever it changes); what the panel is for is its description.
+        panel->setAccessibleDescription(nombres[i]);
         panel->setAlignment(alineaciones[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(anchos[i]);
@@ -226,8 +232,9 @@ void TInterfazPrincipal::crearControles() {
         barra->addWidget(panel, i < 2 ? 0 : 1);
         panelesEstado[static_cast<std::size_t>(i)] = panel;
     }
-    panelesEstado[0]->setText(QStringLiteral("  No se ha abierto ningún grupo"));
+    textoEstadoGrupo(QStringLiteral("  No se ha abierto ningún grupo"));
     panelesEstado[2]->setText(QStringLiteral("By Tobbel"));
+    panelesEstado[2]->setAccessibleName(panelesEstado[2]->text());
 
     reloj_ = new QTimer(this);
     reloj_->setObjectName(QStringLiteral("reloj"));
@@ -485,11 +492,15 @@ void TInterfazPrincipal::FormCreate() {
                                    QRect(4 + x, 0, 98, 17));
         seleccion->addButton(enemigo);
         connect(enemigo, &QToolButton::clicked, this, &TInterfazPrincipal::BotonEnemigoxClick);
+        // A screen reader's toggle action calls toggle(), which emits no click:
+        // a button going down refreshes the selection as a click does.
+        connect(enemigo, &QToolButton::toggled, this, [this](bool abajo) {
+            if (abajo) BotonEnemigoxClick();
+        });
         botonesEnemigo[k] = enemigo;
 
         auto* atacantes = new QToolButton(central);
         atacantes->setObjectName(QStringLiteral("name%1").arg(i));
-        atacantes->setAccessibleName(QStringLiteral("Atacantes del enemigo %1").arg(i));
         atacantes->setText(QStringLiteral("0"));
         atacantes->setGeometry(84 + x, 0, 18, 17);
         atacantes->setFocusPolicy(Qt::NoFocus);
@@ -498,6 +509,7 @@ void TInterfazPrincipal::FormCreate() {
         atacantes->installEventFilter(filtroAtacantes);
         atacantes->hide();
         botonesAtacantes[k] = atacantes;
+        mostrarAtacantes(i);
     }
     for (int t = 1; t <= 20; ++t) {
         const QRect geometria = t <= 10 ? QRect(732, 250 + 22 * (t - 1), 34, 22) : QRect(766, 250 + 22 * (t - 11), 34, 22);
@@ -512,6 +524,7 @@ void TInterfazPrincipal::FormCreate() {
     iniciarConsola(estado_);
     mostrarEnemigos();
     panelesEstado[1]->setText(windowTitle());
+    panelesEstado[1]->setAccessibleName(windowTitle());
 
     // Undo start-up: the stacks and their first snapshot are the engine's.
     Editar_Rehacer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));

@@ -177,6 +177,8 @@ private:
     void actualizarDeshacer();
     void mostrarEnemigos();
     void ponerTextoPanel(int n, const QString& texto);
+    // The attacker count of slot n on its button, for the eye and for screen readers.
+    void mostrarAtacantes(int n);
     void abrirPrompt(const char* campo, const QString& pregunta);
     void textoEstadoGrupo(const QString& texto);
     bool grupoAbierto() const;

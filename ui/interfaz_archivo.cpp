@@ -79,7 +79,10 @@ QString TInterfazPrincipal::textoEstado(int panel) const {
     return panelesEstado[static_cast<std::size_t>(panel)]->text();
 }
 
-void TInterfazPrincipal::textoEstadoGrupo(const QString& texto) { panelesEstado[0]->setText(texto); }
+void TInterfazPrincipal::textoEstadoGrupo(const QString& texto) {
+    panelesEstado[0]->setText(texto);
+    panelesEstado[0]->setAccessibleName(texto);
+}
 
 bool TInterfazPrincipal::grupoAbierto() const { return panelesEstado[0]->text() != textoSinGrupo; }
 

@@ -214,7 +214,15 @@ void TInterfazPrincipal::AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseBu
     if (slot < 1 || slot > numEnemigos) return;
     const int direccion = raton == Qt::LeftButton ? 1 : raton == Qt::RightButton ? -1 : 0;
     quelvard::AtacantesxMouseDown(estado_, slot, direccion);
-    boton->setText(QString::number(estado_.atacantes[static_cast<std::size_t>(slot - 1)]));
+    mostrarAtacantes(slot);
+}
+
+void TInterfazPrincipal::mostrarAtacantes(int n) {
+    if (n < 1 || n > numEnemigos) return;
+    const auto k = static_cast<std::size_t>(n - 1);
+    const QString cuenta = QString::number(estado_.atacantes[k]);
+    botonesAtacantes[k]->setText(cuenta);
+    botonesAtacantes[k]->setAccessibleName(QStringLiteral("Atacantes del enemigo %1: %2").arg(n).arg(cuenta));
 }
 
 // ---- Critical ----
@@ -252,9 +260,7 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     quelvard::BotonEndAsaltoClick(estado_);
     mostrarEnemigos();
     if (estado_.opcionBD == 1)
-        for (int i = 0; i < numEnemigos; ++i)
-            botonesAtacantes[static_cast<std::size_t>(i)]->setText(
-                QString::number(estado_.atacantes[static_cast<std::size_t>(i)]));
+        for (int n = 1; n <= numEnemigos; ++n) mostrarAtacantes(n);
     BotonEnemigoxClick();
     mostrarAsalto();
     actualizarDeshacer();

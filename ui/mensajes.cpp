@@ -36,6 +36,19 @@ QString textoError(const ErrorES& e, const QString& archivo) {
             return QStringLiteral("El archivo \"%1\" ya guarda 25 patrones, el máximo: no cabe ninguno más. "
                                   "No se ha guardado el patrón.")
                 .arg(archivo);
+        case ErrorES::Tipo::noRegular: {
+            const QString clase = e.detalle == "carpeta"       ? QStringLiteral("una carpeta")
+                                  : e.detalle == "fifo"        ? QStringLiteral("una tubería (FIFO)")
+                                  : e.detalle == "dispositivo" ? QStringLiteral("un dispositivo")
+                                                               : QStringLiteral("un archivo de otro tipo");
+            return QStringLiteral("Error de entrada/salida: \"%1\" es %2, no un archivo normal; no se ha leído ni "
+                                  "escrito nada.")
+                .arg(archivo, clase);
+        }
+        case ErrorES::Tipo::demasiadoGrande:
+            return QStringLiteral("Error de entrada/salida: el archivo \"%1\" es demasiado grande (más de %2 bytes); "
+                                  "no se ha leído.")
+                .arg(archivo, QString::fromStdString(e.detalle));
     }
     return {};
 }

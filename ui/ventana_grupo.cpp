@@ -21,6 +21,14 @@ namespace quelvard {
 
 using namespace ventanas;
 
+namespace {
+// Screen readers read the page caption, "PNJ´s número n de m", as the box's name.
+void ponerTitulo(QGroupBox* caja, const QString& titulo) {
+    caja->setTitle(titulo);
+    caja->setAccessibleName(titulo);
+}
+}  // namespace
+
 TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VentanaGrupo"));
     setWindowTitle(QStringLiteral("Quelvard Console - Creación de Grupos de PNJ's"));
@@ -30,9 +38,9 @@ TVentanaGrupo::TVentanaGrupo(QWidget* parent) : QDialog(parent) {
     setFixedSize(410, 321);
     fuentePequenya(this);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("PNJ's número 1"), this);
+    GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setAccessibleName(QStringLiteral("Datos del PNJ"));
+    ponerTitulo(GroupBox1, QStringLiteral("PNJ's número 1"));
     GroupBox1->setGeometry(8, 8, 313, 281);
     QWidget* caja = GroupBox1;
 
@@ -108,7 +116,7 @@ void TVentanaGrupo::keyPressEvent(QKeyEvent* evento) {
 
 void TVentanaGrupo::FormShow() {
     mostrarPagina(asistente_.iniciar(numPNJs_));
-    GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+    ponerTitulo(GroupBox1, desdeWin1252(asistente_.titulo()));
     mostrarEstado();
     Raza->setFocus(Qt::OtherFocusReason);
 }
@@ -167,7 +175,7 @@ void TVentanaGrupo::mostrarEstado() {
 
 void TVentanaGrupo::BotonSiguienteClick() {
     if (const auto pagina = asistente_.siguiente(leerPagina())) mostrarPagina(*pagina);
-    GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+    ponerTitulo(GroupBox1, desdeWin1252(asistente_.titulo()));
     mostrarEstado();
     Raza->setFocus(Qt::OtherFocusReason);
 }
@@ -175,7 +183,7 @@ void TVentanaGrupo::BotonSiguienteClick() {
 void TVentanaGrupo::BotonAnteriorClick() {
     if (const auto pagina = asistente_.anterior()) {
         mostrarPagina(*pagina);
-        GroupBox1->setTitle(desdeWin1252(asistente_.titulo()));
+        ponerTitulo(GroupBox1, desdeWin1252(asistente_.titulo()));
     }
     mostrarEstado();
 }

@@ -8,6 +8,7 @@
 
 #include "ui/interfaz.h"
 #include "ui/interfaz_dibujos.h"
+#include "ui/recursos_ventanas/comun.h"
 
 namespace quelvard {
 
@@ -19,6 +20,7 @@ TVentanaOpciones::TVentanaOpciones(TInterfazPrincipal* principal) : QDialog(prin
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     setFixedSize(329, 153);
+    new ventanas::CentrarAlMostrar(this, true);
     setFont(dibujos::fuenteConsola(font()));
 
     const QString titulo = QStringLiteral("Al ser atacado por más de un PJ :");

@@ -192,7 +192,8 @@ TEST(ArchivoGrupo, GuardarSobreUnaCarpetaEsUnError) {
     CarpetaTemporal carpeta;
     std::filesystem::create_directory(carpeta / "grupo.pnj");
     const ErrorES e = escribirArchivoGrupo(carpeta / "grupo.pnj", grupoDePrueba());
-    EXPECT_EQ(e.tipo, ErrorES::Tipo::abrir);
+    EXPECT_EQ(e.tipo, ErrorES::Tipo::noRegular);
+    EXPECT_EQ(e.codigoSistema, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(carpeta / "grupo.pnj"));
     EXPECT_EQ(carpeta.contenido(), std::vector<std::string>{"grupo.pnj"});
 }

@@ -149,7 +149,7 @@ private slots:
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         }
         QCOMPARE(hijo<QWidget>(w, "PanelEnemigo3")->accessibleName(), QStringLiteral("Panel del enemigo 3"));
-        QCOMPARE(hijo<QWidget>(w, "name3")->accessibleName(), QStringLiteral("Atacantes del enemigo 3"));
+        QCOMPARE(hijo<QWidget>(w, "name3")->accessibleName(), QStringLiteral("Atacantes del enemigo 3: 0"));
         QCOMPARE(hijo<QWidget>(w, "BotonTA7")->accessibleName(), QStringLiteral("Tipo de armadura 7"));
     }
 

@@ -168,7 +168,8 @@ private slots:
         // whatever is found, the program is then left.
         bool revisado = false, visible = false, splashActivo = false;
         int intervalo = -1, intentos = 0;
-        QString nombre, cancelar;
+        QString nombre, cancelar, aplicacion;
+        bool sinNombreVisible = false;
         TSplashForm* splash = nullptr;
         QTimer revisor;
         revisor.setInterval(10);
@@ -184,6 +185,12 @@ private slots:
             revisado = true;
             visible = principal->isVisible();
             nombre = QGuiApplication::applicationDisplayName();
+            // No display name of its own: it follows the application's name,
+            // so the window system adds nothing to any window's title.
+            aplicacion = QCoreApplication::applicationName();
+            QCoreApplication::setApplicationName(QStringLiteral("otro"));
+            sinNombreVisible = QGuiApplication::applicationDisplayName() == QLatin1String("otro");
+            QCoreApplication::setApplicationName(aplicacion);
             QDialogButtonBox botones(QDialogButtonBox::Cancel);
             cancelar = botones.button(QDialogButtonBox::Cancel)->text();
             splash = splashVisible();
@@ -201,6 +208,8 @@ private slots:
         QCOMPARE(resultado, 0);
         QVERIFY(visible);
         QCOMPARE(nombre, QStringLiteral("Quelvrad Console"));
+        QCOMPARE(aplicacion, QStringLiteral("Quelvrad Console"));
+        QVERIFY(sinNombreVisible);
         QCOMPARE(cancelar, QStringLiteral("Cancelar"));
         QCOMPARE(splash != nullptr, splashQueda);
         if (splashQueda) {

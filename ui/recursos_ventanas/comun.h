@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -31,6 +33,31 @@ inline void centrarEnPantalla(QWidget* w) {
     const QRect zona = pantalla->availableGeometry();
     w->move(zona.center() - QPoint(w->width() / 2, w->height() / 2));
 }
+
+// Centres a window on its screen each time it is shown, where a dialog would
+// otherwise go over its parent. With `sinMenu`, the window system is also told
+// that the title bar has no window menu: Qt adds one to any window that has a
+// minimize button, and the hint can only be taken back on the native window.
+class CentrarAlMostrar : public QObject {
+public:
+    explicit CentrarAlMostrar(QWidget* ventana, bool sinMenu = false) : QObject(ventana), sinMenu_(sinMenu) {
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    // Runs before the dialog's own showEvent, which then leaves the moved window where it is.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::Show || evento->spontaneous() || !objeto->isWidgetType()) return false;
+        auto* ventana = static_cast<QWidget*>(objeto);
+        centrarEnPantalla(ventana);
+        if (QWindow* nativa = ventana->windowHandle(); sinMenu_ && nativa != nullptr)
+            nativa->setFlags(nativa->flags() & ~Qt::WindowSystemMenuHint);
+        return false;
+    }
+
+private:
+    bool sinMenu_;
+};
 
 // The positions were laid out for a small dialog font: the default font of a
 // desktop would not fit them. Same font as the main window.
@@ -117,6 +144,18 @@ inline QComboBox* listaArmasEn(QWidget* padre, const char* nombre, const QString
     return l;
 }
 
+// A weapon list to the right of its label, from `x` on or further right where
+// the label's text is wider, so the colon stays in sight; its right edge stays
+// where the layout puts it. The label names the list for screen readers.
+inline QComboBox* listaArmasJunto(QLabel* rotulo, const char* nombre, int x, int y) {
+    constexpr int derecha = 103 + 112;
+    QComboBox* l = listaArmasEn(rotulo->parentWidget(), nombre, rotulo->text(), x, y);
+    const int desde = std::max(x, rotulo->geometry().right() + 1 + 3);
+    l->setGeometry(desde, y, derecha - desde, l->height());
+    rotulo->setBuddy(l);
+    return l;
+}
+
 inline CamposPNJ camposPNJ(QWidget* caja, int pasoBonos, const TextosCasillasPNJ& casillas) {
     CamposPNJ c{};
     const QString textoRaza = QStringLiteral("Introduce la Raza o descripción:");
@@ -137,14 +176,12 @@ inline CamposPNJ camposPNJ(QWidget* caja, int pasoBonos, const TextosCasillasPNJ
     c.EditTA = campo(caja, "EditTA", textoTA, QRect(254, 80, 49, 22), 1, 20, 1, 1);
 
     const QString textoPrinc = QStringLiteral("Arma principal :");
-    etiqueta(caja, "Label5", textoPrinc, 16, 125);
-    c.ComboArmaPrinc = listaArmasEn(caja, "ComboArmaPrinc", textoPrinc, 103, 119);
+    c.ComboArmaPrinc = listaArmasJunto(etiqueta(caja, "Label5", textoPrinc, 16, 125), "ComboArmaPrinc", 103, 119);
     etiqueta(caja, "Label12", QStringLiteral("BO :"), 228, 123);
     c.EditBOprinc = campo(caja, "EditBOprinc", QStringLiteral("BO del arma principal"), QRect(254, 119, 49, 22), 0, 0,
                           pasoBonos, 0);
     const QString textoSec = QStringLiteral("Arma secundaria :");
-    etiqueta(caja, "Label1", textoSec, 16, 161);
-    c.ComboArmaSec = listaArmasEn(caja, "ComboArmaSec", textoSec, 103, 157);
+    c.ComboArmaSec = listaArmasJunto(etiqueta(caja, "Label1", textoSec, 16, 161), "ComboArmaSec", 103, 157);
     etiqueta(caja, "Label13", QStringLiteral("BO :"), 228, 158);
     c.EditBOsec = campo(caja, "EditBOsec", QStringLiteral("BO del arma secundaria"), QRect(254, 157, 49, 22), 0, 0,
                         pasoBonos, 0);
