@@ -70,7 +70,8 @@ std::string lineaEnemigo(const PrevisionEnemigo& e) {
     contador(partes, "aturdido", "deja de estar aturdido", a.aturdido, d.aturdido);
     contador(partes, "sin parar", "vuelve a poder parar", a.sinParar, d.sinParar);
     contador(partes, "debe parar", "deja de tener que parar", a.debeParar, d.debeParar);
-    if (a.muereEn > 0 && d.muereEn > 0) partes.push_back("cuenta atr\xE1s de muerte " + de(a.muereEn, d.muereEn) + " asaltos");
+    if (a.muereEn > 0 && d.muereEn > 0)
+        partes.push_back("cuenta atr\xE1s de muerte " + de(a.muereEn, d.muereEn) + " asaltos");
     if (d.muerto) partes.emplace_back(a.muereEn > 0 && d.muereEn == 0 ? "MUERE (se acaba su cuenta atr\xE1s)"
                                                                      : "MUERE (se queda sin PV)");
 
