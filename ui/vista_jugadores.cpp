@@ -19,6 +19,7 @@ namespace quelvard {
 namespace {
 
 constexpr int columnas = 4;
+constexpr int margen = 6;
 
 // Seen from across a table on a projector: light on dark, and a colour per
 // word of health so the state reads before the word does.
@@ -72,13 +73,20 @@ TVistaJugadores::TVistaJugadores(QWidget* parent) : QWidget(parent, Qt::Window) 
         t.marco->setAccessibleName(QStringLiteral("Enemigo %1").arg(i + 1));
         t.marco->setFrameStyle(QFrame::Box | QFrame::Plain);
         t.marco->setAutoFillBackground(true);
+        // Eight equal cards whatever they hold: their letters follow their
+        // size, never the other way round.
+        t.marco->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        t.marco->installEventFilter(this);
         QPalette p = t.marco->palette();
         p.setColor(QPalette::Window, QColor(36, 36, 44));
         p.setColor(QPalette::WindowText, QColor(90, 90, 110));
         t.marco->setPalette(p);
         auto* capa = new QVBoxLayout(t.marco);
+        capa->setContentsMargins(margen, margen, margen, margen);
+        capa->setSpacing(margen);
         capa->addStretch(1);
         t.descripcion = linea(t.marco, capa);
+        t.descripcion->setWordWrap(true);
         t.salud = linea(t.marco, capa);
         t.condiciones = linea(t.marco, capa);
         capa->addStretch(1);
@@ -103,13 +111,16 @@ void TVistaJugadores::mostrar(int n, const EstadoVisible& estado) {
         t.condiciones->clear();
         return;
     }
+    const QString anterior = t.descripcion->text();
     t.descripcion->setText(desdeWin1252(estado.descripcion));
     t.salud->setText(desdeWin1252(textoSalud(estado.salud)));
     colorTexto(t.salud, colorSalud(estado.salud));
     QStringList condiciones;
     for (const std::string_view c : estado.condiciones) condiciones << desdeWin1252(c);
-    t.condiciones->setText(condiciones.join(QStringLiteral(" · ")));
-    ajustarLetra(t);
+    t.condiciones->setText(condiciones.join(QLatin1Char('\n')));
+    // Only a new description can need other letters: the words of health and
+    // the conditions got sizes that fit the longest of them.
+    if (t.descripcion->text() != anterior) ajustarLetra(t);
 }
 
 QString TVistaJugadores::textoTarjeta(int n) const {
@@ -124,29 +135,58 @@ QString TVistaJugadores::textoTarjeta(int n) const {
 void TVistaJugadores::ajustarLetra(Tarjeta& t) {
     const QRect zona = t.marco->contentsRect();
     const int alto = std::max(zona.height(), 40);
-    const int ancho = std::max(zona.width() - 12, 20);
-    auto ajustar = [&](QLabel* l, double proporcion, bool negrita) {
+    const int ancho = std::max(zona.width() - 2 * margen - 4, 20);
+    // The size that fills `proporcion` of the card's height, made smaller until
+    // the widest of `palabras` fits the card's width and the whole `texto`
+    // fits in `lineas` lines.
+    auto ajustar = [&](QLabel* l, double proporcion, bool negrita, const QStringList& palabras, const QString& texto,
+                       int lineas) {
         QFont f = font();
         f.setBold(negrita);
         int px = std::max(8, static_cast<int>(alto * proporcion));
         f.setPixelSize(px);
-        const int largo = QFontMetrics(f).horizontalAdvance(l->text());
-        if (largo > ancho) {
-            px = std::max(8, static_cast<int>(static_cast<long long>(px) * ancho / largo));
+        const QFontMetrics medidas(f);
+        double exceso = 1;
+        for (const QString& palabra : palabras)
+            exceso = std::max(exceso, static_cast<double>(medidas.horizontalAdvance(palabra)) / ancho);
+        // Wrapping never fills a line to the last pixel: a fifth to spare.
+        exceso = std::max(exceso, medidas.horizontalAdvance(texto) * 1.2 / (static_cast<double>(ancho) * lineas));
+        if (exceso > 1) {
+            px = std::max(8, static_cast<int>(px / exceso));
             f.setPixelSize(px);
         }
         if (l->font() != f) l->setFont(f);
     };
-    ajustar(t.descripcion, 0.12, true);
-    ajustar(t.salud, 0.22, true);
-    ajustar(t.condiciones, 0.10, false);
+    static const QStringList palabrasSalud = [] {
+        QStringList r;
+        for (const Salud s : {Salud::Ileso, Salud::Herido, Salud::Malherido, Salud::Grave, Salud::Moribundo,
+                              Salud::Muerto})
+            r << desdeWin1252(textoSalud(s));
+        return r;
+    }();
+    // One condition a line, the longest of them deciding.
+    static const QStringList palabrasCondicion = {QStringLiteral("Aturdido"), QStringLiteral("Sangrando"),
+                                                  QStringLiteral("Derribado"), QStringLiteral("Caído")};
+    const QString descripcion = t.descripcion->text();
+    ajustar(t.descripcion, 0.11, true, descripcion.split(QLatin1Char(' '), Qt::SkipEmptyParts), descripcion, 2);
+    ajustar(t.salud, 0.2, true, palabrasSalud, QString(), 1);
+    ajustar(t.condiciones, 0.085, false, palabrasCondicion, QString(), 1);
 }
 
 void TVistaJugadores::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
-    // The cards get their new sizes from the layout at once, then the letters follow.
+    // The cards take their new sizes now rather than at the next layout pass,
+    // so the window never shows old letters in new cards.
     if (layout() != nullptr) layout()->activate();
-    for (Tarjeta& t : tarjetas_) ajustarLetra(t);
+}
+
+bool TVistaJugadores::eventFilter(QObject* objeto, QEvent* evento) {
+    // Each card's letters follow the card's own size, whenever the layout
+    // settles it.
+    if (evento->type() == QEvent::Resize)
+        for (Tarjeta& t : tarjetas_)
+            if (t.marco == objeto) ajustarLetra(t);
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TVistaJugadores::alternarPantallaCompleta() {

@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QToolButton>
 
 #include "principal_comun.h"
 #include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
+#include "ui/texto.h"
 #include "ui/vista_jugadores.h"
 
 using namespace principal_pruebas;
@@ -58,6 +60,20 @@ class PruebaVistas : public QObject {
 
 private slots:
     void initTestCase() { Dialogos::setModoPrueba(true); }
+
+    // The cards, hints and panels decode through a table made once: every
+    // byte as the converter itself decodes it, mixed and repeated.
+    void win1252ComoElConversor() {
+        std::string bytes;
+        for (int vuelta = 0; vuelta < 3; ++vuelta)
+            for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>((b * 37 + vuelta) & 0xFF));
+        QStringDecoder conversor("windows-1252");
+        const QString esperado = conversor.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        QCOMPARE(desdeWin1252(bytes), esperado);
+        QCOMPARE(desdeWin1252({}), QString());
+        QCOMPARE(desdeWin1252("Ca\xED" "do \x80 \x81"), QStringLiteral("Caído € \u0081"));
+        QCOMPARE(aWin1252(desdeWin1252(bytes)), bytes);
+    }
 
     void abreUnaVentanaAparte() {
         TInterfazPrincipal w(proveedorPrueba());
@@ -141,7 +157,7 @@ private slots:
         QCOMPARE(v->textoTarjeta(1), QStringLiteral("Uno\nIleso\nCaído"));
         PULSAR(w, "BotonEnemigo2");
         QCOMPARE(v->textoTarjeta(1), QStringLiteral("Uno\nIleso"));
-        QCOMPARE(v->textoTarjeta(2), QStringLiteral("Dos\nIleso\nSangrando · Caído"));
+        QCOMPARE(v->textoTarjeta(2), QStringLiteral("Dos\nIleso\nSangrando\nCaído"));
         PULSAR(w, "BotonTA7");  // a player character is the target now
         QCOMPARE(v->textoTarjeta(2), QStringLiteral("Dos\nIleso\nSangrando"));
     }
