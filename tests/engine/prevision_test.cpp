@@ -5,6 +5,7 @@
 
 #include "accesorios.h"
 #include "engine/prevision.h"
+#include "model/enteros.h"
 
 namespace quelvard {
 namespace {
@@ -112,7 +113,7 @@ std::int32_t valor(std::mt19937& azar) {
 TipoEnemigo enemigoAlAzar(std::mt19937& azar) {
     TipoEnemigo e = prueba::orco();
     e.pv = azar() % 4 == 0 ? valor(azar) : static_cast<std::int32_t>(azar() % 45);
-    e.pvMax = valor(azar) + 40;
+    e.pvMax = sumar(valor(azar), 40);  // wraps at the extremes, as a file could hold
     e.hemorragia = valor(azar);
     e.asaltosAturdido = valor(azar);
     e.asaltosSinParar = valor(azar);
