@@ -20,6 +20,8 @@
 #include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "engine/consola.h"
+#include "engine/estado_visible.h"
+#include "engine/prevision.h"
 #include "files/archivo_grupo.h"
 #include "generation/generacion.h"
 #include "generation/patrones.h"
@@ -192,6 +194,31 @@ void BM_GuardarEstado(benchmark::State& state) {
     medirOrden(state, [](EstadoConsola& c, int) { guardarEstado(c); });
 }
 BENCHMARK(BM_GuardarEstado)->Arg(0)->Arg(1);
+
+// What every panel redraw of the window adds: the preview of the round end
+// with its text, and the players' words of one enemy.
+void BM_PrevisionAsalto(benchmark::State& state) {
+    const TipoGrupo grupo = grupoDeCombate();
+    Asalto asalto;
+    asalto.reiniciarAsalto();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&grupo);
+        auto texto = textoPrevision(preverFinDeAsalto(grupo, asalto));
+        benchmark::DoNotOptimize(texto.data());
+    }
+}
+BENCHMARK(BM_PrevisionAsalto);
+
+void BM_EstadoVisible(benchmark::State& state) {
+    const TipoGrupo grupo = grupoDeCombate();
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&grupo);
+        auto v = estadoVisible(grupo[1 + (n++ & 7)]);
+        benchmark::DoNotOptimize(v.descripcion.data());
+    }
+}
+BENCHMARK(BM_EstadoVisible);
 
 // Undo and redo walk a stack of `lote` snapshots; refilling it is not timed.
 void BM_Deshacer(benchmark::State& state) {
@@ -492,6 +519,9 @@ int main(int argc, char** argv) {
         {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
          0},
         {"Generar un grupo de un patr\u00f3n", "BM_GenerarPatron", "BM_CopiaGrupo", copia, 0, 0},
+        {"Previsi\u00f3n de Otro Asalto con su texto (tras cada redibujado)", "BM_PrevisionAsalto", "BM_CopiaGrupo",
+         copia, 0, 0},
+        {"Palabras de un enemigo para la vista de jugadores", "BM_EstadoVisible", "BM_CopiaGrupo", copia, 0, 0},
         {"Generar un grupo de una raza de pstandar.ini", "BM_GenerarRaza", "BM_LeerEstandarBruto",
          "leer pstandar.ini (open + read + close)", 0, 0},
         {"simular: 100\u00a0000 ataques de un arma", "BM_Simular", "BM_CienMilAtaques",

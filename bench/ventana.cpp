@@ -34,6 +34,7 @@
 #include "ui/libro_paginas.h"
 #include "ui/panel_texto.h"
 #include "ui/splash.h"
+#include "ui/vista_jugadores.h"
 
 using namespace quelvard;
 
@@ -212,6 +213,19 @@ struct Ventana {
         w.findChild<CampoNumerico*>(QStringLiteral("EditCritico"))->setValor(57);
         reiniciar();
     }
+    // The players' view open (made on first use) or closed: each benchmark
+    // says which, since the repetitions of all of them run shuffled together.
+    void vista(bool abierta) {
+        if (abierta) {
+            if (w.vistaJugadores() == nullptr || !w.vistaJugadores()->isVisible()) {
+                w.Ver_VistaJugadoresClick();
+                esperarMostrada(*w.vistaJugadores());
+            }
+        } else if (w.vistaJugadores() != nullptr && w.vistaJugadores()->isVisible()) {
+            w.vistaJugadores()->hide();
+            QCoreApplication::processEvents();
+        }
+    }
     // The group as opened, only the start-up snapshot left.
     void reiniciar() {
         w.estado().pilaDeshacer.vaciar();
@@ -232,8 +246,9 @@ Ventana& ventana() {
 }
 
 template <typename Orden>
-void medirVentana(benchmark::State& state, Orden orden) {
+void medirVentana(benchmark::State& state, Orden orden, bool conVista = false) {
     Ventana& v = ventana();
+    v.vista(conVista);
     v.reiniciar();
     int i = 0;
     for (auto _ : state) {
@@ -277,9 +292,45 @@ void BM_VentanaPagina(benchmark::State& state) {
 }
 BENCHMARK(BM_VentanaPagina);
 
+// The same commands with the players' view open on a second screen: its
+// cards follow every change.
+void BM_VentanaAtacarConVista(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonAtacarClick(); }, true);
+}
+BENCHMARK(BM_VentanaAtacarConVista);
+
+void BM_VentanaOtroAsaltoConVista(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonEndAsaltoClick(); }, true);
+}
+BENCHMARK(BM_VentanaOtroAsaltoConVista);
+
+// The worst case for the view: every one of its eight cards changes its words.
+// Two groups presented in turn, as opening files one after the other does.
+void medirOchoTarjetas(benchmark::State& state, bool conVista) {
+    TipoGrupo malheridos = grupoDeCombate();
+    for (int n = 1; n <= numEnemigos; ++n) {
+        malheridos[n].pv = malheridos[n].pvMax / 10;
+        malheridos[n].asaltosAturdido = 2;
+    }
+    medirVentana(
+        state,
+        [&](Ventana& v, int i) {
+            v.w.grupo() = i % 2 == 0 ? malheridos : grupoDeCombate();
+            v.w.mostrarGrupo();
+        },
+        conVista);
+}
+
+void BM_VentanaOchoTarjetas(benchmark::State& state) { medirOchoTarjetas(state, false); }
+BENCHMARK(BM_VentanaOchoTarjetas);
+
+void BM_VentanaOchoTarjetasConVista(benchmark::State& state) { medirOchoTarjetas(state, true); }
+BENCHMARK(BM_VentanaOchoTarjetasConVista);
+
 // Undo and redo walk `lote` snapshots taken by "Otro Asalto"; refilling is not timed.
-void BM_VentanaDeshacer(benchmark::State& state) {
+void medirDeshacer(benchmark::State& state, bool conVista) {
     Ventana& v = ventana();
+    v.vista(conVista);
     v.reiniciar();
     for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
     QCoreApplication::processEvents();
@@ -294,10 +345,16 @@ void BM_VentanaDeshacer(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
+
+void BM_VentanaDeshacer(benchmark::State& state) { medirDeshacer(state, false); }
 BENCHMARK(BM_VentanaDeshacer);
+
+void BM_VentanaDeshacerConVista(benchmark::State& state) { medirDeshacer(state, true); }
+BENCHMARK(BM_VentanaDeshacerConVista);
 
 void BM_VentanaRehacer(benchmark::State& state) {
     Ventana& v = ventana();
+    v.vista(false);
     v.reiniciar();
     for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
     while (puedeDeshacer(v.w.estado())) v.w.Editar_DeshacerClick();
@@ -319,6 +376,7 @@ int comandos(int argc, char** argv) {
     const auto tiempos = banco::ejecutar(argc, argv);
     constexpr double unMs = 1000;
     const std::string suelo = "update() del panel + eventos";
+    const std::string sinVista = "la misma orden con la vista cerrada";
     const std::vector<banco::Relacion> filas = {
         {"Ventana: Atacar", "BM_VentanaAtacar", "BM_VentanaUpdate", suelo, 0, unMs},
         {"Ventana: Tirar Cr\u00edtico", "BM_VentanaCritico", "BM_VentanaUpdate", suelo, 0, unMs},
@@ -328,6 +386,15 @@ int comandos(int argc, char** argv) {
         {"Ventana: Deshacer", "BM_VentanaDeshacer", "BM_VentanaUpdate", suelo, 0, unMs},
         {"Ventana: Rehacer", "BM_VentanaRehacer", "BM_VentanaUpdate", suelo, 0, unMs},
         {"Ventana: otra p\u00e1gina de arma", "BM_VentanaPagina", "BM_VentanaUpdate", suelo, 0, unMs},
+        // What the players' view adds: against the same command with the view closed.
+        {"Ventana: Atacar, con la vista de jugadores abierta", "BM_VentanaAtacarConVista", "BM_VentanaAtacar",
+         sinVista, 1.2, unMs},
+        {"Ventana: Otro Asalto, con la vista de jugadores abierta", "BM_VentanaOtroAsaltoConVista",
+         "BM_VentanaOtroAsalto", sinVista, 1.2, unMs},
+        {"Ventana: Deshacer, con la vista de jugadores abierta", "BM_VentanaDeshacerConVista", "BM_VentanaDeshacer",
+         sinVista, 1.2, unMs},
+        {"Ventana: presentar otro grupo (cambian las ocho tarjetas), con la vista abierta",
+         "BM_VentanaOchoTarjetasConVista", "BM_VentanaOchoTarjetas", sinVista, 0, unMs},
     };
     banco::imprimirFilas(tiempos, filas);
     unicaVentana.reset();

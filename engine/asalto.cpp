@@ -5,12 +5,11 @@
 
 namespace quelvard {
 
-void BotonEndAsaltoClick(EstadoConsola& c) {
-    guardarEstado(c);
+void terminarAsalto(TipoGrupo& grupo, Asalto& asalto) noexcept {
     // All ten slots, empty, dead and hidden ones included; the order of the
     // steps matters (bleeding before the death test, the test before the countdown).
     for (int n = 1; n <= numRanuras; ++n) {
-        TipoEnemigo& e = c.grupo[n];
+        TipoEnemigo& e = grupo[n];
         e.pv = restar(e.pv, e.hemorragia);
         // The counter a critical started this round is spared once.
         if (e.asaltosAturdido > 0 && e.efectoNuevo != 1 && e.efectoNuevo != 4) --e.asaltosAturdido;
@@ -20,10 +19,15 @@ void BotonEndAsaltoClick(EstadoConsola& c) {
         if (e.muereEn > 0) --e.muereEn;
         e.bdAtaque = e.bd;
         e.efectoNuevo = 0;
-        detalle::reglaDelPanel(c.grupo, n);
+        detalle::reglaDelPanel(grupo, n);
     }
+    asalto.siguienteAsalto();
+}
+
+void BotonEndAsaltoClick(EstadoConsola& c) {
+    guardarEstado(c);
+    terminarAsalto(c.grupo, c.asalto);
     if (c.opcionBD == 1) c.atacantes.fill(0);
-    c.asalto.siguienteAsalto();
 }
 
 }  // namespace quelvard

@@ -38,7 +38,13 @@ std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaqu
     return m;
 }
 
-std::string conSigno(std::int64_t v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
+std::string conSigno(std::int64_t v) {
+    // Built in place: gcc 12 at -O2 warns (-Wrestrict) about the copy that
+    // prepending a literal to a string makes.
+    std::string t = std::to_string(v);
+    if (v >= 0) t.insert(t.begin(), '+');
+    return t;
+}
 
 constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, columnasAtaque); }
 

@@ -117,6 +117,10 @@ ResultadoCriticoOrden BotonCriticoClick(EstadoConsola& c, TablasCombate& tablas,
 // when opcionBD is 1 (done here on `atacantes`), refreshes the selection and
 // shows the round.
 void BotonEndAsaltoClick(EstadoConsola& c);
+// The round end itself, without the snapshot and the attacker counts: what
+// "Otro Asalto" does to the records and the round counter. The preview of the
+// round end runs it on a copy.
+void terminarAsalto(TipoGrupo& grupo, Asalto& asalto) noexcept;
 
 // ---- Adjustments of the selected enemy (n = enemigoSeleccionado, 0..8) ----
 bool enemigoSeleccionadoVivo(const TipoGrupo& grupo, int n) noexcept;

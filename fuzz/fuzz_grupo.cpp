@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "engine/consola.h"
+#include "engine/estado_visible.h"
+#include "engine/prevision.h"
 #include "files/archivo_grupo.h"
 #include "fuzz/comun.h"
 #include "model/importacion_tablas.h"
@@ -267,8 +269,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         detalleSeleccion(s.c.grupo, n);
 
         const std::int32_t asalto = s.c.asalto.getAsalto();
+        const TipoGrupo antesDelAsalto = s.c.grupo;
+        const PrevisionAsalto prevision = preverFinDeAsalto(s.c.grupo, s.c.asalto);
+        COMPROBAR(textoPrevision(prevision).size() >= 2);
+        for (int m = 1; m <= numEnemigos; ++m) estadoVisible(s.c.grupo[m], {fdp.ConsumeBool(), fdp.ConsumeBool()});
         s.antesDeInstantanea();
         BotonEndAsaltoClick(s.c);
+        // The preview said what the round end did.
+        COMPROBAR(prevision.asaltoSiguiente == s.c.asalto.getAsalto());
+        for (const PrevisionEnemigo& e : prevision.enemigos) {
+            COMPROBAR(e.ranura >= 1 && e.ranura <= numEnemigos);
+            COMPROBAR(e.antes == valoresAsalto(antesDelAsalto[e.ranura]));
+            COMPROBAR(e.despues == valoresAsalto(s.c.grupo[e.ranura]));
+        }
         COMPROBAR(s.c.asalto.getAsalto() == static_cast<std::int32_t>(static_cast<std::uint32_t>(asalto) + 1u));
         for (int m = 1; m <= numRanuras; ++m) {
             COMPROBAR(s.c.grupo[m].efectoNuevo == 0);

@@ -464,6 +464,8 @@ void TInterfazPrincipal::crearMenu() {
 
     // Windows beside the fight; their entries add themselves to it.
     MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
+    accion(MenuVer, "Ver_VistaJugadores", QStringLiteral("Vista de jugadores"),
+           &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
@@ -532,6 +534,7 @@ void TInterfazPrincipal::FormCreate() {
     actualizarDeshacer();
 
     connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
+    prepararVistas();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

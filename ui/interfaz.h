@@ -41,6 +41,7 @@ class TVentanaGeneracion;
 class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
+class TVistaJugadores;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -150,6 +151,11 @@ public:
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
 
+    // ---- Menu "&Ver" and the hints that explain the fight (interfaz_vista.cpp) ----
+    // "Vista de jugadores": made on first use, then shown and raised.
+    void Ver_VistaJugadoresClick();
+    TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -186,6 +192,13 @@ private:
     // True when the program may end.
     bool puedeTerminar();
     void terminar();
+    // Every panel redraw ends here: the players' view and the preview of the
+    // round end follow the group from this one place.
+    void alRedibujarPanel(int n);
+    void mostrarEnVista(int n);
+    void refrescarPrevision();
+    void mostrarDetalleAtaque(const DetalleAtaque& detalle);
+    void prepararVistas();
 
     std::unique_ptr<TablasCombate> tablas_;
     std::int32_t modoGeneracion = 0;
@@ -201,6 +214,7 @@ private:
     TVentanaGrupo* ventanaGrupo_ = nullptr;
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
+    TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};

@@ -39,6 +39,7 @@ void TInterfazPrincipal::mostrarEnemigo(int n) {
 void TInterfazPrincipal::ponerTextoPanel(int n, const QString& texto) {
     // The panel leaves an unchanged text alone: most commands change one enemy.
     panelesEnemigo[static_cast<std::size_t>(n - 1)]->setPlainText(texto);
+    alRedibujarPanel(n);
 }
 
 void TInterfazPrincipal::mostrarEnemigos() {
@@ -185,6 +186,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     const ResultadoAtaqueOrden r = quelvard::BotonAtacarClick(estado_, tablas_->tablaActiva, orden);
     EditResultado->seleccionarTodo();
     ResultadoAtaque->setText(desdeWin1252(r.texto));
+    mostrarDetalleAtaque(r.detalle);
     if (r.critico) {
         if (r.botonGravedad >= 1 && r.botonGravedad <= 5)
             botonesGravedad[static_cast<std::size_t>(r.botonGravedad - 1)]->setChecked(true);
