@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,10 @@
 #include "files/archivo_grupo.h"
 #include "generation/generacion.h"
 #include "generation/patrones.h"
+#include "herramienta_tablas/ordenes.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "tablas/uso_tablas.h"
 
 using namespace quelvard;
 
@@ -417,6 +420,29 @@ int memoria() {
 
 }  // namespace
 
+// ---- The game master's own tables ----
+
+// Start-up with a folder tablas/ of the 23 exported tables: the provider reads
+// and checks every file, and the console reads them once more to tell which
+// were used (what the main window does after cargarTablas).
+void BM_CargarTablasDeCarpeta(benchmark::State& state) {
+    const std::filesystem::path trabajo = carpeta() / "con-tablas";
+    std::filesystem::create_directories(trabajo);
+    std::ostringstream nada;
+    if (herramienta::exportar((trabajo / "tablas").string(), nada, nada) != herramienta::bien) std::abort();
+    const std::filesystem::path anterior = std::filesystem::current_path();
+    std::filesystem::current_path(trabajo);
+    for (auto _ : state) {
+        auto tablas = cargarTablas(proveedorReal());
+        const auto informe = archivos_tablas::revisarTablas("tablas", *tablas);
+        for (const auto& uso : informe.usos)
+            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+        benchmark::DoNotOptimize(tablas.get());
+    }
+    std::filesystem::current_path(anterior);
+}
+BENCHMARK(BM_CargarTablasDeCarpeta);
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--memoria") return memoria();
     if (argc > 1 && std::string_view(argv[1]) == "--cabecera") {
@@ -451,6 +477,8 @@ int main(int argc, char** argv) {
          "memcpy de 72\u00a0160 B", cincoVeces, 0},
         {"cargarTablas (el proveedor llena todas las tablas)", "BM_CargarTablas", "BM_CopiaTablas",
          "memcpy de todas las tablas", 0, 0},
+        {"Arranque con las 23 tablas en archivos (cargarTablas y revisi\u00f3n)", "BM_CargarTablasDeCarpeta",
+         "BM_CargarTablas", "cargarTablas con las tablas integradas", 3.0, 0},
         {"Leer un archivo de grupo", "BM_LeerGrupo", "BM_LeerBruto", "open + read + close", 0, 0},
         {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
          0},

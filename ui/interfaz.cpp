@@ -28,6 +28,7 @@
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
 #include "ui/texto.h"
+#include "ui/ventana_tablas.h"
 
 namespace quelvard {
 
@@ -120,7 +121,9 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
 }  // namespace
 
 TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget* parent)
-    : QMainWindow(parent), tablas_(cargarTablas(proveedor)) {
+    : QMainWindow(parent),
+      tablas_(cargarTablas(proveedor)),
+      informeTablas_(archivos_tablas::revisarTablas(std::string(archivos_tablas::carpetaTablas), *tablas_)) {
     setObjectName(QStringLiteral("InterfazPrincipal"));
     setWindowTitle(tituloVentana);
     setAccessibleName(tituloVentana);
@@ -462,6 +465,14 @@ void TInterfazPrincipal::crearMenu() {
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
            &TInterfazPrincipal::Ayuda_AyudadeQuelvardConsoleClick, sinAtajo);
     accion(ayuda, "Ayuda_Sobre", QStringLiteral("Acerca de..."), &TInterfazPrincipal::Ayuda_SobreClick, sinAtajo);
+    accion(ayuda, "Ayuda_TablasEnUso", QStringLiteral("Tablas en uso…"), &TInterfazPrincipal::Ayuda_TablasEnUsoClick,
+           sinAtajo);
+}
+
+void TInterfazPrincipal::Ayuda_TablasEnUsoClick() {
+    if (ventanaTablas_ == nullptr) ventanaTablas_ = new TVentanaTablas(this);
+    ventanaTablas_->mostrarInforme(informeTablas_);
+    ventanaTablas_->exec();
 }
 
 void TInterfazPrincipal::FormCreate() {

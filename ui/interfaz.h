@@ -12,6 +12,7 @@
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "tablas/uso_tablas.h"
 
 class QAbstractButton;
 class QAction;
@@ -41,6 +42,7 @@ class TVentanaGeneracion;
 class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
+class TVentanaTablas;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -146,6 +148,10 @@ public:
     void Archivo_OpcionesClick();
     void Ayuda_SobreClick();
     void Ayuda_AyudadeQuelvardConsoleClick();
+    // "Tablas en uso…": where each table came from, and the refused files' errors.
+    void Ayuda_TablasEnUsoClick();
+    // The table files of the folder tablas/, read right after cargarTablas.
+    const archivos_tablas::InformeTablas& informeTablas() const noexcept { return informeTablas_; }
 
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
@@ -186,6 +192,7 @@ private:
     void terminar();
 
     std::unique_ptr<TablasCombate> tablas_;
+    archivos_tablas::InformeTablas informeTablas_;
     std::int32_t modoGeneracion = 0;
     EstadoConsola estado_;
     bool terminado_ = false;
@@ -199,6 +206,7 @@ private:
     TVentanaGrupo* ventanaGrupo_ = nullptr;
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
+    TVentanaTablas* ventanaTablas_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
