@@ -422,26 +422,46 @@ int memoria() {
 
 // ---- The game master's own tables ----
 
-// Start-up with a folder tablas/ of the 23 exported tables: the provider reads
-// and checks every file, and the console reads them once more to tell which
-// were used (what the main window does after cargarTablas).
+// A working folder whose tablas/ holds the 23 exported tables; the benchmark
+// runs in it and goes back to where it was.
+class EnCarpetaConTablas {
+public:
+    EnCarpetaConTablas() : anterior_(std::filesystem::current_path()) {
+        const std::filesystem::path trabajo = carpeta() / "con-tablas";
+        std::filesystem::create_directories(trabajo);
+        std::ostringstream nada;
+        if (herramienta::exportar((trabajo / "tablas").string(), nada, nada) != herramienta::bien) std::abort();
+        std::filesystem::current_path(trabajo);
+    }
+    ~EnCarpetaConTablas() { std::filesystem::current_path(anterior_); }
+    EnCarpetaConTablas(const EnCarpetaConTablas&) = delete;
+    EnCarpetaConTablas& operator=(const EnCarpetaConTablas&) = delete;
+
+private:
+    std::filesystem::path anterior_;
+};
+
+// Start-up with the folder: the provider reads and checks every file instead
+// of computing the built-in tables.
 void BM_CargarTablasDeCarpeta(benchmark::State& state) {
-    const std::filesystem::path trabajo = carpeta() / "con-tablas";
-    std::filesystem::create_directories(trabajo);
-    std::ostringstream nada;
-    if (herramienta::exportar((trabajo / "tablas").string(), nada, nada) != herramienta::bien) std::abort();
-    const std::filesystem::path anterior = std::filesystem::current_path();
-    std::filesystem::current_path(trabajo);
+    const EnCarpetaConTablas en;
+    for (auto _ : state) benchmark::DoNotOptimize(cargarTablas(proveedorReal()));
+}
+BENCHMARK(BM_CargarTablasDeCarpeta);
+
+// What the main window then reads on a second thread: the same files, to
+// tell which were used (compared with the tables loaded) and which refused.
+void BM_RevisarTablas(benchmark::State& state) {
+    const EnCarpetaConTablas en;
+    const auto tablas = cargarTablas(proveedorReal());
     for (auto _ : state) {
-        auto tablas = cargarTablas(proveedorReal());
         const auto informe = archivos_tablas::revisarTablas("tablas", *tablas);
         for (const auto& uso : informe.usos)
             if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
-        benchmark::DoNotOptimize(tablas.get());
+        benchmark::DoNotOptimize(&informe);
     }
-    std::filesystem::current_path(anterior);
 }
-BENCHMARK(BM_CargarTablasDeCarpeta);
+BENCHMARK(BM_RevisarTablas);
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--memoria") return memoria();
@@ -477,8 +497,10 @@ int main(int argc, char** argv) {
          "memcpy de 72\u00a0160 B", cincoVeces, 0},
         {"cargarTablas (el proveedor llena todas las tablas)", "BM_CargarTablas", "BM_CopiaTablas",
          "memcpy de todas las tablas", 0, 0},
-        {"Arranque con las 23 tablas en archivos (cargarTablas y revisi\u00f3n)", "BM_CargarTablasDeCarpeta",
-         "BM_CargarTablas", "cargarTablas con las tablas integradas", 3.0, 0},
+        {"cargarTablas con las 23 tablas en archivos (tablas/)", "BM_CargarTablasDeCarpeta", "BM_CargarTablas",
+         "cargarTablas con las tablas integradas", 3.0, 0},
+        {"Revisi\u00f3n de las 23 tablas tras cargarTablas (en un segundo hilo)", "BM_RevisarTablas",
+         "BM_CargarTablas", "cargarTablas con las tablas integradas", 0, 0},
         {"Leer un archivo de grupo", "BM_LeerGrupo", "BM_LeerBruto", "open + read + close", 0, 0},
         {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
          0},

@@ -75,16 +75,18 @@ void criticos(std::string_view texto, a::Clase clase) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), tam);
-    std::vector<a::csv::Registro> registros;
-    if (!a::csv::analizar(texto, registros))
-        for (const auto& registro : registros)
+    a::csv::Documento documento;
+    if (!a::csv::analizar(texto, documento))
+        for (const auto& registro : documento.registros)
             for (const auto& campo : registro.campos) {
+                COMPROBAR(campo.valor.data() != nullptr || campo.valor.empty());
                 std::string otra;
                 a::csv::escribirCampo(otra, campo.valor);
-                std::vector<a::csv::Registro> leidos;
-                COMPROBAR(!a::csv::analizar(otra, leidos));
-                COMPROBAR(campo.valor.empty() || (leidos.size() == 1 && leidos[0].campos.size() == 1 &&
-                                                  leidos[0].campos[0].valor == campo.valor));
+                a::csv::Documento leido;
+                COMPROBAR(!a::csv::analizar(otra, leido));
+                const auto& r = leido.registros;
+                COMPROBAR(campo.valor.empty() ||
+                          (r.size() == 1 && r[0].campos.size() == 1 && r[0].campos[0].valor == campo.valor));
             }
     ataque(texto);
     criticos(texto, a::Clase::critico);

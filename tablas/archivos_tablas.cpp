@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <functional>
 #include <new>
 
 #include "tablas/csv.h"
@@ -128,6 +129,14 @@ std::string hexadecimal(char32_t c) {
 // A critical text: UTF-8 in, Windows-1252 out, or the reason why not.
 bool textoCritico(std::string_view utf8, std::string& salida, std::string& motivo) {
     salida.clear();
+    bool ascii = utf8.size() <= maximoTexto;
+    for (std::size_t i = 0; i < utf8.size() && ascii; ++i)
+        ascii = utf8[i] != '\0' && static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (ascii) {
+        // The common case: the bytes are the same in both encodings.
+        salida.assign(utf8);
+        return true;
+    }
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t largo = csv::largoUtf8(utf8, i);
         if (largo == 0) {
@@ -163,6 +172,17 @@ enum class Numero { bien, vacio, noNumero, grande };
 // A whole number in blanks, with an optional sign; `valor` within int64 for
 // any digits (a long run of them is only "grande").
 Numero leerNumero(std::string_view t, std::int64_t& valor) {
+    // The common case first: a few digits, perhaps a minus sign, no blanks.
+    if (!t.empty() && t.size() <= 10) {
+        std::size_t k = t.front() == '-' ? 1 : 0;
+        std::int64_t v = 0;
+        const std::size_t cifras = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') v = v * 10 + (t[k++] - '0');
+        if (k == t.size() && k > cifras) {
+            valor = cifras == 1 ? -v : v;
+            return Numero::bien;
+        }
+    }
     t = recortar(t);
     if (t.empty()) return Numero::vacio;
     bool negativo = false;
@@ -222,61 +242,82 @@ bool tieneForma(const csv::Registro& fila, std::size_t anchura) {
     return true;
 }
 
-bool comprobarForma(const std::vector<csv::Registro>& registros, const std::vector<std::string_view>& cabecera,
-                    Resultado& r, int lineaFinal) {
-    const std::size_t anchura = cabecera.size();
-    if (registros.empty()) {
-        r.error(1, 0, "el archivo está vacío; debe empezar por la fila de cabecera");
-        return false;
+// Reads a file record by record: checks the header row and the shape of every
+// row, and hands the rows that can be read to `alFila`.
+class Lectura {
+public:
+    Lectura(std::vector<std::string_view> cabecera, Resultado& r) : cabecera_(std::move(cabecera)), r_(r) {}
+
+    // False when the file could not be split into records (the fault is reported).
+    bool recorrer(std::string_view contenido, const std::function<void(const csv::Registro&)>& alFila) {
+        const auto fallo = csv::recorrer(
+            contenido,
+            [&](const csv::Registro& registro) {
+            if (!vistaCabecera_) {
+                vistaCabecera_ = true;
+                comprobarCabecera(registro);
+                return;
+            }
+            ++filas_;
+            if (!tieneForma(registro, cabecera_.size())) {
+                r_.error(registro.linea, static_cast<int>(std::min(registro.campos.size(), cabecera_.size())) + 1,
+                         "la fila tiene " + std::to_string(registro.campos.size()) + " celdas; deben ser " +
+                             std::to_string(cabecera_.size()));
+                return;
+            }
+            if (cabeceraBien_) alFila(registro);
+            },
+            &lineaFinal_);
+        if (fallo) {
+            r_.error(fallo->linea, fallo->columna, fallo->texto);
+            return false;
+        }
+        return true;
     }
-    const csv::Registro& primero = registros.front();
-    bool cabeceraBien = true;
-    for (std::size_t k = 0; k < anchura; ++k) {
-        const std::string_view celda = k < primero.campos.size() ? std::string_view(primero.campos[k].valor) : "";
-        if (!cabeceraIgual(celda, cabecera[k])) {
-            r.error(primero.linea, static_cast<int>(k) + 1,
-                    "la cabecera debe decir «" + std::string(cabecera[k]) + "» y dice " + entreComillas(celda));
-            cabeceraBien = false;
+
+    // After recorrer: false (and reported) when there was no header, or no row.
+    bool completa() {
+        if (!vistaCabecera_) {
+            r_.error(1, 0, "el archivo está vacío; debe empezar por la fila de cabecera");
+            return false;
+        }
+        if (filas_ == 0) {
+            r_.error(lineaFinal_, 0, "solo hay cabecera: faltan las filas de la tabla");
+            return false;
+        }
+        return cabeceraBien_;
+    }
+
+private:
+    void comprobarCabecera(const csv::Registro& primero) {
+        const std::size_t anchura = cabecera_.size();
+        for (std::size_t k = 0; k < anchura; ++k) {
+            const std::string_view celda = k < primero.campos.size() ? primero.campos[k].valor : std::string_view();
+            if (!cabeceraIgual(celda, cabecera_[k])) {
+                r_.error(primero.linea, static_cast<int>(k) + 1,
+                         "la cabecera debe decir «" + std::string(cabecera_[k]) + "» y dice " + entreComillas(celda));
+                cabeceraBien_ = false;
+            }
+        }
+        if (primero.campos.size() > anchura && !tieneForma(primero, anchura)) {
+            r_.error(primero.linea, static_cast<int>(anchura) + 1,
+                     "la cabecera tiene " + std::to_string(primero.campos.size()) + " celdas; deben ser " +
+                         std::to_string(anchura));
+            cabeceraBien_ = false;
         }
     }
-    if (primero.campos.size() > anchura && !tieneForma(primero, anchura)) {
-        r.error(primero.linea, static_cast<int>(anchura) + 1,
-                "la cabecera tiene " + std::to_string(primero.campos.size()) + " celdas; deben ser " +
-                    std::to_string(anchura));
-        cabeceraBien = false;
-    }
-    if (registros.size() == 1) {
-        r.error(lineaFinal, 0, "solo hay cabecera: faltan las filas de la tabla");
-        return false;
-    }
-    for (std::size_t i = 1; i < registros.size(); ++i) {
-        const csv::Registro& fila = registros[i];
-        if (!tieneForma(fila, anchura))
-            r.error(fila.linea, static_cast<int>(std::min(fila.campos.size(), anchura)) + 1,
-                    "la fila tiene " + std::to_string(fila.campos.size()) + " celdas; deben ser " +
-                        std::to_string(anchura));
-    }
-    return cabeceraBien;
-}
 
-// The line after the last one, where messages about the whole table go.
-int lineaFinal(std::string_view contenido) {
-    int lineas = 1;
-    for (std::size_t i = 0; i < contenido.size(); ++i) {
-        if (contenido[i] == '\n' || (contenido[i] == '\r' && !(i + 1 < contenido.size() && contenido[i + 1] == '\n')))
-            ++lineas;
-    }
-    const bool terminaEnSalto = !contenido.empty() && (contenido.back() == '\n' || contenido.back() == '\r');
-    return terminaEnSalto ? lineas : lineas + 1;
-}
+    std::vector<std::string_view> cabecera_;
+    Resultado& r_;
+    bool vistaCabecera_ = false;
+    bool cabeceraBien_ = true;
+    int filas_ = 0;
+    int lineaFinal_ = 1;
 
-bool analizar(std::string_view contenido, std::vector<csv::Registro>& registros, Resultado& r) {
-    if (const auto fallo = csv::analizar(contenido, registros)) {
-        r.error(fallo->linea, fallo->columna, fallo->texto);
-        return false;
-    }
-    return true;
-}
+public:
+    // The line after the last one, where messages about the whole table go.
+    int lineaFinal() const noexcept { return lineaFinal_; }
+};
 
 std::string_view celda(const csv::Registro& fila, int columna) {
     const std::size_t k = static_cast<std::size_t>(columna - 1);
@@ -298,6 +339,16 @@ int posicion(const char* letras, char ch) {
     for (int i = 0; letras[i] != '\0'; ++i)
         if (letras[i] == ch) return i + 1;
     return 0;
+}
+// The same for the two alphabets of a cell, by table.
+int gravedadDe(char ch) noexcept { return ch >= 'A' && ch <= 'E' ? ch - 'A' + 1 : ch >= 'a' && ch <= 'e' ? ch - 'a' + 1 : 0; }
+int tipoDe(char ch) noexcept {
+    switch (ch) {
+        case 'S': case 's': return 1;
+        case 'K': case 'k': return 2;
+        case 'P': case 'p': return 3;
+        default: return 0;
+    }
 }
 
 // "96-100", "151", "-5--1". False with the reason when it is not a range of totals.
@@ -350,6 +401,27 @@ bool leerRango(std::string_view t, int& desde, int& hasta, std::string& motivo) 
 // "", "0", "12", "12CS". False with the reason otherwise.
 bool leerResultado(std::string_view t, TipoResultadoAtaque& c, std::string& motivo) {
     c = {};
+    // The common cells, an empty one or a few digits, without the general path.
+    if (t.empty()) return true;
+    if (t.size() <= 11) {
+        std::int32_t v = 0;
+        std::size_t k = 0;
+        while (k < t.size() && k < 9 && t[k] >= '0' && t[k] <= '9') v = v * 10 + (t[k++] - '0');
+        if (k > 0 && k == t.size()) {
+            c.puntosVida = v;
+            return true;
+        }
+        if (k > 0 && k + 2 == t.size()) {
+            const int gravedad = gravedadDe(t[k]);
+            const int tipo = tipoDe(t[k + 1]);
+            if (gravedad != 0 && tipo != 0) {
+                c.puntosVida = v;
+                c.gravedadCritico = static_cast<std::uint8_t>(gravedad);
+                c.tipoCritico = static_cast<std::uint8_t>(tipo);
+                return true;
+            }
+        }
+    }
     const std::string_view original = recortar(t);
     t = original;
     if (t.empty()) return true;
@@ -511,15 +583,10 @@ std::string utf8DesdeWin1252(std::string_view texto) {
 
 Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
     Resultado r;
-    std::vector<csv::Registro> registros;
-    if (!analizar(contenido, registros, r)) return r;
-    if (!comprobarForma(registros, cabeceraAtaque(), r, lineaFinal(contenido))) return r;
-
     std::vector<FilaAtaque> filas;
-    filas.reserve(registros.size());
-    for (std::size_t i = 1; i < registros.size(); ++i) {
-        const csv::Registro& registro = registros[i];
-        if (!tieneForma(registro, columnasAtaque + 1)) continue;
+    filas.reserve(totalMaximo - totalMinimo + 1);
+    Lectura lectura(cabeceraAtaque(), r);
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& registro) {
         FilaAtaque fila{};
         fila.linea = registro.linea;
         std::string motivo;
@@ -535,7 +602,8 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
             }
         }
         if (bien) filas.push_back(fila);
-    }
+    });
+    if (!leido || !lectura.completa() || filas.empty()) return r;
     std::stable_sort(filas.begin(), filas.end(), [](const FilaAtaque& x, const FilaAtaque& y) { return x.desde < y.desde; });
     for (std::size_t i = 1; i < filas.size(); ++i) {
         const FilaAtaque& antes = filas[i - 1];
@@ -571,17 +639,11 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
         return r;
     }
     const FormaCriticos f = forma(clase);
-    std::vector<csv::Registro> registros;
-    if (!analizar(contenido, registros, r)) return r;
-    const int ultima = lineaFinal(contenido);
-    if (!comprobarForma(registros, cabeceraCriticos(clase), r, ultima)) return r;
-
     const std::size_t total = static_cast<std::size_t>(f.gravedades * f.tiradas);
     std::vector<EntradaLeida> leidas(total);
     std::vector<int> lineaDe(total, 0);  // the line that gave each entry, 0: none yet
-    for (std::size_t i = 1; i < registros.size(); ++i) {
-        const csv::Registro& fila = registros[i];
-        if (!tieneForma(fila, celdasCritico)) continue;
+    Lectura lectura(cabeceraCriticos(clase), r);
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& fila) {
         bool bien = true;
         const int g = leerGravedad(celda(fila, 1), clase);
         if (g == 0) {
@@ -624,14 +686,14 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
             std::int64_t v = 0;
             const std::string_view t = celda(fila, columna);
             const Numero n = leerNumero(t, v);
-            const std::string cabecera(cabeceraCriticos(clase)[static_cast<std::size_t>(columna - 1)]);
+            const auto cabecera = [&] { return std::string(cabeceraCriticos(clase)[static_cast<std::size_t>(columna - 1)]); };
             if (n == Numero::vacio || n == Numero::noNumero) {
                 r.error(lineaCelda(fila, columna), columna,
-                        "«" + cabecera + "» debe ser un número entero y es " + entreComillas(recortar(t)));
+                        "«" + cabecera() + "» debe ser un número entero y es " + entreComillas(recortar(t)));
                 bien = false;
             } else if (n == Numero::grande || !cabe32(v)) {
                 r.error(lineaCelda(fila, columna), columna,
-                        "«" + cabecera + "»: " + entreComillas(recortar(t)) + " no cabe en un entero de 32 bits");
+                        "«" + cabecera() + "»: " + entreComillas(recortar(t)) + " no cabe en un entero de 32 bits");
                 bien = false;
             } else if (k == 6 && v < -1) {
                 r.error(lineaCelda(fila, columna), columna,
@@ -642,7 +704,7 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
                 *campos[k] = static_cast<std::int32_t>(v);
             }
         }
-        if (!bien) continue;
+        if (!bien) return;
         for (int tirada = limites[0]; tirada <= limites[1]; ++tirada) {
             const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
             if (lineaDe[indice] != 0) {
@@ -656,9 +718,14 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
             const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
             if (lineaDe[indice] != 0) continue;
             lineaDe[indice] = fila.linea;
-            leidas[indice] = e;
+            if (tirada == limites[1])
+                leidas[indice] = std::move(e);
+            else
+                leidas[indice] = e;
         }
-    }
+    });
+    const int ultima = lectura.lineaFinal();
+    if (!leido || !lectura.completa()) return r;
     if (r.errores.empty()) {
         for (int g = 1; g <= f.gravedades; ++g) {
             std::string faltan;
@@ -750,7 +817,7 @@ TablaLeida leerTabla(const std::string& carpeta, int indice) noexcept {
         leida.ausente = false;
         if (a == Apertura::fallo) return leida;
         if (d.clase == Clase::ataque) {
-            auto tabla = std::make_unique<TipoTablaAtaque>();
+            auto tabla = std::make_unique_for_overwrite<TipoTablaAtaque>();  // leerAtaque writes it all
             leida.resultado = leerAtaque(contenido, *tabla);
             if (leida.resultado.valido()) leida.ataque = std::move(tabla);
         } else {

@@ -1,6 +1,8 @@
 #include "tablas/csv.h"
 
-#include <algorithm>
+#include <array>
+#include <cstring>
+
 
 namespace quelvard::archivos_tablas::csv {
 
@@ -35,78 +37,122 @@ std::size_t largoUtf8(std::string_view t, std::size_t i) noexcept {
     return largo;
 }
 
-std::string_view recortar(std::string_view t) noexcept {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
+namespace {
+
+// Whether any byte of the eight in `w` is `b`.
+constexpr bool tieneByte(std::uint64_t w, unsigned char b) noexcept {
+    const std::uint64_t x = w ^ (0x0101010101010101ull * b);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
 }
 
-std::optional<Fallo> analizar(std::string_view c, std::vector<Registro>& registros) {
-    registros.clear();
+// Skips the plain bytes of a quoted text eight at a time: ASCII without a
+// quote or a line break, which is most of every critical text.
+std::size_t saltarLlanos(std::string_view c, std::size_t i) noexcept {
+    while (i + 8 <= c.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, c.data() + i, 8);
+        if ((w & 0x8080808080808080ull) != 0 || tieneByte(w, '"') || tieneByte(w, '\n') || tieneByte(w, '\r')) break;
+        i += 8;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Registro&)>& alRegistro,
+                             int* lineaFinal) {
     std::size_t i = 0;
     const std::size_t n = c.size();
     if (c.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
     if (c.substr(0, 2) == "\xFF\xFE" || c.substr(0, 2) == "\xFE\xFF")
         return Fallo{1, 1, "el archivo está en UTF-16; guárdelo como CSV en UTF-8"};
     int linea = 1;
-
-    // Copies one character (validated) into `destino`; false when the bytes are not UTF-8.
-    auto copiar = [&](std::string& destino) {
-        const std::size_t largo = largoUtf8(c, i);
-        if (largo == 0) return false;
-        destino.append(c.substr(i, largo));
-        i += largo;
-        return true;
-    };
     auto noUtf8 = [&](int columna) {
         return Fallo{linea, columna,
                      "el archivo no está en UTF-8 (¿guardado en Windows-1252 o Latin-1?); guárdelo como CSV en UTF-8"};
     };
+    // One record at a time: the cells and the undoubled texts of the record.
+    std::array<Campo, maximoCampos + 1> celdas;
+    std::size_t cuantas = 0;
+    std::deque<std::string> textos;
+    std::size_t registros = 0;
 
     while (i < n) {
-        Registro registro;
-        registro.linea = linea;
+        const int lineaRegistro = linea;
+        cuantas = 0;
+        textos.clear();
         bool finRegistro = false;
         while (!finRegistro) {
             Campo campo;
             campo.linea = linea;
-            const int columna = static_cast<int>(registro.campos.size()) + 1;
+            const int columna = static_cast<int>(cuantas) + 1;
             if (i < n && c[i] == '"') {
                 campo.comillas = true;
-                ++i;
+                const std::size_t desde = ++i;
+                bool dobles = false;
                 for (;;) {
+                    i = saltarLlanos(c, i);
                     if (i >= n) return Fallo{campo.linea, columna, "falta la comilla que cierra el texto que empieza aquí"};
-                    const char ch = c[i];
-                    if (ch == '"') {
+                    const auto b = static_cast<unsigned char>(c[i]);
+                    if (b == '"') {
                         if (i + 1 < n && c[i + 1] == '"') {
-                            campo.valor.push_back('"');
+                            dobles = true;
                             i += 2;
                             continue;
                         }
-                        ++i;
                         break;
                     }
-                    if (ch == '\n' || (ch == '\r' && !(i + 1 < n && c[i + 1] == '\n'))) ++linea;
-                    if (!copiar(campo.valor)) return noUtf8(columna);
+                    if (b < 0x80) {
+                        if (b == '\n' || (b == '\r' && !(i + 1 < n && c[i + 1] == '\n'))) ++linea;
+                        ++i;
+                        continue;
+                    }
+                    const std::size_t largo = largoUtf8(c, i);
+                    if (largo == 0) return noUtf8(columna);
+                    i += largo;
+                }
+                campo.valor = c.substr(desde, i - desde);
+                ++i;  // the closing quote
+                if (dobles) {
+                    std::string& texto = textos.emplace_back();
+                    texto.reserve(campo.valor.size());
+                    for (std::size_t k = 0; k < campo.valor.size(); ++k) {
+                        texto.push_back(campo.valor[k]);
+                        if (campo.valor[k] == '"') ++k;  // the second of a pair
+                    }
+                    campo.valor = texto;
                 }
                 if (i < n && c[i] != ',' && c[i] != '\n' && c[i] != '\r')
                     return Fallo{linea, columna, "hay algo más tras la comilla que cierra la celda; "
                                                  "una comilla dentro de un texto se escribe doble (\"\")"};
             } else {
-                while (i < n && c[i] != ',' && c[i] != '\n' && c[i] != '\r')
-                    if (!copiar(campo.valor)) return noUtf8(columna);
+                const std::size_t desde = i;
+                while (i < n) {
+                    const auto b = static_cast<unsigned char>(c[i]);
+                    if (b == ',' || b == '\n' || b == '\r') break;
+                    if (b < 0x80) {
+                        ++i;
+                        continue;
+                    }
+                    const std::size_t largo = largoUtf8(c, i);
+                    if (largo == 0) return noUtf8(columna);
+                    i += largo;
+                }
+                campo.valor = c.substr(desde, i - desde);
             }
-            if (registro.campos.size() == maximoCampos)
+            if (cuantas == maximoCampos)
                 return Fallo{campo.linea, columna,
                              "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"};
-            registro.campos.push_back(std::move(campo));
+            celdas[cuantas++] = campo;
             if (i >= n) {
                 finRegistro = true;
             } else if (c[i] == ',') {
                 ++i;
                 // A comma at the very end still opens one (empty) cell.
-                if (i >= n) registro.campos.push_back(Campo{{}, linea, false});
-                if (i >= n) finRegistro = true;
+                if (i >= n) {
+                    celdas[cuantas++] = Campo{{}, linea, false};
+                    finRegistro = true;
+                }
             } else {
                 if (c[i] == '\r' && i + 1 < n && c[i + 1] == '\n') ++i;
                 ++i;
@@ -114,16 +160,43 @@ std::optional<Fallo> analizar(std::string_view c, std::vector<Registro>& registr
                 finRegistro = true;
             }
         }
-        const bool vacio = std::all_of(registro.campos.begin(), registro.campos.end(),
-                                       [](const Campo& k) { return !k.comillas && recortar(k.valor).empty(); });
+        bool vacio = true;
+        for (std::size_t k = 0; k < cuantas && vacio; ++k)
+            vacio = !celdas[k].comillas && recortar(celdas[k].valor).empty();
         if (vacio) continue;
-        if (registros.size() == maximoRegistros)
-            return Fallo{registro.linea, 0,
+        if (registros == maximoRegistros)
+            return Fallo{lineaRegistro, 0,
                          "el archivo tiene más de " + std::to_string(maximoRegistros) +
                              " filas; ninguna tabla tiene tantas"};
-        registros.push_back(std::move(registro));
+        ++registros;
+        alRegistro(Registro{lineaRegistro, std::span<const Campo>(celdas.data(), cuantas)});
+    }
+    if (lineaFinal != nullptr) {
+        // The line after the last one: the one a last line break opens, or the next.
+        const bool terminaEnSalto = n > 0 && (c[n - 1] == '\n' || c[n - 1] == '\r');
+        *lineaFinal = terminaEnSalto ? linea : linea + 1;
     }
     return std::nullopt;
+}
+
+std::optional<Fallo> analizar(std::string_view contenido, Documento& d) {
+    d.registros.clear();
+    d.celdas.clear();
+    d.textos.clear();
+    std::vector<std::pair<int, std::size_t>> inicios;  // line and first cell of each record
+    auto fallo = recorrer(contenido, [&](const Registro& r) {
+        inicios.emplace_back(r.linea, d.celdas.size());
+        for (Campo campo : r.campos) {
+            campo.valor = d.textos.emplace_back(campo.valor);
+            d.celdas.push_back(campo);
+        }
+    });
+    for (std::size_t k = 0; k < inicios.size(); ++k) {
+        const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].second : d.celdas.size();
+        d.registros.push_back(
+            Registro{inicios[k].first, std::span<const Campo>(d.celdas.data() + inicios[k].second, fin - inicios[k].second)});
+    }
+    return fallo;
 }
 
 void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {

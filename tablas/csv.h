@@ -4,6 +4,9 @@
 // fuzzed on its own.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +15,22 @@
 namespace quelvard::archivos_tablas::csv {
 
 struct Campo {
-    std::string valor;    // without the quotes, doubled quotes made single
-    int linea = 0;        // where the cell starts (a quoted cell may span lines)
+    std::string_view valor;  // without the quotes, doubled quotes made single
+    int linea = 0;           // where the cell starts (a quoted cell may span lines)
     bool comillas = false;
 };
 
 struct Registro {
     int linea = 0;
-    std::vector<Campo> campos;
+    std::span<const Campo> campos;
+};
+
+// The cells of a whole file, kept (for tests and the fuzzer; the table
+// readers go record by record).
+struct Documento {
+    std::vector<Registro> registros;
+    std::vector<Campo> celdas;       // every cell, record after record
+    std::deque<std::string> textos;  // the cells' text
 };
 
 struct Fallo {
@@ -33,19 +44,29 @@ struct Fallo {
 inline constexpr std::size_t maximoRegistros = 4096;
 inline constexpr std::size_t maximoCampos = 64;
 
-// Splits `contenido` into records. A leading UTF-8 byte order mark is
-// skipped; lines end in CRLF, LF or CR; records whose cells are all empty are
-// dropped (spreadsheets write empty rows as a line of commas). The first
-// fault (bytes that are not UTF-8, an unclosed quote, text after a closing
-// quote, more than maximoRegistros records or maximoCampos cells in one)
-// ends the reading and is returned.
-std::optional<Fallo> analizar(std::string_view contenido, std::vector<Registro>& registros);
+// Splits `contenido` into records and hands each to `alRegistro`, in order;
+// its cells view `contenido` or storage that lives until the call returns. A
+// leading UTF-8 byte order mark is skipped; lines end in CRLF, LF or CR;
+// records whose cells are all empty are skipped (spreadsheets write empty rows
+// as a line of commas). The first fault (bytes that are not UTF-8, an unclosed
+// quote, text after a closing quote, more than maximoRegistros records or
+// maximoCampos cells in one) ends the reading and is returned.
+// When the whole text was read, `lineaFinal` (if given) gets the number of the
+// line after the last one, where messages about the file as a whole go.
+std::optional<Fallo> recorrer(std::string_view contenido, const std::function<void(const Registro&)>& alRegistro,
+                             int* lineaFinal = nullptr);
+// The same, keeping every record.
+std::optional<Fallo> analizar(std::string_view contenido, Documento& documento);
 
 // Length of the valid UTF-8 sequence starting at `texto[i]`, 0 if there is none.
 std::size_t largoUtf8(std::string_view texto, std::size_t i) noexcept;
 
 // Blanks (spaces and tabs) at both ends removed.
-std::string_view recortar(std::string_view texto) noexcept;
+inline std::string_view recortar(std::string_view t) noexcept {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
 
 // Appends `valor` as one cell: quoted when it holds a comma, a quote, a line
 // break or blanks at its ends, or when `siempre`.

@@ -83,8 +83,8 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
     if (splash) splash->raise();
     terminarSplash(*splash, restoSplash(t0, reloj()));
     // Table files with errors are told once, in one box, when the splash no
-    // longer covers it.
-    if (principal->informeTablas().hayRechazados()) {
+    // longer covers it (by then the files have long been read).
+    {
         TInterfazPrincipal* p = principal.get();
         const auto avisar = [p] { avisarTablasRechazadas(p, p->informeTablas()); };
         if (splash && splash->relojSplash()->isActive())

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
@@ -118,12 +120,36 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
     return c;
 }
 
+// Which table files were used, read off the window's thread: the provider has
+// just read the same files, and reading them twice in a row would double the
+// start-up's share of them. Only the tables the provider filled are read, and
+// nothing writes them after cargarTablas.
+std::future<archivos_tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
+    std::error_code ec;
+    const std::filesystem::path absoluta = std::filesystem::absolute(archivos_tablas::carpetaTablas, ec);
+    const std::string carpeta = ec ? std::string(archivos_tablas::carpetaTablas) : absoluta.string();
+    const auto revisar = [carpeta, &tablas] {
+        try {
+            return archivos_tablas::revisarTablas(carpeta, tablas);
+        } catch (...) {
+            archivos_tablas::InformeTablas vacio;  // no memory: nothing to tell
+            vacio.carpeta = carpeta;
+            return vacio;
+        }
+    };
+    try {
+        return std::async(std::launch::async, revisar);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, revisar);  // no thread to be had: on first use
+    }
+}
+
 }  // namespace
 
 TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget* parent)
     : QMainWindow(parent),
       tablas_(cargarTablas(proveedor)),
-      informeTablas_(archivos_tablas::revisarTablas(std::string(archivos_tablas::carpetaTablas), *tablas_)) {
+      revisionTablas_(revisarTablasAparte(*tablas_)) {
     setObjectName(QStringLiteral("InterfazPrincipal"));
     setWindowTitle(tituloVentana);
     setAccessibleName(tituloVentana);
@@ -469,9 +495,14 @@ void TInterfazPrincipal::crearMenu() {
            sinAtajo);
 }
 
+const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
+    if (!informeTablas_) informeTablas_ = revisionTablas_.get();
+    return *informeTablas_;
+}
+
 void TInterfazPrincipal::Ayuda_TablasEnUsoClick() {
     if (ventanaTablas_ == nullptr) ventanaTablas_ = new TVentanaTablas(this);
-    ventanaTablas_->mostrarInforme(informeTablas_);
+    ventanaTablas_->mostrarInforme(informeTablas());
     ventanaTablas_->exec();
 }
 

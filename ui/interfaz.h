@@ -7,7 +7,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
@@ -150,8 +152,9 @@ public:
     void Ayuda_AyudadeQuelvardConsoleClick();
     // "Tablas en uso…": where each table came from, and the refused files' errors.
     void Ayuda_TablasEnUsoClick();
-    // The table files of the folder tablas/, read right after cargarTablas.
-    const archivos_tablas::InformeTablas& informeTablas() const noexcept { return informeTablas_; }
+    // The table files of the folder tablas/, read again on a second thread
+    // right after cargarTablas; the first call waits for that reading to end.
+    const archivos_tablas::InformeTablas& informeTablas() const;
 
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
@@ -192,7 +195,10 @@ private:
     void terminar();
 
     std::unique_ptr<TablasCombate> tablas_;
-    archivos_tablas::InformeTablas informeTablas_;
+    // Declared after tablas_: the reading, which compares the files with the
+    // tables, ends (or is waited for) before they go.
+    mutable std::future<archivos_tablas::InformeTablas> revisionTablas_;
+    mutable std::optional<archivos_tablas::InformeTablas> informeTablas_;
     std::int32_t modoGeneracion = 0;
     EstadoConsola estado_;
     bool terminado_ = false;

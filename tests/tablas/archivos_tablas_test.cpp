@@ -360,8 +360,9 @@ TEST(LeerTablas, AvisaDeLoLegalPeroSospechoso) {
 }
 
 TEST(Csv, ComillasComasYSaltosDentroDeLosTextos) {
-    std::vector<a::csv::Registro> r;
-    ASSERT_FALSE(a::csv::analizar("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\r\nd\",e\r\n,,\r\n\"\",f", r));
+    a::csv::Documento d;
+    ASSERT_FALSE(a::csv::analizar("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\r\nd\",e\r\n,,\r\n\"\",f", d));
+    const auto& r = d.registros;
     ASSERT_EQ(r.size(), 2u);
     ASSERT_EQ(r[0].campos.size(), 3u);
     EXPECT_EQ(r[0].campos[1].valor, "b,\"c\"\r\nd");
