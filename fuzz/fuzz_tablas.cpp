@@ -76,9 +76,13 @@ void criticos(std::string_view texto, a::Clase clase) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), tam);
     a::csv::Documento documento;
+    // The first cells are enough for the writer's property; all of them would
+    // make a whole table cost thousands of readings.
+    std::size_t revisadas = 0;
     if (!a::csv::analizar(texto, documento))
         for (const auto& registro : documento.registros)
             for (const auto& campo : registro.campos) {
+                if (++revisadas > 64) break;
                 COMPROBAR(campo.valor.data() != nullptr || campo.valor.empty());
                 std::string otra;
                 a::csv::escribirCampo(otra, campo.valor);

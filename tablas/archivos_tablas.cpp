@@ -250,9 +250,7 @@ public:
 
     // False when the file could not be split into records (the fault is reported).
     bool recorrer(std::string_view contenido, const std::function<void(const csv::Registro&)>& alFila) {
-        const auto fallo = csv::recorrer(
-            contenido,
-            [&](const csv::Registro& registro) {
+        const auto alRegistro = [&](const csv::Registro& registro) {
             if (!vistaCabecera_) {
                 vistaCabecera_ = true;
                 comprobarCabecera(registro);
@@ -266,8 +264,8 @@ public:
                 return;
             }
             if (cabeceraBien_) alFila(registro);
-            },
-            &lineaFinal_);
+        };
+        const auto fallo = csv::recorrer(contenido, alRegistro, &lineaFinal_);
         if (fallo) {
             r_.error(fallo->linea, fallo->columna, fallo->texto);
             return false;
@@ -287,6 +285,9 @@ public:
         }
         return cabeceraBien_;
     }
+
+    // The line after the last one, where messages about the whole table go.
+    int lineaFinal() const noexcept { return lineaFinal_; }
 
 private:
     void comprobarCabecera(const csv::Registro& primero) {
@@ -313,10 +314,6 @@ private:
     bool cabeceraBien_ = true;
     int filas_ = 0;
     int lineaFinal_ = 1;
-
-public:
-    // The line after the last one, where messages about the whole table go.
-    int lineaFinal() const noexcept { return lineaFinal_; }
 };
 
 std::string_view celda(const csv::Registro& fila, int columna) {
@@ -556,7 +553,6 @@ std::vector<std::string_view> cabeceraCriticos(Clase clase) {
             "Muere en",
             "Efecto adicional"};
 }
-constexpr int celdasCritico = 12;
 
 int leerGravedad(std::string_view t, Clase clase) {
     t = recortar(t);
@@ -974,8 +970,13 @@ std::string leeme() {
         "    Hemorragia          puntos de vida que pierde cada asalto\r\n"
         "    Modificador         penalización (negativa) o bonificación a la BO\r\n"
         "    Muere en            -1 no muere, 0 muere en el acto, n muere en n asaltos\r\n"
-        "    Efecto adicional    0 nada, 1 suelta el arma, 2 derribado, 3 miembro\r\n"
-        "                        inútil, 4 hueso roto, 5 inconsciente\r\n"
+        "    Efecto adicional    un número que la consola anota en el enemigo; en las\r\n"
+        "                        tablas integradas: 0 nada, 1 suelta el arma,\r\n"
+        "                        2 derribado, 3 miembro inútil, 4 hueso roto,\r\n"
+        "                        5 inconsciente\r\n"
+        "\r\n"
+        "Las filas vacías se saltan; las letras valen en mayúsculas o minúsculas. Un\r\n"
+        "archivo no puede pasar de 8 MiB ni de 4096 filas.\r\n"
         "\r\n"
         "ARCHIVOS\r\n"
         "--------\r\n";

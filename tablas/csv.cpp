@@ -200,7 +200,9 @@ std::optional<Fallo> analizar(std::string_view contenido, Documento& d) {
 }
 
 void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
+    // A byte order mark at the start of a file would be skipped: quoted, it stays text.
     const bool comillas = siempre || valor.find_first_of(",\"\r\n") != std::string_view::npos ||
+                          valor.substr(0, 3) == "\xEF\xBB\xBF" ||
                           (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
                                               valor.back() == '\t'));
     if (!comillas) {

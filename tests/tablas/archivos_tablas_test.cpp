@@ -7,9 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "herramienta_tablas/ordenes.h"
 #include "tablas/archivos_tablas.h"
 #include "tablas/csv.h"
 #include "tablas/reglas.h"
@@ -167,6 +169,43 @@ TEST(IdaYVuelta, CadaTablaDeCriticosIntegradaVuelveIgual) {
     const a::Resultado r = a::leerCriticos(texto, a::Clase::criticoGC, leidas);
     ASSERT_TRUE(r.valido()) << r.errores[0].linea << ": " << r.errores[0].texto;
     compararCriticos(leidas, *gc.tabla, "GC");
+}
+
+// What quelvard-tablas exportar writes, the provider reads back into the very
+// buffers of the built-in tables.
+TEST(IdaYVuelta, ExportarYLeerConElProveedorDaLosBuffersIntegrados) {
+    CarpetaTemporal c;
+    std::ostringstream salida, errores;
+    ASSERT_EQ(herramienta::exportar((c / "tablas").string(), salida, errores), herramienta::bien) << errores.str();
+    EnCarpeta en(c.ruta());
+    for (int i = 0; i < a::numTablasAtaque; ++i) {
+        const auto leida = conPatron<TipoTablaAtaque>();
+        procedimientosAtaque[i](leida.get());
+        EXPECT_EQ(std::memcmp(leida.get(), ataqueIntegrado(i).get(), sizeof(TipoTablaAtaque)), 0) << i;
+    }
+    const ProcTablaCritico procedimientos[] = {&setCriticosCorte, &setCriticosAplastamiento, &setCriticosPerforacion};
+    for (int i = a::tablaCorte; i <= a::tablaPerforacion; ++i) {
+        const prueba::Criticos<TipoTablaCritico> leida(procedimientos[i - a::tablaCorte]);
+        Integrados<TipoTablaCritico> integrada;
+        generar(i, integrada);
+        for (int k = 0; k < 500; ++k) {
+            const TipoContenidoCritico& x = leida->entradas[k];
+            const TipoContenidoCritico& y = integrada.tabla->entradas[k];
+            ASSERT_STREQ(x.texto, y.texto) << i << " " << k;
+            ASSERT_EQ(std::memcmp(&x.puntosVida, &y.puntosVida, 32), 0) << i << " " << k;
+        }
+    }
+    const prueba::Criticos<TipoTablaCriticoGC> gc(&setCriticosGCriaturas);
+    Integrados<TipoTablaCriticoGC> integrada;
+    tablas::generarCriticosGC(*integrada.tabla);
+    for (int k = 0; k < 1255; ++k) {
+        ASSERT_STREQ(gc->entradas[k].texto, integrada.tabla->entradas[k].texto) << k;
+        ASSERT_EQ(std::memcmp(&gc->entradas[k].puntosVida, &integrada.tabla->entradas[k].puntosVida, 32), 0) << k;
+    }
+    // And those buffers came from the files: each one read without an error and equal to what was loaded.
+    const auto cargadas = cargarTablas(proveedorReal());
+    const a::InformeTablas informe = a::revisarTablas("tablas", *cargadas);
+    for (std::size_t i = 0; i < informe.usos.size(); ++i) EXPECT_EQ(informe.usos[i].origen, a::Origen::archivo) << i;
 }
 
 // Every character of Windows-1252 but NUL survives the trip through UTF-8.
@@ -373,6 +412,13 @@ TEST(Csv, ComillasComasYSaltosDentroDeLosTextos) {
     a::csv::escribirCampo(salida, "b,\"c\"");
     a::csv::escribirCampo(salida, "llano");
     EXPECT_EQ(salida, "\"b,\"\"c\"\"\"llano");
+    // A cell that begins with a byte order mark keeps it: quoted, it is not the file's mark.
+    std::string marca;
+    a::csv::escribirCampo(marca, "\xEF\xBB\xBFx");
+    a::csv::Documento leido;
+    ASSERT_FALSE(a::csv::analizar(marca, leido));
+    ASSERT_EQ(leido.registros.size(), 1u);
+    EXPECT_EQ(leido.registros[0].campos[0].valor, "\xEF\xBB\xBFx");
 }
 
 // ---- Files and folders ----
