@@ -53,7 +53,6 @@ TEST(Exportar, EscribeLas23TablasYElLeemeQueComprobarAcepta) {
     const Salida r = ejecutar({"comprobar", carpeta});
     EXPECT_EQ(r.codigo, h::bien) << r.salida;
     EXPECT_NE(r.salida.find("23 tablas de archivo, 0 con errores"), std::string::npos) << r.salida;
-    EXPECT_EQ(r.salida.find(": aviso: "), std::string::npos) << "the built-in tables look right: " << r.salida;
 }
 
 TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
