@@ -601,6 +601,8 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
     });
     if (!leido || !lectura.completa() || filas.empty()) return r;
     std::stable_sort(filas.begin(), filas.end(), [](const FilaAtaque& x, const FilaAtaque& y) { return x.desde < y.desde; });
+    // A row left out for its errors would show as a gap that is not there.
+    const bool todasLasFilas = r.valido();
     for (std::size_t i = 1; i < filas.size(); ++i) {
         const FilaAtaque& antes = filas[i - 1];
         const FilaAtaque& f = filas[i];
@@ -608,7 +610,7 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
             r.error(f.linea, 1,
                     "el rango " + rango(f.desde, f.hasta) + " se solapa con el " + rango(antes.desde, antes.hasta) +
                         " de la línea " + std::to_string(antes.linea));
-        else if (f.desde > antes.hasta + 1)
+        else if (f.desde > antes.hasta + 1 && todasLasFilas)
             r.error(f.linea, 1,
                     "faltan los totales " + rango(antes.hasta + 1, f.desde - 1) + " entre el rango " +
                         rango(f.desde, f.hasta) + " y el " + rango(antes.desde, antes.hasta) + " de la línea " +
@@ -782,21 +784,26 @@ Apertura leerArchivo(const std::string& ruta, std::string& contenido, Resultado&
     };
     if (datos.st_size < 0 || static_cast<unsigned long long>(datos.st_size) > tamanyoMaximo)
         return demasiado(static_cast<long long>(datos.st_size));
-    contenido.clear();
-    contenido.reserve(static_cast<std::size_t>(datos.st_size));
-    char bloque[65536];
+    // Straight into the string, one byte more than measured to see whether it
+    // has grown since; growing past the limit is caught on the way.
+    std::size_t tam = 0;
+    contenido.resize(static_cast<std::size_t>(datos.st_size) + 1);
     for (;;) {
-        const ssize_t leidos = ::read(fd, bloque, sizeof bloque);
+        if (tam == contenido.size()) {
+            if (contenido.size() > tamanyoMaximo) return demasiado(static_cast<long long>(contenido.size()));
+            contenido.resize(std::min(contenido.size() * 2, tamanyoMaximo + 1));
+        }
+        const ssize_t leidos = ::read(fd, contenido.data() + tam, contenido.size() - tam);
         if (leidos < 0) {
             if (errno == EINTR) continue;
             r.error(0, 0, "no se puede leer (" + std::string(std::strerror(errno)) + ")");
             return Apertura::fallo;
         }
         if (leidos == 0) break;
-        contenido.append(bloque, static_cast<std::size_t>(leidos));
-        // It may have grown since it was measured.
-        if (contenido.size() > tamanyoMaximo) return demasiado(static_cast<long long>(contenido.size()));
+        tam += static_cast<std::size_t>(leidos);
     }
+    if (tam > tamanyoMaximo) return demasiado(static_cast<long long>(tam));
+    contenido.resize(tam);
     return Apertura::leido;
 }
 
@@ -907,11 +914,17 @@ void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::st
             while (hasta < f.tiradas && iguales(columna[desde - 1], columna[hasta])) ++hasta;
             const TipoContenidoCritico& e = columna[desde - 1];
             csv::escribirCampo(salida, nombreGravedad(g, clase));
-            salida.append("," + std::to_string(desde) + "," + std::to_string(hasta) + ",");
+            for (const int limite : {desde, hasta}) {
+                salida.push_back(',');
+                salida.append(std::to_string(limite));
+            }
+            salida.push_back(',');
             csv::escribirCampo(salida, utf8DesdeWin1252(texto(e)), true);
             for (const std::int32_t v : {e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
-                                         e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional})
-                salida.append("," + std::to_string(v));
+                                         e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional}) {
+                salida.push_back(',');
+                salida.append(std::to_string(v));
+            }
             salida.append("\r\n");
             desde = hasta + 1;
         }

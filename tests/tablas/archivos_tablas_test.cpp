@@ -366,6 +366,17 @@ TEST(LeerTablas, CadaEntradaMalformadaDiceDondeYPorQue) {
     }
 }
 
+// A row left out for a bad cell does not also show as a gap between its neighbours.
+TEST(LeerTablas, UnaFilaMalaNoDejaUnHuecoFalso) {
+    const auto t = conPatron<TipoTablaAtaque>();
+    const a::Resultado r =
+        a::leerAtaque(cabeceraAtaque() + filaAtaque("1-10", "1") + filaAtaque("11-20", "x") + filaAtaque("21-30", "2") +
+                          filaAtaque("25", "3"),
+                      *t);
+    ASSERT_EQ(r.errores.size(), 21u);  // 20 bad cells, and the overlap of 25 with 21-30, which is real
+    EXPECT_EQ(r.errores.back().texto, "el rango 25 se solapa con el 21-30 de la línea 4");
+}
+
 TEST(LeerTablas, LosErroresSeCuentanMasAllaDeLosGuardados) {
     std::string texto = cabeceraAtaque();
     for (int t = 1; t <= 10; ++t) texto += filaAtaque(std::to_string(t), "x");
