@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,11 @@
 #include "files/archivo_grupo.h"
 #include "generation/generacion.h"
 #include "generation/patrones.h"
+#include "herramienta_tablas/ordenes.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
 #include "simulacion/simulacion.h"
+#include "tablas/uso_tablas.h"
 
 using namespace quelvard;
 
@@ -481,6 +484,49 @@ int memoria() {
 
 }  // namespace
 
+// ---- The game master's own tables ----
+
+// A working folder whose tablas/ holds the 23 exported tables; the benchmark
+// runs in it and goes back to where it was.
+class EnCarpetaConTablas {
+public:
+    EnCarpetaConTablas() : anterior_(std::filesystem::current_path()) {
+        const std::filesystem::path trabajo = carpeta() / "con-tablas";
+        std::filesystem::create_directories(trabajo);
+        std::ostringstream nada;
+        if (herramienta::exportar((trabajo / "tablas").string(), nada, nada) != herramienta::bien) std::abort();
+        std::filesystem::current_path(trabajo);
+    }
+    ~EnCarpetaConTablas() { std::filesystem::current_path(anterior_); }
+    EnCarpetaConTablas(const EnCarpetaConTablas&) = delete;
+    EnCarpetaConTablas& operator=(const EnCarpetaConTablas&) = delete;
+
+private:
+    std::filesystem::path anterior_;
+};
+
+// Start-up with the folder: the provider reads and checks every file instead
+// of computing the built-in tables.
+void BM_CargarTablasDeCarpeta(benchmark::State& state) {
+    const EnCarpetaConTablas en;
+    for (auto _ : state) benchmark::DoNotOptimize(cargarTablas(proveedorReal()));
+}
+BENCHMARK(BM_CargarTablasDeCarpeta);
+
+// What the main window then reads on a second thread: the same files, to
+// tell which were used (compared with the tables loaded) and which refused.
+void BM_RevisarTablas(benchmark::State& state) {
+    const EnCarpetaConTablas en;
+    const auto tablas = cargarTablas(proveedorReal());
+    for (auto _ : state) {
+        const auto informe = archivos_tablas::revisarTablas("tablas", *tablas);
+        for (const auto& uso : informe.usos)
+            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+        benchmark::DoNotOptimize(&informe);
+    }
+}
+BENCHMARK(BM_RevisarTablas);
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--memoria") return memoria();
     if (argc > 1 && std::string_view(argv[1]) == "--cabecera") {
@@ -515,6 +561,10 @@ int main(int argc, char** argv) {
          "memcpy de 72\u00a0160 B", cincoVeces, 0},
         {"cargarTablas (el proveedor llena todas las tablas)", "BM_CargarTablas", "BM_CopiaTablas",
          "memcpy de todas las tablas", 0, 0},
+        {"cargarTablas con las 23 tablas en archivos (tablas/)", "BM_CargarTablasDeCarpeta", "BM_CargarTablas",
+         "cargarTablas con las tablas integradas", 3.0, 0},
+        {"Revisi\u00f3n de las 23 tablas tras cargarTablas (en un segundo hilo)", "BM_RevisarTablas",
+         "BM_CargarTablas", "cargarTablas con las tablas integradas", 0, 0},
         {"Leer un archivo de grupo", "BM_LeerGrupo", "BM_LeerBruto", "open + read + close", 0, 0},
         {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
          0},

@@ -20,6 +20,7 @@
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
 #include "ui/ventana_patrones.h"
+#include "ui/ventana_tablas.h"
 
 namespace quelvard {
 
@@ -83,6 +84,16 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
     // The main window comes up beneath the splash, which stays on top until it goes.
     if (splash) splash->raise();
     terminarSplash(*splash, restoSplash(t0, reloj()));
+    // Table files with errors are told once, in one box, when the splash no
+    // longer covers it (by then the files have long been read).
+    {
+        TInterfazPrincipal* p = principal.get();
+        const auto avisar = [p] { avisarTablasRechazadas(p, p->informeTablas()); };
+        if (splash && splash->relojSplash()->isActive())
+            QObject::connect(splash.data(), &QObject::destroyed, p, avisar, Qt::QueuedConnection);
+        else
+            QTimer::singleShot(0, p, avisar);
+    }
 
     const int resultado = QApplication::exec();
     // The windows go before the application object, which still holds them;

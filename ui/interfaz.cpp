@@ -23,11 +23,14 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
 #include "ui/texto.h"
+#include "ui/ventana_tablas.h"
 
 namespace quelvard {
 
@@ -118,10 +121,36 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
     return c;
 }
 
+// Which table files were used, read off the window's thread: the provider has
+// just read the same files, and reading them twice in a row would double the
+// start-up's share of them. Only the tables the provider filled are read, and
+// nothing writes them after cargarTablas.
+std::future<archivos_tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
+    std::error_code ec;
+    const std::filesystem::path absoluta = std::filesystem::absolute(archivos_tablas::carpetaTablas, ec);
+    const std::string carpeta = ec ? std::string(archivos_tablas::carpetaTablas) : absoluta.string();
+    const auto revisar = [carpeta, &tablas] {
+        try {
+            return archivos_tablas::revisarTablas(carpeta, tablas);
+        } catch (...) {
+            archivos_tablas::InformeTablas vacio;  // no memory: nothing to tell
+            vacio.carpeta = carpeta;
+            return vacio;
+        }
+    };
+    try {
+        return std::async(std::launch::async, revisar);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, revisar);  // no thread to be had: on first use
+    }
+}
+
 }  // namespace
 
 TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget* parent)
-    : QMainWindow(parent), tablas_(cargarTablas(proveedor)) {
+    : QMainWindow(parent),
+      tablas_(cargarTablas(proveedor)),
+      revisionTablas_(revisarTablasAparte(*tablas_)) {
     setObjectName(QStringLiteral("InterfazPrincipal"));
     setWindowTitle(tituloVentana);
     setAccessibleName(tituloVentana);
@@ -471,6 +500,19 @@ void TInterfazPrincipal::crearMenu() {
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
            &TInterfazPrincipal::Ayuda_AyudadeQuelvardConsoleClick, sinAtajo);
     accion(ayuda, "Ayuda_Sobre", QStringLiteral("Acerca de..."), &TInterfazPrincipal::Ayuda_SobreClick, sinAtajo);
+    accion(ayuda, "Ayuda_TablasEnUso", QStringLiteral("Tablas en uso…"), &TInterfazPrincipal::Ayuda_TablasEnUsoClick,
+           sinAtajo);
+}
+
+const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
+    if (!informeTablas_) informeTablas_ = revisionTablas_.get();
+    return *informeTablas_;
+}
+
+void TInterfazPrincipal::Ayuda_TablasEnUsoClick() {
+    if (ventanaTablas_ == nullptr) ventanaTablas_ = new TVentanaTablas(this);
+    ventanaTablas_->mostrarInforme(informeTablas());
+    ventanaTablas_->exec();
 }
 
 void TInterfazPrincipal::FormCreate() {

@@ -7,11 +7,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "tablas/uso_tablas.h"
 
 class QAbstractButton;
 class QAction;
@@ -42,6 +45,7 @@ class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
 class TVistaJugadores;
+class TVentanaTablas;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -147,6 +151,11 @@ public:
     void Archivo_OpcionesClick();
     void Ayuda_SobreClick();
     void Ayuda_AyudadeQuelvardConsoleClick();
+    // "Tablas en uso…": where each table came from, and the refused files' errors.
+    void Ayuda_TablasEnUsoClick();
+    // The table files of the folder tablas/, read again on a second thread
+    // right after cargarTablas; the first call waits for that reading to end.
+    const archivos_tablas::InformeTablas& informeTablas() const;
 
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
@@ -201,6 +210,10 @@ private:
     void prepararVistas();
 
     std::unique_ptr<TablasCombate> tablas_;
+    // Declared after tablas_: the reading, which compares the files with the
+    // tables, ends (or is waited for) before they go.
+    mutable std::future<archivos_tablas::InformeTablas> revisionTablas_;
+    mutable std::optional<archivos_tablas::InformeTablas> informeTablas_;
     std::int32_t modoGeneracion = 0;
     EstadoConsola estado_;
     bool terminado_ = false;
@@ -215,6 +228,7 @@ private:
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
+    TVentanaTablas* ventanaTablas_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};

@@ -174,7 +174,8 @@ private slots:
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
             {QStringLiteral("Menu_Ver"), {"Ver_VistaJugadores=Vista de jugadores[]"}},
             {QStringLiteral("Menu_Ayuda"),
-             {"Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]"}},
+             {"Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]",
+              QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
         };
         const QStringList titulos = {QStringLiteral("&Archivo"), QStringLiteral("E&ditar"), QStringLiteral("&Generación"),
                                      QStringLiteral("&Enemigo"), QStringLiteral("&Ver"),

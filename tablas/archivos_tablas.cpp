@@ -1,0 +1,1004 @@
+#include "tablas/archivos_tablas.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <functional>
+#include <new>
+
+#include "tablas/csv.h"
+
+namespace quelvard::archivos_tablas {
+
+const std::array<DescripcionTabla, numTablas> tablas = {{
+    {"ataque-arco-compuesto.csv", "setTablaArcoCompuesto", "Arco Compuesto", Clase::ataque},
+    {"ataque-arco-corto.csv", "setTablaArcoCorto", "Arco Corto", Clase::ataque},
+    {"ataque-arco-largo.csv", "setTablaArcoLargo", "Arco Largo", Clase::ataque},
+    {"ataque-ballesta-ligera.csv", "setTablaBallestaLigera", "Ballesta Ligera", Clase::ataque},
+    {"ataque-ballesta-pesada.csv", "setTablaBallestaPesada", "Ballesta Pesada", Clase::ataque},
+    {"ataque-baston-cayado.csv", "setTablaCayado", "Bastón / Cayado", Clase::ataque},
+    {"ataque-cimitarra.csv", "setTablaCimitarra", "Cimitarra", Clase::ataque},
+    {"ataque-daga.csv", "setTablaDaga", "Daga", Clase::ataque},
+    {"ataque-espada-ancha.csv", "setTablaEspadaAncha", "Espada Ancha", Clase::ataque},
+    {"ataque-espada-corta.csv", "setTablaEspadaCorta", "Espada Corta", Clase::ataque},
+    {"ataque-espada-a-2-manos.csv", "setTablaEspadon", "Espada a 2 manos", Clase::ataque},
+    {"ataque-estrella-de-la-manana.csv", "setTablaEstrellaManyana", "Estrella de la mañana", Clase::ataque},
+    {"ataque-garrote.csv", "setTablaGarrote", "Garrote", Clase::ataque},
+    {"ataque-hacha-de-mano.csv", "setTablaHacha", "Hacha de Mano", Clase::ataque},
+    {"ataque-hacha-de-batalla.csv", "setTablaHachaBatalla", "Hacha de Batalla", Clase::ataque},
+    {"ataque-lanza.csv", "setTablaLanzaCorta", "Lanza", Clase::ataque},
+    {"ataque-lanza-de-caballeria.csv", "setTablaLanzaCaballeria", "Lanza de Caballería", Clase::ataque},
+    {"ataque-martillo-de-guerra.csv", "setTablaMartilloGuerra", "Martillo de Guerra", Clase::ataque},
+    {"ataque-maza.csv", "setTablaMaza", "Maza", Clase::ataque},
+    {"criticos-corte.csv", "setCriticosCorte", "Críticos de corte", Clase::critico},
+    {"criticos-aplastamiento.csv", "setCriticosAplastamiento", "Críticos de aplastamiento", Clase::critico},
+    {"criticos-perforacion.csv", "setCriticosPerforacion", "Críticos de perforación", Clase::critico},
+    {"criticos-grandes-criaturas.csv", "setCriticosGCriaturas", "Críticos contra grandes criaturas",
+     Clase::criticoGC},
+}};
+
+int indiceTabla(std::string_view archivo) noexcept {
+    for (std::size_t i = 0; i < tablas.size(); ++i)
+        if (tablas[i].archivo == archivo) return static_cast<int>(i);
+    return -1;
+}
+
+void Resultado::error(int linea, int columna, std::string texto) {
+    if (errores.size() < maximoErrores)
+        errores.push_back({linea, columna, std::move(texto)});
+    else
+        ++erroresOmitidos;
+}
+
+void Resultado::aviso(int linea, int columna, std::string texto) {
+    if (avisos.size() < maximoAvisos)
+        avisos.push_back({linea, columna, std::move(texto)});
+    else
+        ++avisosOmitidos;
+}
+
+namespace {
+
+using csv::recortar;
+
+// ---- Windows-1252 ----
+
+// The characters of bytes 0x80..0x9F; the five without one keep their own number.
+constexpr char32_t especiales[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t caracterWin1252(unsigned char b) noexcept { return b >= 0x80 && b < 0xA0 ? especiales[b - 0x80] : b; }
+
+// The byte of `c`, or -1 when Windows-1252 has none.
+int byteWin1252(char32_t c) noexcept {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (especiales[i] == c) return 0x80 + i;
+    return -1;
+}
+
+void anyadirUtf8(std::string& s, char32_t c) {
+    auto byte = [&](unsigned v) { s.push_back(static_cast<char>(static_cast<unsigned char>(v))); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6));
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18));
+        byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+}
+
+// The code point of the valid sequence of `largo` bytes at `t[i]`.
+char32_t decodificar(std::string_view t, std::size_t i, std::size_t largo) noexcept {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(t[i + k])); };
+    switch (largo) {
+        case 1: return b(0);
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+std::string hexadecimal(char32_t c) {
+    char buf[16];
+    const char* cifras = "0123456789ABCDEF";
+    int n = 0;
+    int desde = 12;  // at least four digits, as U+00E1
+    while (desde < 28 && (c >> (desde + 4)) != 0) desde += 4;
+    for (int desplazamiento = desde; desplazamiento >= 0; desplazamiento -= 4)
+        buf[n++] = cifras[(c >> desplazamiento) & 0xF];
+    return "U+" + std::string(buf, static_cast<std::size_t>(n));
+}
+
+// A critical text: UTF-8 in, Windows-1252 out, or the reason why not.
+bool textoCritico(std::string_view utf8, std::string& salida, std::string& motivo) {
+    salida.clear();
+    bool ascii = utf8.size() <= maximoTexto;
+    for (std::size_t i = 0; i < utf8.size() && ascii; ++i)
+        ascii = utf8[i] != '\0' && static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (ascii) {
+        // The common case: the bytes are the same in both encodings.
+        salida.assign(utf8);
+        return true;
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t largo = csv::largoUtf8(utf8, i);
+        if (largo == 0) {
+            motivo = "el texto no es UTF-8 válido";
+            return false;
+        }
+        const char32_t c = decodificar(utf8, i, largo);
+        const int byte = byteWin1252(c);
+        if (c == 0) {
+            motivo = "el texto contiene un carácter nulo";
+            return false;
+        }
+        if (byte < 0) {
+            motivo = "el carácter «" + std::string(utf8.substr(i, largo)) + "» (" + hexadecimal(c) +
+                     ") no existe en Windows-1252, la codificación de los textos de la consola";
+            return false;
+        }
+        salida.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
+        i += largo;
+    }
+    if (salida.size() > maximoTexto) {
+        motivo = "el texto tiene " + std::to_string(salida.size()) + " caracteres; el máximo es " +
+                 std::to_string(maximoTexto);
+        return false;
+    }
+    return true;
+}
+
+// ---- Numbers ----
+
+enum class Numero { bien, vacio, noNumero, grande };
+
+// A whole number in blanks, with an optional sign; `valor` within int64 for
+// any digits (a long run of them is only "grande").
+Numero leerNumero(std::string_view t, std::int64_t& valor) {
+    // The common case first: a few digits, perhaps a minus sign, no blanks.
+    if (!t.empty() && t.size() <= 10) {
+        std::size_t k = t.front() == '-' ? 1 : 0;
+        std::int64_t v = 0;
+        const std::size_t cifras = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') v = v * 10 + (t[k++] - '0');
+        if (k == t.size() && k > cifras) {
+            valor = cifras == 1 ? -v : v;
+            return Numero::bien;
+        }
+    }
+    t = recortar(t);
+    if (t.empty()) return Numero::vacio;
+    bool negativo = false;
+    if (t.front() == '-' || t.front() == '+') {
+        negativo = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return Numero::noNumero;
+    std::int64_t v = 0;
+    bool grande = false;
+    for (const char ch : t) {
+        if (ch < '0' || ch > '9') return Numero::noNumero;
+        if (v > (std::int64_t{1} << 40)) grande = true;
+        else v = v * 10 + (ch - '0');
+    }
+    valor = negativo ? -v : v;
+    return grande ? Numero::grande : Numero::bien;
+}
+
+bool cabe32(std::int64_t v) noexcept {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::string entreComillas(std::string_view t) {
+    // Long cells are cut in messages, on a character boundary.
+    std::size_t corte = 0;
+    while (corte < t.size() && corte < 40) {
+        const std::size_t largo = csv::largoUtf8(t, corte);
+        corte += largo == 0 ? 1 : largo;
+    }
+    return "«" + std::string(t.substr(0, corte)) + (corte < t.size() ? "…»" : "»");
+}
+
+std::string rango(int desde, int hasta) {
+    return desde == hasta ? std::to_string(desde) : std::to_string(desde) + "-" + std::to_string(hasta);
+}
+
+// Compares a header cell with what it must say: blanks at the ends and the
+// case of ASCII letters do not count.
+bool cabeceraIgual(std::string_view celda, std::string_view esperada) {
+    celda = recortar(celda);
+    if (celda.size() != esperada.size()) return false;
+    for (std::size_t i = 0; i < celda.size(); ++i) {
+        auto minuscula = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+        if (minuscula(celda[i]) != minuscula(esperada[i])) return false;
+    }
+    return true;
+}
+
+// Checks the header row and the number of cells of every row: `anchura`
+// cells, or more when the extra ones are empty (a note beside the table makes
+// a spreadsheet write empty cells on every row). True when the rows can be read.
+bool tieneForma(const csv::Registro& fila, std::size_t anchura) {
+    if (fila.campos.size() < anchura) return false;
+    for (std::size_t k = anchura; k < fila.campos.size(); ++k)
+        if (fila.campos[k].comillas || !recortar(fila.campos[k].valor).empty()) return false;
+    return true;
+}
+
+// Reads a file record by record: checks the header row and the shape of every
+// row, and hands the rows that can be read to `alFila`.
+class Lectura {
+public:
+    Lectura(std::vector<std::string_view> cabecera, Resultado& r) : cabecera_(std::move(cabecera)), r_(r) {}
+
+    // False when the file could not be split into records (the fault is reported).
+    bool recorrer(std::string_view contenido, const std::function<void(const csv::Registro&)>& alFila) {
+        const auto alRegistro = [&](const csv::Registro& registro) {
+            if (!vistaCabecera_) {
+                vistaCabecera_ = true;
+                comprobarCabecera(registro);
+                return;
+            }
+            ++filas_;
+            if (!tieneForma(registro, cabecera_.size())) {
+                r_.error(registro.linea, static_cast<int>(std::min(registro.campos.size(), cabecera_.size())) + 1,
+                         "la fila tiene " + std::to_string(registro.campos.size()) + " celdas; deben ser " +
+                             std::to_string(cabecera_.size()));
+                return;
+            }
+            if (cabeceraBien_) alFila(registro);
+        };
+        const auto fallo = csv::recorrer(contenido, alRegistro, &lineaFinal_);
+        if (fallo) {
+            r_.error(fallo->linea, fallo->columna, fallo->texto);
+            return false;
+        }
+        return true;
+    }
+
+    // After recorrer: false (and reported) when there was no header, or no row.
+    bool completa() {
+        if (!vistaCabecera_) {
+            r_.error(1, 0, "el archivo está vacío; debe empezar por la fila de cabecera");
+            return false;
+        }
+        if (filas_ == 0) {
+            r_.error(lineaFinal_, 0, "solo hay cabecera: faltan las filas de la tabla");
+            return false;
+        }
+        return cabeceraBien_;
+    }
+
+    // The line after the last one, where messages about the whole table go.
+    int lineaFinal() const noexcept { return lineaFinal_; }
+
+private:
+    void comprobarCabecera(const csv::Registro& primero) {
+        const std::size_t anchura = cabecera_.size();
+        for (std::size_t k = 0; k < anchura; ++k) {
+            const std::string_view celda = k < primero.campos.size() ? primero.campos[k].valor : std::string_view();
+            if (!cabeceraIgual(celda, cabecera_[k])) {
+                r_.error(primero.linea, static_cast<int>(k) + 1,
+                         "la cabecera debe decir «" + std::string(cabecera_[k]) + "» y dice " + entreComillas(celda));
+                cabeceraBien_ = false;
+            }
+        }
+        if (primero.campos.size() > anchura && !tieneForma(primero, anchura)) {
+            r_.error(primero.linea, static_cast<int>(anchura) + 1,
+                     "la cabecera tiene " + std::to_string(primero.campos.size()) + " celdas; deben ser " +
+                         std::to_string(anchura));
+            cabeceraBien_ = false;
+        }
+    }
+
+    std::vector<std::string_view> cabecera_;
+    Resultado& r_;
+    bool vistaCabecera_ = false;
+    bool cabeceraBien_ = true;
+    int filas_ = 0;
+    int lineaFinal_ = 1;
+};
+
+std::string_view celda(const csv::Registro& fila, int columna) {
+    const std::size_t k = static_cast<std::size_t>(columna - 1);
+    return k < fila.campos.size() ? std::string_view(fila.campos[k].valor) : std::string_view();
+}
+
+int lineaCelda(const csv::Registro& fila, int columna) {
+    const std::size_t k = static_cast<std::size_t>(columna - 1);
+    return k < fila.campos.size() ? fila.campos[k].linea : fila.linea;
+}
+
+// ---- Attack tables ----
+
+constexpr char letrasGravedad[] = "ABCDE";
+constexpr char letrasTipo[] = "SKP";
+
+int posicion(const char* letras, char ch) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    for (int i = 0; letras[i] != '\0'; ++i)
+        if (letras[i] == ch) return i + 1;
+    return 0;
+}
+// The same for the two alphabets of a cell, by table.
+int gravedadDe(char ch) noexcept { return ch >= 'A' && ch <= 'E' ? ch - 'A' + 1 : ch >= 'a' && ch <= 'e' ? ch - 'a' + 1 : 0; }
+int tipoDe(char ch) noexcept {
+    switch (ch) {
+        case 'S': case 's': return 1;
+        case 'K': case 'k': return 2;
+        case 'P': case 'p': return 3;
+        default: return 0;
+    }
+}
+
+// "96-100", "151", "-5--1". False with the reason when it is not a range of totals.
+bool leerRango(std::string_view t, int& desde, int& hasta, std::string& motivo) {
+    const std::string original(recortar(t));
+    t = recortar(t);
+    auto numero = [&](std::int64_t& v) {
+        std::size_t k = 0;
+        if (k < t.size() && (t[k] == '-' || t[k] == '+')) ++k;
+        const std::size_t cifras = k;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+        if (k == cifras) return false;
+        std::int64_t leido = 0;
+        if (leerNumero(t.substr(0, k), leido) != Numero::bien) leido = std::numeric_limits<std::int32_t>::max();
+        v = leido;
+        t.remove_prefix(k);
+        t = recortar(t);
+        return true;
+    };
+    std::int64_t a = 0, b = 0;
+    bool bien = numero(a);
+    if (bien && t.empty()) {
+        b = a;
+    } else if (bien && t.front() == '-') {
+        t.remove_prefix(1);
+        t = recortar(t);
+        bien = numero(b) && t.empty();
+    } else {
+        bien = false;
+    }
+    if (!bien) {
+        motivo = entreComillas(original) + " no es un rango de totales: se esperaba «96-100», «151» o «-5--1»";
+        return false;
+    }
+    if (a < totalMinimo || b > totalMaximo || a > totalMaximo || b < totalMinimo) {
+        motivo = "el rango " + entreComillas(original) + " se sale de los totales de la tabla, " +
+                 std::to_string(totalMinimo) + " a " + std::to_string(totalMaximo);
+        return false;
+    }
+    if (a > b) {
+        motivo = "el rango " + entreComillas(original) + " va de mayor a menor; escríbalo «" +
+                 rango(static_cast<int>(b), static_cast<int>(a)) + "»";
+        return false;
+    }
+    desde = static_cast<int>(a);
+    hasta = static_cast<int>(b);
+    return true;
+}
+
+// "", "0", "12", "12CS". False with the reason otherwise.
+bool leerResultado(std::string_view t, TipoResultadoAtaque& c, std::string& motivo) {
+    c = {};
+    // The common cells, an empty one or a few digits, without the general path.
+    if (t.empty()) return true;
+    if (t.size() <= 11) {
+        std::int32_t v = 0;
+        std::size_t k = 0;
+        while (k < t.size() && k < 9 && t[k] >= '0' && t[k] <= '9') v = v * 10 + (t[k++] - '0');
+        if (k > 0 && k == t.size()) {
+            c.puntosVida = v;
+            return true;
+        }
+        if (k > 0 && k + 2 == t.size()) {
+            const int gravedad = gravedadDe(t[k]);
+            const int tipo = tipoDe(t[k + 1]);
+            if (gravedad != 0 && tipo != 0) {
+                c.puntosVida = v;
+                c.gravedadCritico = static_cast<std::uint8_t>(gravedad);
+                c.tipoCritico = static_cast<std::uint8_t>(tipo);
+                return true;
+            }
+        }
+    }
+    const std::string_view original = recortar(t);
+    t = original;
+    if (t.empty()) return true;
+    std::size_t k = 0;
+    if (t[k] == '-' || t[k] == '+') ++k;
+    const std::size_t inicio = k;
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') ++k;
+    const std::string_view letras = recortar(t.substr(k));
+    const auto noEs = [&] {
+        motivo = entreComillas(original) + " no es un resultado: se esperaba una celda vacía, golpes («12») o golpes "
+                                           "con un crítico de gravedad A a E y tipo S, K o P («12CS»)";
+        return false;
+    };
+    if (k == inicio) return noEs();
+    std::int64_t golpes = 0;
+    const Numero n = leerNumero(t.substr(0, k), golpes);
+    if (n == Numero::grande || (n == Numero::bien && !cabe32(golpes))) {
+        motivo = "los golpes de " + entreComillas(original) + " no caben en un entero de 32 bits";
+        return false;
+    }
+    if (n != Numero::bien) return noEs();
+    c.puntosVida = static_cast<std::int32_t>(golpes);
+    if (letras.empty()) return true;
+    if (letras.size() == 1) {
+        if (posicion(letrasGravedad, letras[0]) != 0) {
+            motivo = "a " + entreComillas(original) + " le falta el tipo de crítico tras la gravedad: S, K o P";
+            return false;
+        }
+        if (posicion(letrasTipo, letras[0]) != 0) {
+            motivo = "a " + entreComillas(original) + " le falta la gravedad del crítico antes del tipo: A a E";
+            return false;
+        }
+        return noEs();
+    }
+    if (letras.size() != 2) return noEs();
+    const int gravedad = posicion(letrasGravedad, letras[0]);
+    const int tipo = posicion(letrasTipo, letras[1]);
+    if (gravedad == 0) {
+        motivo = "la gravedad de " + entreComillas(original) + " debe ser una letra de A a E";
+        return false;
+    }
+    if (tipo == 0) {
+        motivo = "el tipo de crítico de " + entreComillas(original) + " debe ser S (corte), K (aplastamiento) o P "
+                                                                       "(perforación)";
+        return false;
+    }
+    c.gravedadCritico = static_cast<std::uint8_t>(gravedad);
+    c.tipoCritico = static_cast<std::uint8_t>(tipo);
+    return true;
+}
+
+std::string textoResultado(const TipoResultadoAtaque& c) {
+    std::string s = std::to_string(c.puntosVida);
+    if (c.gravedadCritico != 0) {
+        s.push_back(letrasGravedad[c.gravedadCritico - 1]);
+        s.push_back(letrasTipo[c.tipoCritico - 1]);
+    }
+    return s;
+}
+
+std::vector<std::string_view> cabeceraAtaque() {
+    static const std::array<std::string, columnasAtaque + 1> textos = [] {
+        std::array<std::string, columnasAtaque + 1> t;
+        t[0] = "Total";
+        for (int a = 1; a <= columnasAtaque; ++a) t[static_cast<std::size_t>(a)] = "TA " + std::to_string(a);
+        return t;
+    }();
+    return {textos.begin(), textos.end()};
+}
+
+struct FilaAtaque {
+    int desde, hasta, linea;
+    TipoResultadoAtaque celdas[columnasAtaque];
+};
+
+void avisosAtaque(const std::vector<FilaAtaque>& filas, Resultado& r) {
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        const FilaAtaque& f = filas[i];
+        for (int a = 1; a < columnasAtaque; ++a) {
+            const auto& ligera = f.celdas[a - 1];
+            const auto& pesada = f.celdas[a];
+            if (pesada.puntosVida > ligera.puntosVida)
+                r.aviso(f.linea, a + 2,
+                        "la TA " + std::to_string(a + 1) + " recibe más golpes (" + std::to_string(pesada.puntosVida) +
+                            ") que la TA " + std::to_string(a) + " (" + std::to_string(ligera.puntosVida) +
+                            "), que es más ligera");
+        }
+        if (i == 0) continue;
+        const FilaAtaque& antes = filas[i - 1];
+        for (int a = 1; a <= columnasAtaque; ++a) {
+            const auto& ahora = f.celdas[a - 1];
+            const auto& previa = antes.celdas[a - 1];
+            if (ahora.puntosVida < previa.puntosVida)
+                r.aviso(f.linea, a + 1,
+                        "los golpes bajan al subir el total: " + std::to_string(ahora.puntosVida) + " aquí y " +
+                            std::to_string(previa.puntosVida) + " en " + rango(antes.desde, antes.hasta) +
+                            " (línea " + std::to_string(antes.linea) + ")");
+            if (ahora.gravedadCritico < previa.gravedadCritico)
+                r.aviso(f.linea, a + 1,
+                        std::string("la gravedad del crítico baja al subir el total: ") +
+                            (ahora.gravedadCritico == 0 ? std::string("ninguna")
+                                                        : std::string(1, letrasGravedad[ahora.gravedadCritico - 1])) +
+                            " aquí y " + letrasGravedad[previa.gravedadCritico - 1] + " en " +
+                            rango(antes.desde, antes.hasta) + " (línea " + std::to_string(antes.linea) + ")");
+        }
+    }
+}
+
+// ---- Critical tables ----
+
+struct FormaCriticos {
+    int gravedades;
+    int tiradas;
+};
+FormaCriticos forma(Clase clase) {
+    return clase == Clase::criticoGC ? FormaCriticos{columnasGC, tiradasGC} : FormaCriticos{gravedades, tiradasCritico};
+}
+
+constexpr std::string_view nombresColumnaGC[columnasGC] = {"Normal", "Mágica", "Mithril", "Sagrada", "Exterm."};
+
+std::vector<std::string_view> cabeceraCriticos(Clase clase) {
+    return {clase == Clase::criticoGC ? "Columna" : "Gravedad",
+            "Desde",
+            "Hasta",
+            "Texto",
+            "PV extra",
+            "Asaltos aturdido",
+            "Asaltos sin parar",
+            "Asaltos debe parar",
+            "Hemorragia",
+            "Modificador",
+            "Muere en",
+            "Efecto adicional"};
+}
+
+int leerGravedad(std::string_view t, Clase clase) {
+    t = recortar(t);
+    if (clase != Clase::criticoGC) return t.size() == 1 ? posicion(letrasGravedad, t[0]) : 0;
+    for (int c = 0; c < columnasGC; ++c)
+        if (cabeceraIgual(t, nombresColumnaGC[c])) return c + 1;
+    if (cabeceraIgual(t, "Magica")) return 2;
+    if (cabeceraIgual(t, "Exterm")) return 5;
+    return 0;
+}
+
+std::string nombreGravedad(int g, Clase clase) {
+    return clase == Clase::criticoGC ? std::string(nombresColumnaGC[g - 1]) : std::string(1, letrasGravedad[g - 1]);
+}
+
+}  // namespace
+
+std::string utf8DesdeWin1252(std::string_view texto) {
+    std::string s;
+    s.reserve(texto.size() + texto.size() / 8);
+    for (const char ch : texto) anyadirUtf8(s, caracterWin1252(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
+    Resultado r;
+    std::vector<FilaAtaque> filas;
+    filas.reserve(totalMaximo - totalMinimo + 1);
+    Lectura lectura(cabeceraAtaque(), r);
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& registro) {
+        FilaAtaque fila{};
+        fila.linea = registro.linea;
+        std::string motivo;
+        bool bien = true;
+        if (!leerRango(celda(registro, 1), fila.desde, fila.hasta, motivo)) {
+            r.error(lineaCelda(registro, 1), 1, motivo);
+            bien = false;
+        }
+        for (int a = 1; a <= columnasAtaque; ++a) {
+            if (!leerResultado(celda(registro, a + 1), fila.celdas[a - 1], motivo)) {
+                r.error(lineaCelda(registro, a + 1), a + 1, motivo);
+                bien = false;
+            }
+        }
+        if (bien) filas.push_back(fila);
+    });
+    if (!leido || !lectura.completa() || filas.empty()) return r;
+    std::stable_sort(filas.begin(), filas.end(), [](const FilaAtaque& x, const FilaAtaque& y) { return x.desde < y.desde; });
+    // A row left out for its errors would show as a gap that is not there.
+    const bool todasLasFilas = r.valido();
+    for (std::size_t i = 1; i < filas.size(); ++i) {
+        const FilaAtaque& antes = filas[i - 1];
+        const FilaAtaque& f = filas[i];
+        if (f.desde <= antes.hasta)
+            r.error(f.linea, 1,
+                    "el rango " + rango(f.desde, f.hasta) + " se solapa con el " + rango(antes.desde, antes.hasta) +
+                        " de la línea " + std::to_string(antes.linea));
+        else if (f.desde > antes.hasta + 1 && todasLasFilas)
+            r.error(f.linea, 1,
+                    "faltan los totales " + rango(antes.hasta + 1, f.desde - 1) + " entre el rango " +
+                        rango(f.desde, f.hasta) + " y el " + rango(antes.desde, antes.hasta) + " de la línea " +
+                        std::to_string(antes.linea));
+    }
+    if (!r.valido()) return r;
+    avisosAtaque(filas, r);
+
+    // Below the first row, misses; above the last, the last row.
+    std::memset(static_cast<void*>(&tabla), 0, sizeof tabla);
+    std::size_t f = 0;
+    for (int t = filas.front().desde; t <= totalMaximo; ++t) {
+        while (f + 1 < filas.size() && t > filas[f].hasta) ++f;
+        for (int a = 1; a <= columnasAtaque; ++a) tabla.celdas[indiceAtaque(t, a)] = filas[f].celdas[a - 1];
+    }
+    return r;
+}
+
+Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<EntradaLeida>& entradas) {
+    Resultado r;
+    entradas.clear();
+    if (clase == Clase::ataque) {
+        r.error(0, 0, "no es una tabla de críticos");
+        return r;
+    }
+    const FormaCriticos f = forma(clase);
+    const std::size_t total = static_cast<std::size_t>(f.gravedades * f.tiradas);
+    std::vector<EntradaLeida> leidas(total);
+    std::vector<int> lineaDe(total, 0);  // the line that gave each entry, 0: none yet
+    Lectura lectura(cabeceraCriticos(clase), r);
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& fila) {
+        bool bien = true;
+        const int g = leerGravedad(celda(fila, 1), clase);
+        if (g == 0) {
+            r.error(lineaCelda(fila, 1), 1,
+                    entreComillas(recortar(celda(fila, 1))) +
+                        (clase == Clase::criticoGC
+                             ? " no es una columna: Normal, Mágica, Mithril, Sagrada o Exterm."
+                             : " no es una gravedad: una letra de A a E"));
+            bien = false;
+        }
+        int limites[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            std::int64_t v = 0;
+            const Numero n = leerNumero(celda(fila, 2 + k), v);
+            if (n != Numero::bien || v < 1 || v > f.tiradas) {
+                r.error(lineaCelda(fila, 2 + k), 2 + k,
+                        std::string(k == 0 ? "«Desde»" : "«Hasta»") + " debe ser una tirada de 1 a " +
+                            std::to_string(f.tiradas) + " y es " + entreComillas(recortar(celda(fila, 2 + k))));
+                bien = false;
+            } else {
+                limites[k] = static_cast<int>(v);
+            }
+        }
+        if (bien && limites[0] > limites[1]) {
+            r.error(lineaCelda(fila, 3), 3,
+                    "«Hasta» (" + std::to_string(limites[1]) + ") es menor que «Desde» (" + std::to_string(limites[0]) +
+                        ")");
+            bien = false;
+        }
+        EntradaLeida e;
+        std::string motivo;
+        if (!textoCritico(celda(fila, 4), e.texto, motivo)) {
+            r.error(lineaCelda(fila, 4), 4, motivo);
+            bien = false;
+        }
+        std::int32_t* campos[8] = {&e.puntosVida, &e.asaltosAturdido, &e.asaltosSinParar, &e.asaltosDebeParar,
+                                   &e.hemorragia, &e.modificador,     &e.muereEn,         &e.efectoAdicional};
+        for (int k = 0; k < 8; ++k) {
+            const int columna = 5 + k;
+            std::int64_t v = 0;
+            const std::string_view t = celda(fila, columna);
+            const Numero n = leerNumero(t, v);
+            const auto cabecera = [&] { return std::string(cabeceraCriticos(clase)[static_cast<std::size_t>(columna - 1)]); };
+            if (n == Numero::vacio || n == Numero::noNumero) {
+                r.error(lineaCelda(fila, columna), columna,
+                        "«" + cabecera() + "» debe ser un número entero y es " + entreComillas(recortar(t)));
+                bien = false;
+            } else if (n == Numero::grande || !cabe32(v)) {
+                r.error(lineaCelda(fila, columna), columna,
+                        "«" + cabecera() + "»: " + entreComillas(recortar(t)) + " no cabe en un entero de 32 bits");
+                bien = false;
+            } else if (k == 6 && v < -1) {
+                r.error(lineaCelda(fila, columna), columna,
+                        "«Muere en» es -1 (no muere), 0 (muere en el acto) o los asaltos que le quedan; " +
+                            entreComillas(recortar(t)) + " no vale");
+                bien = false;
+            } else {
+                *campos[k] = static_cast<std::int32_t>(v);
+            }
+        }
+        if (!bien) return;
+        for (int tirada = limites[0]; tirada <= limites[1]; ++tirada) {
+            const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
+            if (lineaDe[indice] != 0) {
+                r.error(fila.linea, 2,
+                        "la tirada " + std::to_string(tirada) + " de " + nombreGravedad(g, clase) +
+                            " ya está en la línea " + std::to_string(lineaDe[indice]));
+                break;
+            }
+        }
+        for (int tirada = limites[0]; tirada <= limites[1]; ++tirada) {
+            const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
+            if (lineaDe[indice] != 0) continue;
+            lineaDe[indice] = fila.linea;
+            if (tirada == limites[1])
+                leidas[indice] = std::move(e);
+            else
+                leidas[indice] = e;
+        }
+    });
+    const int ultima = lectura.lineaFinal();
+    if (!leido || !lectura.completa()) return r;
+    if (r.errores.empty()) {
+        for (int g = 1; g <= f.gravedades; ++g) {
+            std::string faltan;
+            int huecos = 0;
+            for (int t = 1; t <= f.tiradas; ++t) {
+                if (lineaDe[static_cast<std::size_t>((g - 1) * f.tiradas + (t - 1))] != 0) continue;
+                int hasta = t;
+                while (hasta < f.tiradas && lineaDe[static_cast<std::size_t>((g - 1) * f.tiradas + hasta)] == 0) ++hasta;
+                if (++huecos <= 8) faltan += (faltan.empty() ? "" : ", ") + rango(t, hasta);
+                t = hasta;
+            }
+            if (huecos > 8) faltan += "…";
+            if (huecos > 0)
+                r.error(ultima, 0, "faltan las tiradas " + faltan + " de " + nombreGravedad(g, clase));
+        }
+    }
+    if (r.valido()) entradas = std::move(leidas);
+    return r;
+}
+
+namespace {
+
+// Reads the whole file at `ruta` into `contenido`.
+enum class Apertura { leido, ausente, fallo };
+Apertura leerArchivo(const std::string& ruta, std::string& contenido, Resultado& r) {
+    // O_NONBLOCK: a pipe in place of a table must not hang the start-up.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR) return Apertura::ausente;
+        r.error(0, 0,
+                e == EACCES || e == EPERM ? std::string("no se puede abrir: no hay permiso para leerlo")
+                                          : "no se puede abrir (" + std::string(std::strerror(e)) + ")");
+        return Apertura::fallo;
+    }
+    struct Cerrar {
+        int fd;
+        ~Cerrar() { ::close(fd); }
+    } cerrar{fd};
+    struct stat datos {};
+    if (::fstat(fd, &datos) != 0) {
+        r.error(0, 0, "no se puede leer (" + std::string(std::strerror(errno)) + ")");
+        return Apertura::fallo;
+    }
+    if (S_ISDIR(datos.st_mode)) {
+        r.error(0, 0, "es una carpeta, no un archivo");
+        return Apertura::fallo;
+    }
+    if (!S_ISREG(datos.st_mode)) {
+        r.error(0, 0, "no es un archivo normal");
+        return Apertura::fallo;
+    }
+    const auto demasiado = [&](long long bytes) {
+        r.error(0, 0,
+                "el archivo ocupa " + std::to_string(bytes) + " bytes; una tabla no puede pasar de " +
+                    std::to_string(tamanyoMaximo / (1024 * 1024)) + " MiB");
+        return Apertura::fallo;
+    };
+    if (datos.st_size < 0 || static_cast<unsigned long long>(datos.st_size) > tamanyoMaximo)
+        return demasiado(static_cast<long long>(datos.st_size));
+    // Straight into the string, one byte more than measured to see whether it
+    // has grown since; growing past the limit is caught on the way.
+    std::size_t tam = 0;
+    contenido.resize(static_cast<std::size_t>(datos.st_size) + 1);
+    for (;;) {
+        if (tam == contenido.size()) {
+            if (contenido.size() > tamanyoMaximo) return demasiado(static_cast<long long>(contenido.size()));
+            contenido.resize(std::min(contenido.size() * 2, tamanyoMaximo + 1));
+        }
+        const ssize_t leidos = ::read(fd, contenido.data() + tam, contenido.size() - tam);
+        if (leidos < 0) {
+            if (errno == EINTR) continue;
+            r.error(0, 0, "no se puede leer (" + std::string(std::strerror(errno)) + ")");
+            return Apertura::fallo;
+        }
+        if (leidos == 0) break;
+        tam += static_cast<std::size_t>(leidos);
+    }
+    if (tam > tamanyoMaximo) return demasiado(static_cast<long long>(tam));
+    contenido.resize(tam);
+    return Apertura::leido;
+}
+
+}  // namespace
+
+TablaLeida leerTabla(const std::string& carpeta, int indice) noexcept {
+    TablaLeida leida;
+    if (indice < 0 || indice >= numTablas) return leida;
+    const DescripcionTabla& d = tablas[static_cast<std::size_t>(indice)];
+    try {
+        std::string contenido;
+        const Apertura a = leerArchivo(carpeta + "/" + std::string(d.archivo), contenido, leida.resultado);
+        if (a == Apertura::ausente) return leida;
+        leida.ausente = false;
+        if (a == Apertura::fallo) return leida;
+        if (d.clase == Clase::ataque) {
+            auto tabla = std::make_unique_for_overwrite<TipoTablaAtaque>();  // leerAtaque writes it all
+            leida.resultado = leerAtaque(contenido, *tabla);
+            if (leida.resultado.valido()) leida.ataque = std::move(tabla);
+        } else {
+            leida.resultado = leerCriticos(contenido, d.clase, leida.criticos);
+        }
+    } catch (const std::bad_alloc&) {
+        leida.ausente = false;
+        leida.ataque.reset();
+        leida.criticos.clear();
+        leida.resultado = Resultado{};
+        leida.resultado.errores.push_back({0, 0, "no hay memoria para leerlo"});
+    } catch (...) {
+        leida.ausente = false;
+        leida.ataque.reset();
+        leida.criticos.clear();
+        leida.resultado = Resultado{};
+        leida.resultado.errores.push_back({0, 0, "no se ha podido leer"});
+    }
+    return leida;
+}
+
+bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida) {
+    bool completo = true;
+    const auto cabecera = cabeceraAtaque();
+    for (std::size_t k = 0; k < cabecera.size(); ++k) {
+        if (k > 0) salida.push_back(',');
+        salida.append(cabecera[k]);
+    }
+    salida.append("\r\n");
+
+    auto fila = [&](int t) { return &tabla.celdas[indiceAtaque(t, 1)]; };
+    auto iguales = [](const TipoResultadoAtaque& x, const TipoResultadoAtaque& y) {
+        return x.puntosVida == y.puntosVida && x.tipoCritico == y.tipoCritico && x.gravedadCritico == y.gravedadCritico;
+    };
+    auto filasIguales = [&](int t, int u) {
+        for (int a = 0; a < columnasAtaque; ++a)
+            if (!iguales(fila(t)[a], fila(u)[a])) return false;
+        return true;
+    };
+    const TipoResultadoAtaque vacia{};
+    // The misses below the first row need no row of their own.
+    int primera = totalMinimo;
+    while (primera < totalMaximo) {
+        bool vaciaFila = true;
+        for (int a = 0; a < columnasAtaque; ++a) vaciaFila = vaciaFila && iguales(fila(primera)[a], vacia);
+        if (!vaciaFila) break;
+        ++primera;
+    }
+    for (int desde = primera; desde <= totalMaximo;) {
+        int hasta = desde;
+        while (hasta < totalMaximo && filasIguales(desde, hasta + 1)) ++hasta;
+        salida.append(rango(desde, hasta));
+        for (int a = 0; a < columnasAtaque; ++a) {
+            const TipoResultadoAtaque& c = fila(desde)[a];
+            salida.push_back(',');
+            const bool sinCritico = c.gravedadCritico == 0 && c.tipoCritico == 0;
+            const bool conCritico = c.gravedadCritico >= 1 && c.gravedadCritico <= 5 && c.tipoCritico >= 1 &&
+                                    c.tipoCritico <= 3;
+            if (!sinCritico && !conCritico) {
+                completo = false;
+                continue;
+            }
+            if (sinCritico && c.puntosVida == 0) continue;
+            salida.append(textoResultado(c));
+        }
+        salida.append("\r\n");
+        desde = hasta + 1;
+    }
+    return completo;
+}
+
+void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::string& salida) {
+    const FormaCriticos f = forma(clase);
+    const auto cabecera = cabeceraCriticos(clase);
+    for (std::size_t k = 0; k < cabecera.size(); ++k) {
+        if (k > 0) salida.push_back(',');
+        salida.append(cabecera[k]);
+    }
+    salida.append("\r\n");
+    auto texto = [](const TipoContenidoCritico& e) { return std::string_view(e.texto != nullptr ? e.texto : ""); };
+    auto iguales = [&](const TipoContenidoCritico& x, const TipoContenidoCritico& y) {
+        return texto(x) == texto(y) && x.puntosVida == y.puntosVida && x.asaltosAturdido == y.asaltosAturdido &&
+               x.asaltosSinParar == y.asaltosSinParar && x.asaltosDebeParar == y.asaltosDebeParar &&
+               x.hemorragia == y.hemorragia && x.modificador == y.modificador && x.muereEn == y.muereEn &&
+               x.efectoAdicional == y.efectoAdicional;
+    };
+    for (int g = 1; g <= f.gravedades; ++g) {
+        const TipoContenidoCritico* columna = entradas + (g - 1) * f.tiradas;
+        for (int desde = 1; desde <= f.tiradas;) {
+            int hasta = desde;
+            while (hasta < f.tiradas && iguales(columna[desde - 1], columna[hasta])) ++hasta;
+            const TipoContenidoCritico& e = columna[desde - 1];
+            csv::escribirCampo(salida, nombreGravedad(g, clase));
+            for (const int limite : {desde, hasta}) {
+                salida.push_back(',');
+                salida.append(std::to_string(limite));
+            }
+            salida.push_back(',');
+            csv::escribirCampo(salida, utf8DesdeWin1252(texto(e)), true);
+            for (const std::int32_t v : {e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
+                                         e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional}) {
+                salida.push_back(',');
+                salida.append(std::to_string(v));
+            }
+            salida.append("\r\n");
+            desde = hasta + 1;
+        }
+    }
+}
+
+std::string leeme() {
+    std::string s =
+        "TABLAS PROPIAS DE QUELVARD CONSOLE\r\n"
+        "==================================\r\n"
+        "\r\n"
+        "Esta carpeta guarda las 23 tablas de combate de la consola, una por archivo.\r\n"
+        "Para usarlas, deje la carpeta con el nombre «tablas» dentro de la carpeta en la\r\n"
+        "que arranca la consola (la que tiene pstandar.ini y Patrones.qvl). Al arrancar,\r\n"
+        "la consola usa cada archivo que encuentre; si falta uno usa la tabla integrada,\r\n"
+        "y si uno tiene errores también usa la integrada y avisa con la lista de errores.\r\n"
+        "El menú Ayuda > «Tablas en uso…» muestra de dónde ha salido cada tabla.\r\n"
+        "\r\n"
+        "Antes de arrancar, compruebe los archivos con:\r\n"
+        "    quelvard-tablas comprobar tablas\r\n"
+        "Cada error sale como archivo:línea:columna: mensaje (la columna es el número de\r\n"
+        "celda, contando desde 1); los avisos señalan lo que vale pero parece un descuido.\r\n"
+        "\r\n"
+        "FORMATO\r\n"
+        "-------\r\n"
+        "Texto CSV en UTF-8, separado por comas, con una fila de cabecera. Un texto que\r\n"
+        "lleve comas, comillas o saltos de línea va entre comillas, y una comilla dentro\r\n"
+        "de él se escribe doble (\"\"). Una hoja de cálculo lo guarda así con «Guardar\r\n"
+        "como CSV, UTF-8, separador coma». Al abrirlo en una hoja de cálculo, importe la\r\n"
+        "primera columna de las tablas de ataque como texto, para que «1-5» no se\r\n"
+        "convierta en una fecha.\r\n"
+        "\r\n"
+        "Tablas de ataque (ataque-*.csv)\r\n"
+        "  Cabecera: Total,TA 1,TA 2,...,TA 20\r\n"
+        "  Una fila por rango de totales: «96-100», «151» o «-5--1» (de -150 a 300), y\r\n"
+        "  20 celdas, una por tipo de armadura. Cada celda está vacía o es «0» (no hay\r\n"
+        "  golpes), un número de golpes («12») o golpes con crítico: gravedad de A a E y\r\n"
+        "  tipo S (corte), K (aplastamiento) o P (perforación), como «12CS» o «4AK».\r\n"
+        "  Las filas pueden ir en cualquier orden, pero no pueden dejar huecos ni\r\n"
+        "  solaparse. Un total por debajo de la primera fila es un fallo; uno por encima\r\n"
+        "  de la última usa la última fila.\r\n"
+        "\r\n"
+        "Tablas de críticos (criticos-*.csv)\r\n"
+        "  Cabecera: Gravedad,Desde,Hasta,Texto,PV extra,Asaltos aturdido,Asaltos sin\r\n"
+        "  parar,Asaltos debe parar,Hemorragia,Modificador,Muere en,Efecto adicional\r\n"
+        "  (en la de grandes criaturas la primera columna se llama Columna).\r\n"
+        "  Una fila por gravedad (A a E; en grandes criaturas Normal, Mágica, Mithril,\r\n"
+        "  Sagrada o Exterm.) y rango de tiradas, de Desde a Hasta (1 a 100; 1 a 251 en\r\n"
+        "  grandes criaturas). Cada tirada de cada gravedad debe salir una vez y solo una.\r\n"
+        "  El texto tiene como mucho 250 caracteres, todos de Windows-1252 (las letras\r\n"
+        "  del castellano sirven; los emojis, no). Los efectos son números enteros:\r\n"
+        "    PV extra            golpes que se suman al ataque\r\n"
+        "    Asaltos aturdido    asaltos de aturdimiento\r\n"
+        "    Asaltos sin parar   asaltos sin poder parar\r\n"
+        "    Asaltos debe parar  asaltos en que debe parar\r\n"
+        "    Hemorragia          puntos de vida que pierde cada asalto\r\n"
+        "    Modificador         penalización (negativa) o bonificación a la BO\r\n"
+        "    Muere en            -1 no muere, 0 muere en el acto, n muere en n asaltos\r\n"
+        "    Efecto adicional    un número que la consola anota en el enemigo; en las\r\n"
+        "                        tablas integradas: 0 nada, 1 suelta el arma,\r\n"
+        "                        2 derribado, 3 miembro inútil, 4 hueso roto,\r\n"
+        "                        5 inconsciente\r\n"
+        "\r\n"
+        "Las filas vacías se saltan; las letras valen en mayúsculas o minúsculas. Un\r\n"
+        "archivo no puede pasar de 8 MiB ni de 4096 filas.\r\n"
+        "\r\n"
+        "ARCHIVOS\r\n"
+        "--------\r\n";
+    for (const DescripcionTabla& d : tablas) {
+        s += "  " + std::string(d.archivo);
+        s.append(d.archivo.size() < 34 ? 34 - d.archivo.size() : 1, ' ');
+        s += std::string(d.titulo) + "\r\n";
+    }
+    return s;
+}
+
+}  // namespace quelvard::archivos_tablas

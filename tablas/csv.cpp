@@ -1,0 +1,220 @@
+#include "tablas/csv.h"
+
+#include <array>
+#include <cstring>
+
+
+namespace quelvard::archivos_tablas::csv {
+
+namespace {
+bool continuacion(unsigned char c) noexcept { return (c & 0xC0u) == 0x80u; }
+}  // namespace
+
+std::size_t largoUtf8(std::string_view t, std::size_t i) noexcept {
+    if (i >= t.size()) return 0;
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    std::size_t largo = 0;
+    unsigned char minimo = 0x80, maximo = 0xBF;  // bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        largo = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        largo = 3;
+        if (c == 0xE0) minimo = 0xA0;  // no overlong forms
+        if (c == 0xED) maximo = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        largo = 4;
+        if (c == 0xF0) minimo = 0x90;
+        if (c == 0xF4) maximo = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (t.size() - i < largo) return 0;
+    if (b(1) < minimo || b(1) > maximo) return 0;
+    for (std::size_t k = 2; k < largo; ++k)
+        if (!continuacion(b(k))) return 0;
+    return largo;
+}
+
+namespace {
+
+// Whether any byte of the eight in `w` is `b`.
+constexpr bool tieneByte(std::uint64_t w, unsigned char b) noexcept {
+    const std::uint64_t x = w ^ (0x0101010101010101ull * b);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+// Skips the plain bytes of a quoted text eight at a time: ASCII without a
+// quote or a line break, which is most of every critical text.
+std::size_t saltarLlanos(std::string_view c, std::size_t i) noexcept {
+    while (i + 8 <= c.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, c.data() + i, 8);
+        if ((w & 0x8080808080808080ull) != 0 || tieneByte(w, '"') || tieneByte(w, '\n') || tieneByte(w, '\r')) break;
+        i += 8;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Registro&)>& alRegistro,
+                             int* lineaFinal) {
+    std::size_t i = 0;
+    const std::size_t n = c.size();
+    if (c.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+    if (c.substr(0, 2) == "\xFF\xFE" || c.substr(0, 2) == "\xFE\xFF")
+        return Fallo{1, 1, "el archivo está en UTF-16; guárdelo como CSV en UTF-8"};
+    int linea = 1;
+    auto noUtf8 = [&](int columna) {
+        return Fallo{linea, columna,
+                     "el archivo no está en UTF-8 (¿guardado en Windows-1252 o Latin-1?); guárdelo como CSV en UTF-8"};
+    };
+    // One record at a time: the cells and the undoubled texts of the record.
+    std::array<Campo, maximoCampos + 1> celdas;
+    std::size_t cuantas = 0;
+    std::deque<std::string> textos;
+    std::size_t registros = 0;
+
+    while (i < n) {
+        const int lineaRegistro = linea;
+        cuantas = 0;
+        textos.clear();
+        bool finRegistro = false;
+        while (!finRegistro) {
+            Campo campo;
+            campo.linea = linea;
+            const int columna = static_cast<int>(cuantas) + 1;
+            if (i < n && c[i] == '"') {
+                campo.comillas = true;
+                const std::size_t desde = ++i;
+                bool dobles = false;
+                for (;;) {
+                    i = saltarLlanos(c, i);
+                    if (i >= n) return Fallo{campo.linea, columna, "falta la comilla que cierra el texto que empieza aquí"};
+                    const auto b = static_cast<unsigned char>(c[i]);
+                    if (b == '"') {
+                        if (i + 1 < n && c[i + 1] == '"') {
+                            dobles = true;
+                            i += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (b < 0x80) {
+                        if (b == '\n' || (b == '\r' && !(i + 1 < n && c[i + 1] == '\n'))) ++linea;
+                        ++i;
+                        continue;
+                    }
+                    const std::size_t largo = largoUtf8(c, i);
+                    if (largo == 0) return noUtf8(columna);
+                    i += largo;
+                }
+                campo.valor = c.substr(desde, i - desde);
+                ++i;  // the closing quote
+                if (dobles) {
+                    std::string& texto = textos.emplace_back();
+                    texto.reserve(campo.valor.size());
+                    for (std::size_t k = 0; k < campo.valor.size(); ++k) {
+                        texto.push_back(campo.valor[k]);
+                        if (campo.valor[k] == '"') ++k;  // the second of a pair
+                    }
+                    campo.valor = texto;
+                }
+                if (i < n && c[i] != ',' && c[i] != '\n' && c[i] != '\r')
+                    return Fallo{linea, columna, "hay algo más tras la comilla que cierra la celda; "
+                                                 "una comilla dentro de un texto se escribe doble (\"\")"};
+            } else {
+                const std::size_t desde = i;
+                while (i < n) {
+                    const auto b = static_cast<unsigned char>(c[i]);
+                    if (b == ',' || b == '\n' || b == '\r') break;
+                    if (b < 0x80) {
+                        ++i;
+                        continue;
+                    }
+                    const std::size_t largo = largoUtf8(c, i);
+                    if (largo == 0) return noUtf8(columna);
+                    i += largo;
+                }
+                campo.valor = c.substr(desde, i - desde);
+            }
+            if (cuantas == maximoCampos)
+                return Fallo{campo.linea, columna,
+                             "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"};
+            celdas[cuantas++] = campo;
+            if (i >= n) {
+                finRegistro = true;
+            } else if (c[i] == ',') {
+                ++i;
+                // A comma at the very end still opens one (empty) cell.
+                if (i >= n) {
+                    celdas[cuantas++] = Campo{{}, linea, false};
+                    finRegistro = true;
+                }
+            } else {
+                if (c[i] == '\r' && i + 1 < n && c[i + 1] == '\n') ++i;
+                ++i;
+                ++linea;
+                finRegistro = true;
+            }
+        }
+        bool vacio = true;
+        for (std::size_t k = 0; k < cuantas && vacio; ++k)
+            vacio = !celdas[k].comillas && recortar(celdas[k].valor).empty();
+        if (vacio) continue;
+        if (registros == maximoRegistros)
+            return Fallo{lineaRegistro, 0,
+                         "el archivo tiene más de " + std::to_string(maximoRegistros) +
+                             " filas; ninguna tabla tiene tantas"};
+        ++registros;
+        alRegistro(Registro{lineaRegistro, std::span<const Campo>(celdas.data(), cuantas)});
+    }
+    if (lineaFinal != nullptr) {
+        // The line after the last one: the one a last line break opens, or the next.
+        const bool terminaEnSalto = n > 0 && (c[n - 1] == '\n' || c[n - 1] == '\r');
+        *lineaFinal = terminaEnSalto ? linea : linea + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fallo> analizar(std::string_view contenido, Documento& d) {
+    d.registros.clear();
+    d.celdas.clear();
+    d.textos.clear();
+    std::vector<std::pair<int, std::size_t>> inicios;  // line and first cell of each record
+    auto fallo = recorrer(contenido, [&](const Registro& r) {
+        inicios.emplace_back(r.linea, d.celdas.size());
+        for (Campo campo : r.campos) {
+            campo.valor = d.textos.emplace_back(campo.valor);
+            d.celdas.push_back(campo);
+        }
+    });
+    for (std::size_t k = 0; k < inicios.size(); ++k) {
+        const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].second : d.celdas.size();
+        d.registros.push_back(
+            Registro{inicios[k].first, std::span<const Campo>(d.celdas.data() + inicios[k].second, fin - inicios[k].second)});
+    }
+    return fallo;
+}
+
+void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
+    // A byte order mark at the start of a file would be skipped: quoted, it stays text.
+    const bool comillas = siempre || valor.find_first_of(",\"\r\n") != std::string_view::npos ||
+                          valor.substr(0, 3) == "\xEF\xBB\xBF" ||
+                          (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
+                                              valor.back() == '\t'));
+    if (!comillas) {
+        salida.append(valor);
+        return;
+    }
+    salida.push_back('"');
+    for (const char ch : valor) {
+        if (ch == '"') salida.push_back('"');
+        salida.push_back(ch);
+    }
+    salida.push_back('"');
+}
+
+}  // namespace quelvard::archivos_tablas::csv

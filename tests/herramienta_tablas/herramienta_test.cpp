@@ -1,0 +1,123 @@
+// quelvard-tablas: exportar writes what the provider reads back, comprobar
+// prints every message where it belongs and fails on errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "herramienta_tablas/ordenes.h"
+#include "tablas/archivos_tablas.h"
+#include "tests/files/carpeta_temporal.h"
+
+namespace quelvard {
+namespace {
+
+namespace a = archivos_tablas;
+namespace h = herramienta;
+using prueba::CarpetaTemporal;
+
+struct Salida {
+    int codigo = -1;
+    std::string salida, errores;
+};
+
+Salida ejecutar(const std::vector<std::string>& argumentos) {
+    std::ostringstream salida, errores;
+    Salida s;
+    s.codigo = h::ejecutar(argumentos, salida, errores);
+    s.salida = salida.str();
+    s.errores = errores.str();
+    return s;
+}
+
+std::string leer(const std::filesystem::path& ruta) {
+    const auto bytes = prueba::leerBytes(ruta);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(Exportar, EscribeLas23TablasYElLeemeQueComprobarAcepta) {
+    CarpetaTemporal c;
+    const std::string carpeta = (c / "nueva" / "tablas").string();  // created with its parents
+    const Salida e = ejecutar({"exportar", carpeta});
+    ASSERT_EQ(e.codigo, h::bien) << e.errores;
+    for (const a::DescripcionTabla& d : a::tablas) {
+        const a::TablaLeida leida = a::leerTabla(carpeta, a::indiceTabla(d.archivo));
+        EXPECT_TRUE(leida.usable()) << d.archivo;
+    }
+    const std::string leeme = leer(std::filesystem::path(carpeta) / "LEEME.txt");
+    for (const a::DescripcionTabla& d : a::tablas) EXPECT_NE(leeme.find(d.archivo), std::string::npos) << d.archivo;
+    EXPECT_NE(leeme.find("«12CS»"), std::string::npos);
+
+    const Salida r = ejecutar({"comprobar", carpeta});
+    EXPECT_EQ(r.codigo, h::bien) << r.salida;
+    EXPECT_NE(r.salida.find("23 tablas de archivo, 0 con errores"), std::string::npos) << r.salida;
+}
+
+TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    std::string ataque = "Total";
+    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
+    ataque += "\n1-10";
+    for (int t = 1; t <= 20; ++t) ataque += t == 5 ? ",12FS" : ",1";
+    ataque += "\n11-20";
+    for (int t = 1; t <= 20; ++t) ataque += t == 1 ? ",0" : ",1";  // fewer hits than below: a warning
+    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
+    prueba::escribirTexto(c / "ataque-espada-larga.csv", "no es de ninguna tabla\n");
+    std::filesystem::create_directory(c / "criticos-corte.csv");
+
+    const Salida r = ejecutar({"comprobar", carpeta});
+    EXPECT_EQ(r.codigo, h::conErrores);
+    const std::string base = carpeta + "/";
+    EXPECT_NE(r.salida.find(base + "ataque-daga.csv:2:6: la gravedad de «12FS» debe ser una letra de A a E\n"),
+              std::string::npos)
+        << r.salida;
+    EXPECT_NE(r.salida.find(base + "criticos-corte.csv:0:0: es una carpeta, no un archivo\n"), std::string::npos)
+        << r.salida;
+    EXPECT_NE(r.salida.find(base + "ataque-espada-larga.csv:0:0: aviso: no es el nombre de ninguna tabla"),
+              std::string::npos)
+        << r.salida;
+    EXPECT_NE(r.salida.find("0 tablas de archivo, 2 con errores y 21 sin archivo (en su lugar, la integrada); 1 aviso"),
+              std::string::npos)
+        << r.salida;
+
+    // The same file without its error: only the warning, and success.
+    std::string arreglado = ataque;
+    arreglado.replace(arreglado.find("12FS"), 4, "12ES");
+    prueba::escribirTexto(c / "ataque-daga.csv", arreglado + "\n");
+    std::filesystem::remove(c / "criticos-corte.csv");
+    const Salida bien = ejecutar({"comprobar", carpeta});
+    EXPECT_EQ(bien.codigo, h::bien) << bien.salida;
+    EXPECT_NE(bien.salida.find(base + "ataque-daga.csv:3:2: aviso: los golpes bajan al subir el total"),
+              std::string::npos)
+        << bien.salida;
+}
+
+TEST(Ordenes, UsoYErroresDeUso) {
+    const struct {
+        std::vector<std::string> argumentos;
+        int codigo;
+        const char* dice;
+        bool enSalida;
+    } casos[] = {
+        {{}, h::malUso, "uso: quelvard-tablas", false},
+        {{"ayuda"}, h::bien, "exportar CARPETA", true},
+        {{"borrar", "x"}, h::malUso, "orden desconocida «borrar»", false},
+        {{"exportar"}, h::malUso, "uso: quelvard-tablas exportar CARPETA", false},
+        {{"comprobar", "a", "b"}, h::malUso, "uso: quelvard-tablas comprobar CARPETA", false},
+        {{"comprobar", "/no/existe/ninguna"}, h::conErrores, "no es una carpeta", false},
+        {{"exportar", "/proc/no-se-puede"}, h::conErrores, "no se puede crear la carpeta", false},
+    };
+    for (const auto& caso : casos) {
+        const Salida s = ejecutar(caso.argumentos);
+        EXPECT_EQ(s.codigo, caso.codigo) << caso.dice;
+        EXPECT_NE((caso.enSalida ? s.salida : s.errores).find(caso.dice), std::string::npos)
+            << caso.dice << "\n" << s.salida << s.errores;
+    }
+    EXPECT_EQ(h::ordenes().front().nombre, "exportar");
+}
+
+}  // namespace
+}  // namespace quelvard
