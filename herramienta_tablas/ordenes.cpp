@@ -8,7 +8,10 @@
 #include <ostream>
 #include <system_error>
 
+#include "model/tablas.h"
+#include "simulacion/simulacion.h"
 #include "tablas/archivos_tablas.h"
+#include "tablas/llenado.h"
 #include "tablas/reglas.h"
 
 namespace quelvard::herramienta {
@@ -150,12 +153,77 @@ int ordenComprobar(const std::vector<std::string>& argumentos, std::ostream& sal
     return comprobar(argumentos[0], salida, errores);
 }
 
+// The folder the procedures below read; only simular sets it, before loading.
+std::string carpetaSimulada;
+
+template <int indice>
+void ataqueDeCarpeta(TipoTablaAtaque* tabla) {
+    a::llenarAtaque(carpetaSimulada, indice, tabla);
+}
+template <int indice>
+void criticosDeCarpeta(TipoTablaCritico* tabla) {
+    a::llenarCriticos(carpetaSimulada, indice, tabla);
+}
+void criticosGCDeCarpeta(TipoTablaCriticoGC* tabla) { a::llenarCriticosGC(carpetaSimulada, tabla); }
+
+// The provider's rule applied to another folder, with the console's own loading.
+std::unique_ptr<TablasCombate> tablasDeCarpeta(const std::string& carpeta) {
+    carpetaSimulada = carpeta;
+    const ProveedorTablas proveedor{
+        &ataqueDeCarpeta<0>,  &ataqueDeCarpeta<1>,  &ataqueDeCarpeta<2>,  &ataqueDeCarpeta<3>,  &ataqueDeCarpeta<4>,
+        &ataqueDeCarpeta<5>,  &ataqueDeCarpeta<6>,  &ataqueDeCarpeta<7>,  &ataqueDeCarpeta<8>,  &ataqueDeCarpeta<9>,
+        &ataqueDeCarpeta<10>, &ataqueDeCarpeta<11>, &ataqueDeCarpeta<12>, &ataqueDeCarpeta<13>, &ataqueDeCarpeta<14>,
+        &ataqueDeCarpeta<15>, &ataqueDeCarpeta<16>, &ataqueDeCarpeta<17>, &ataqueDeCarpeta<18>,
+        &criticosDeCarpeta<a::tablaCorte>, &criticosDeCarpeta<a::tablaAplastamiento>,
+        &criticosDeCarpeta<a::tablaPerforacion>, &criticosGCDeCarpeta};
+    return cargarTablas(proveedor);
+}
+
+// "simular [--carpeta CARPETA] [opciones]": without a folder, the built-in
+// tables; with one, each table from its file there, or the built-in one where
+// the file is missing or refused (said on the error stream, as the console
+// would say it at start-up).
+int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
+    std::vector<std::string> resto;
+    std::string carpeta;
+    bool conCarpeta = false;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        if (argumentos[i] == "--carpeta") {
+            if (i + 1 >= argumentos.size() || conCarpeta) {
+                errores << "uso: quelvard-tablas simular [--carpeta CARPETA] [opciones]\n";
+                return malUso;
+            }
+            carpeta = argumentos[++i];
+            conCarpeta = true;
+        } else {
+            resto.push_back(argumentos[i]);
+        }
+    }
+    if (conCarpeta) {
+        std::error_code ec;
+        if (carpeta.empty() || !fs::is_directory(carpeta, ec)) {
+            errores << carpeta << ": no es una carpeta\n";
+            return malUso;
+        }
+        for (int i = 0; i < a::numTablas; ++i) {
+            const a::TablaLeida leida = a::leerTabla(carpeta, i);
+            if (!leida.ausente && !leida.usable())
+                errores << unir(carpeta, a::tablas[static_cast<std::size_t>(i)].archivo)
+                        << ": tiene errores; se juega con la tabla integrada (quelvard-tablas comprobar los muestra)\n";
+        }
+    }
+    const auto tablas = tablasDeCarpeta(conCarpeta ? carpeta : std::string());
+    return simulacion::simular(resto, *tablas, salida, errores);
+}
+
 }  // namespace
 
 const std::vector<Orden>& ordenes() {
     static const std::vector<Orden> lista = {
         {"exportar", "exportar CARPETA     escribe las 23 tablas integradas y LEEME.txt en CARPETA", &ordenExportar},
         {"comprobar", "comprobar CARPETA    revisa los archivos de tablas de CARPETA", &ordenComprobar},
+        {"simular", "simular [--carpeta CARPETA] [opciones]   juega muchos ataques con las tablas (--ayuda: opciones)",
+         &ordenSimular},
     };
     return lista;
 }

@@ -2,11 +2,11 @@
 // exports (see exportados.map). Each fills the whole buffer it is given: from
 // the game master's file in tablas/ of the working folder when there is one
 // and it reads without an error, otherwise with the built-in table.
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "model/importacion_tablas.h"
 #include "tablas/archivos_tablas.h"
+#include "tablas/llenado.h"
 #include "tablas/reglas.h"
 
 #define EXPORTAR __attribute__((visibility("default")))
@@ -25,32 +25,9 @@ const std::string& carpeta() {
     return ruta;
 }
 
-void llenarAtaque(int indice, t::Arma arma, TipoTablaAtaque* tabla) noexcept {
-    const a::TablaLeida leida = a::leerTabla(carpeta(), indice);
-    if (leida.usable() && leida.ataque)
-        *tabla = *leida.ataque;
-    else
-        t::generarTablaAtaque(arma, *tabla);
-}
+void llenarAtaque(int indice, TipoTablaAtaque* tabla) noexcept { a::llenarAtaque(carpeta(), indice, tabla); }
 
-// Copies the entries read into the buffer; each text is malloc'd for the
-// console, which frees it (null only if malloc fails, as the built-in ones).
-bool copiarCriticos(const a::TablaLeida& leida, TipoContenidoCritico* entradas, std::size_t cuantas) noexcept {
-    if (!leida.usable() || leida.criticos.size() != cuantas) return false;
-    for (std::size_t i = 0; i < cuantas; ++i) {
-        const a::EntradaLeida& e = leida.criticos[i];
-        char* texto = static_cast<char*>(std::malloc(e.texto.size() + 1));
-        if (texto != nullptr) std::memcpy(texto, e.texto.c_str(), e.texto.size() + 1);
-        entradas[i] = {texto,         e.puntosVida,  e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
-                       e.hemorragia, e.modificador, e.muereEn,         e.efectoAdicional};
-    }
-    return true;
-}
-
-void llenarCriticos(int indice, quelvard::TipoCritico tipo, TipoTablaCritico* tabla) noexcept {
-    if (!copiarCriticos(a::leerTabla(carpeta(), indice), tabla->entradas, std::size(tabla->entradas)))
-        t::generarCriticos(tipo, *tabla);
-}
+void llenarCriticos(int indice, TipoTablaCritico* tabla) noexcept { a::llenarCriticos(carpeta(), indice, tabla); }
 
 }  // namespace
 
@@ -58,7 +35,7 @@ extern "C" {
 
 #define DEFINIR(procedimiento, arma)                                                  \
     EXPORTAR void procedimiento(TipoTablaAtaque* tabla) {                             \
-        llenarAtaque(static_cast<int>(t::Arma::arma), t::Arma::arma, tabla);          \
+        llenarAtaque(static_cast<int>(t::Arma::arma), tabla);          \
     }
 DEFINIR(setTablaArcoCompuesto, arcoCompuesto)
 DEFINIR(setTablaArcoCorto, arcoCorto)
@@ -81,16 +58,15 @@ DEFINIR(setTablaMartilloGuerra, martilloGuerra)
 DEFINIR(setTablaMaza, maza)
 #undef DEFINIR
 
-EXPORTAR void setCriticosCorte(TipoTablaCritico* tabla) { llenarCriticos(a::tablaCorte, quelvard::corte, tabla); }
+EXPORTAR void setCriticosCorte(TipoTablaCritico* tabla) { llenarCriticos(a::tablaCorte, tabla); }
 EXPORTAR void setCriticosAplastamiento(TipoTablaCritico* tabla) {
-    llenarCriticos(a::tablaAplastamiento, quelvard::aplastamiento, tabla);
+    llenarCriticos(a::tablaAplastamiento, tabla);
 }
 EXPORTAR void setCriticosPerforacion(TipoTablaCritico* tabla) {
-    llenarCriticos(a::tablaPerforacion, quelvard::perforacion, tabla);
+    llenarCriticos(a::tablaPerforacion, tabla);
 }
 EXPORTAR void setCriticosGCriaturas(TipoTablaCriticoGC* tabla) {
-    if (!copiarCriticos(a::leerTabla(carpeta(), a::tablaGC), tabla->entradas, std::size(tabla->entradas)))
-        t::generarCriticosGC(*tabla);
+    a::llenarCriticosGC(carpeta(), tabla);
 }
 
 }  // extern "C"

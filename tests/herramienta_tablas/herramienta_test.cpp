@@ -95,6 +95,59 @@ TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
         << bien.salida;
 }
 
+// simular plays the folder's tables where they read and the built-in ones
+// elsewhere: a dagger table whose every cell misses never hits, while the
+// built-in dagger does.
+TEST(Simular, JuegaLasTablasDeLaCarpeta) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    std::string ataque = "Total";
+    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
+    ataque += "\n-150-300";
+    for (int t = 1; t <= 20; ++t) ataque += ",0";
+    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
+    prueba::escribirTexto(c / "criticos-corte.csv", "roto\n");
+
+    const std::vector<std::string> opciones = {"--arma", "Daga", "--ataques", "500", "--combates", "0", "--csv"};
+    auto con = [&](std::vector<std::string> delante) {
+        delante.insert(delante.end(), opciones.begin(), opciones.end());
+        return ejecutar(delante);
+    };
+    const Salida propia = con({"simular", "--carpeta", carpeta});
+    const Salida integrada = con({"simular"});
+    ASSERT_EQ(propia.codigo, h::bien) << propia.errores;
+    ASSERT_EQ(integrada.codigo, h::bien) << integrada.errores;
+    EXPECT_NE(propia.errores.find("criticos-corte.csv: tiene errores; se juega con la tabla integrada"),
+              std::string::npos)
+        << propia.errores;
+    // impacta_pct, the fourth field of every row after the header.
+    auto aciertos = [](const std::string& csv) {
+        std::vector<std::string> cuotas;
+        std::istringstream filas(csv);
+        std::string fila;
+        std::getline(filas, fila);
+        while (std::getline(filas, fila)) {
+            std::istringstream campos(fila);
+            std::string campo;
+            for (int i = 0; i < 4; ++i) std::getline(campos, campo, ',');
+            cuotas.push_back(campo);
+        }
+        return cuotas;
+    };
+    const std::vector<std::string> cuotasPropias = aciertos(propia.salida), cuotasIntegradas = aciertos(integrada.salida);
+    ASSERT_EQ(cuotasPropias.size(), 5u) << propia.salida;
+    ASSERT_EQ(cuotasIntegradas.size(), 5u) << integrada.salida;
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(cuotasPropias[i], "0.0") << propia.salida;
+        EXPECT_NE(cuotasIntegradas[i], "0.0") << integrada.salida;
+    }
+    const Salida mal = ejecutar({"simular", "--carpeta"});
+    EXPECT_EQ(mal.codigo, h::malUso);
+    const Salida noCarpeta = ejecutar({"simular", "--carpeta", carpeta + "/ataque-daga.csv"});
+    EXPECT_EQ(noCarpeta.codigo, h::malUso);
+    EXPECT_NE(noCarpeta.errores.find("no es una carpeta"), std::string::npos);
+}
+
 TEST(Ordenes, UsoYErroresDeUso) {
     const struct {
         std::vector<std::string> argumentos;
