@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "ui/interfaz_dibujos.h"
+#include "quelvard_version.h"
 
 namespace quelvard {
 
@@ -19,6 +20,9 @@ AbridorWeb& abridorWeb() {
 }
 
 const QString prefijoTitulo = QStringLiteral("Quelvard Console ");
+// The box shows at most five characters of the version that follows the
+// prefix in the main window's title ("v" and the project's version).
+static_assert(sizeof("v" QUELVARD_VERSION) - 1 <= 5, "the about box would cut the version short");
 
 QFont fuenteNombre() {
     QFont fuente(QStringLiteral("Notepad"));

@@ -28,12 +28,13 @@
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
 #include "ui/texto.h"
+#include "quelvard_version.h"
 
 namespace quelvard {
 
 namespace {
 
-const QString tituloVentana = QStringLiteral("Quelvard Console v0.7");
+const QString tituloVentana = QStringLiteral("Quelvard Console v" QUELVARD_VERSION);
 // Width of the window's client area and top of the status bar, in the
 // coordinates of the controls (below the menu bar).
 constexpr int anchoCliente = 800;
