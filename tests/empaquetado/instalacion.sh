@@ -28,9 +28,11 @@ fi
 for archivo in "${esperados[@]}"; do
   [ -f "$p/$archivo" ] || fallo "falta $archivo"
 done
+# Width and height are the big-endian words at bytes 16 and 20 of a PNG.
 for lado in 16 22 24 32 48 64 128 256; do
-  file -b "$p/share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png" | grep -q "PNG image data, $lado x $lado" \
-    || fallo "el icono de $lado no mide $lado x $lado"
+  medidas=$(od -An -tu1 -j16 -N8 "$p/share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png" | tr -s ' ' | sed 's/^ //')
+  palabra="$((lado >> 24 & 255)) $((lado >> 16 & 255)) $((lado >> 8 & 255)) $((lado & 255))"
+  [ "$medidas" = "$palabra $palabra" ] || fallo "el icono de $lado no mide $lado x $lado ($medidas)"
 done
 
 # Bound through the RUNPATH, relative to itself, to this prefix's provider.
