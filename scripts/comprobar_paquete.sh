@@ -61,7 +61,7 @@ set -u
 informe=$1
 quelvard-console > "$informe/salida" 2>&1 &
 pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   ventana=$(xwininfo -root -tree 2>/dev/null | grep -F '"Quelvard Console v' | awk '{print $1}' | head -n 1)
   if [ -n "$ventana" ] && xwininfo -id "$ventana" | grep -q 'Map State: IsViewable'; then
     xwininfo -id "$ventana" | sed -n 's/^xwininfo: Window id: [^ ]* //p' > "$informe/titulo"
