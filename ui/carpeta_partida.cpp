@@ -27,7 +27,8 @@ QString carpetaMuestras(const QString& carpetaPrograma) {
 }
 
 QString carpetaPartida() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/partida");
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return datos.isEmpty() ? QString() : datos + QStringLiteral("/partida");
 }
 
 bool sembrarCarpeta(const QString& muestras, const QString& destino) {
@@ -62,6 +63,7 @@ QString entrarEnCarpetaDeTrabajo(const QString& carpetaPrograma) {
     const QString muestras = carpetaMuestras(carpetaPrograma);
     if (muestras.isEmpty()) return {};
     const QString partida = carpetaPartida();
+    if (partida.isEmpty()) return QDir::setCurrent(muestras) ? QDir::currentPath() : QString();
     // A folder only partly seeded is still the user's: what is there is used,
     // and a missing file is reported when the console reads it.
     sembrarCarpeta(muestras, partida);

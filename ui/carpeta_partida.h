@@ -22,7 +22,8 @@ void nombrarAplicacion();
 // or the folder holds no pstandar.ini.
 QString carpetaMuestras(const QString& carpetaPrograma);
 
-// AppLocalDataLocation + "/partida": the installed console's working folder.
+// AppLocalDataLocation + "/partida": the installed console's working folder;
+// empty when the system gives no data folder.
 QString carpetaPartida();
 
 // Copies into `destino` (created if missing) every file of `muestras`, its
