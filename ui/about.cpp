@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "ui/interfaz_dibujos.h"
 #include "quelvard_version.h"
+#include "ui/interfaz_dibujos.h"
 
 namespace quelvard {
 

@@ -24,11 +24,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "quelvard_version.h"
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
 #include "ui/texto.h"
-#include "quelvard_version.h"
 
 namespace quelvard {
 
