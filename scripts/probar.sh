@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a normal build,
 # then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short pass of the fuzzers over their seed corpus.
+# then a short pass of the fuzzers over their seed corpus. Between the two
+# builds the Debian package is installed and checked on this machine.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
@@ -12,6 +13,8 @@ cmake --build "$raiz/build" -j"$hilos"
 registro=$(mktemp)
 trap 'rm -f "$registro"' EXIT
 ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos" | tee "$registro"
+# The Debian package made from that build, installed, started and removed.
+bash "$raiz/scripts/comprobar_paquete.sh" "$raiz/build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "quelvard_version.h"
 #include "ui/interfaz_dibujos.h"
 #include "ui/recursos_ventanas/comun.h"
 
@@ -20,6 +21,9 @@ AbridorWeb& abridorWeb() {
 }
 
 const QString prefijoTitulo = QStringLiteral("Quelvard Console ");
+// The box shows at most five characters of the version that follows the
+// prefix in the main window's title ("v" and the project's version).
+static_assert(sizeof("v" QUELVARD_VERSION) - 1 <= 5, "the about box would cut the version short");
 
 QFont fuenteNombre() {
     QFont fuente(QStringLiteral("Notepad"));

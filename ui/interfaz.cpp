@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "quelvard_version.h"
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
@@ -36,7 +37,7 @@ namespace quelvard {
 
 namespace {
 
-const QString tituloVentana = QStringLiteral("Quelvard Console v0.7");
+const QString tituloVentana = QStringLiteral("Quelvard Console v" QUELVARD_VERSION);
 // Width of the window's client area and top of the status bar, in the
 // coordinates of the controls (below the menu bar).
 constexpr int anchoCliente = 800;

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the build folder $1 into a temporary prefix and checks the tree:
+# every file in its place, the console bound to the private libtablas.so of
+# that prefix through its RUNPATH, the samples beside it, the version $2 in
+# the metainfo and the manual pages, and the menu entry and metainfo valid.
+# $3 is 1 when the table tool is built.
+set -euo pipefail
+construccion=$1 version=$2 herramienta=$3
+prefijo=$(mktemp -d)
+trap 'rm -rf "$prefijo"' EXIT
+fallo() { echo "instalación: $*" >&2; exit 1; }
+
+cmake --install "$construccion" --prefix "$prefijo/otro sitio" >/dev/null
+p="$prefijo/otro sitio"
+esperados=(games/quelvard-console lib/games/quelvard-console/libtablas.so
+           share/quelvard-console/pstandar.ini share/quelvard-console/Patrones.qvl
+           share/applications/quelvard-console.desktop
+           share/icons/hicolor/scalable/apps/quelvard-console.svg
+           share/metainfo/org.example.quelvard_console.metainfo.xml
+           share/man/man6/quelvard-console.6.gz
+           share/doc/quelvard-console/copyright share/doc/quelvard-console/changelog.gz)
+for lado in 16 22 24 32 48 64 128 256; do
+  esperados+=("share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png")
+done
+if [ "$herramienta" = 1 ]; then
+  esperados+=(games/quelvard-tablas share/man/man6/quelvard-tablas.6.gz)
+fi
+for archivo in "${esperados[@]}"; do
+  [ -f "$p/$archivo" ] || fallo "falta $archivo"
+done
+# Width and height are the big-endian words at bytes 16 and 20 of a PNG.
+for lado in 16 22 24 32 48 64 128 256; do
+  medidas=$(od -An -tu1 -j16 -N8 "$p/share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png" | tr -s ' ' | sed 's/^ //')
+  palabra="$((lado >> 24 & 255)) $((lado >> 16 & 255)) $((lado >> 8 & 255)) $((lado & 255))"
+  [ "$medidas" = "$palabra $palabra" ] || fallo "el icono de $lado no mide $lado x $lado ($medidas)"
+done
+
+# Bound through the RUNPATH, relative to itself, to this prefix's provider.
+readelf -d "$p/games/quelvard-console" | grep -F 'RUNPATH' | grep -qF '[$ORIGIN/../lib/games/quelvard-console]' \
+  || fallo "RUNPATH inesperado: $(readelf -d "$p/games/quelvard-console" | grep -E 'RPATH|RUNPATH')"
+enlazada=$(env -u LD_LIBRARY_PATH ldd "$p/games/quelvard-console" | sed -n 's/^[[:space:]]*libtablas\.so => \(.*\) (0x[0-9a-f]*)$/\1/p')
+[ "$(readlink -f "$enlazada")" = "$(readlink -f "$p/lib/games/quelvard-console/libtablas.so")" ] \
+  || fallo "libtablas.so se toma de «$enlazada»"
+
+grep -q "<release version=\"$version\"" "$p/share/metainfo/org.example.quelvard_console.metainfo.xml" \
+  || fallo "la metainfo no lleva la versión $version"
+zcat "$p/share/man/man6/quelvard-console.6.gz" | grep -q "^\.TH QUELVARD-CONSOLE 6 .*\"Quelvard Console $version\"" \
+  || fallo "la página de manual no lleva la versión $version"
+zcat "$p/share/doc/quelvard-console/changelog.gz" | head -n 1 | grep -qF "quelvard-console ($version)" \
+  || fallo "el changelog no empieza por la versión $version"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$p/share/applications/quelvard-console.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$p/share/metainfo/org.example.quelvard_console.metainfo.xml" >/dev/null \
+    || appstreamcli validate --no-net "$p/share/metainfo/org.example.quelvard_console.metainfo.xml"
+fi
+if command -v man >/dev/null; then
+  for pagina in "$p"/share/man/man6/*.6.gz; do
+    avisos=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l "$pagina" 2>&1 >/dev/null)
+    [ -z "$avisos" ] || fallo "$(basename "$pagina"): $avisos"
+  done
+fi
+echo "instalación completa en $p"
