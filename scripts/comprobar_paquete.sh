@@ -83,8 +83,8 @@ cd /
 
 [ -f "$informe/vivo" ] || { cat "$informe/salida" >&2; fallo "la consola instalada no siguió en marcha"; }
 [ -f "$informe/titulo" ] || { cat "$informe/salida" >&2; fallo "no apareció la ventana principal"; }
-# Qt adds the application's display name to the title the window system shows.
-grep -qE "^\"Quelvard Console v$version( — .*)?\"\$" "$informe/titulo" || fallo "título inesperado: $(cat "$informe/titulo")"
+# The title the window system shows is the window's caption, nothing added.
+grep -qE "^\"Quelvard Console v$version\"\$" "$informe/titulo" || fallo "título inesperado: $(cat "$informe/titulo")"
 grep -qF '"quelvard-console"' "$informe/clase" || fallo "WM_CLASS inesperada: $(cat "$informe/clase")"
 [ "$(cat "$informe/carpeta")" = "$partida" ] || fallo "trabajaba en $(cat "$informe/carpeta"), no en $partida"
 for archivo in pstandar.ini Patrones.qvl; do

@@ -12,8 +12,6 @@
 namespace quelvard {
 
 void nombrarAplicacion() {
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QString::fromLatin1(nombreAplicacion));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELVARD_VERSION));
     // Lets the desktop match the windows with the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(nombreAplicacion));
@@ -26,8 +24,13 @@ QString carpetaMuestras(const QString& carpetaPrograma) {
     return QFileInfo(carpeta + QStringLiteral("/pstandar.ini")).isFile() ? carpeta : QString();
 }
 
+QString carpetaDatos() {
+    const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return datos.isEmpty() ? QString() : datos + QLatin1Char('/') + QString::fromLatin1(nombreAplicacion);
+}
+
 QString carpetaPartida() {
-    const QString datos = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString datos = carpetaDatos();
     return datos.isEmpty() ? QString() : datos + QStringLiteral("/partida");
 }
 

@@ -8,13 +8,19 @@
 
 namespace quelvard {
 
-// The application name: QStandardPaths puts the data folder under it
-// (~/.local/share/quelvard-console/), and the desktop entry is named after it.
+// The program's file name: its data folder (~/.local/share/quelvard-console/),
+// its desktop entry and its icon are named after it. The application's name,
+// which the task bar shows, is "Quelvrad Console" (set at start-up), so the
+// data folder is not left to follow that name.
 inline constexpr char nombreAplicacion[] = "quelvard-console";
 
-// Names the application (no organization, so the data folder has no extra
-// level) before anything asks for a standard path.
+// Tells Qt the version and the desktop entry before anything asks for them.
 void nombrarAplicacion();
+
+// The user's data folder for the program: GenericDataLocation +
+// "/quelvard-console" ($XDG_DATA_HOME or ~/.local/share); empty when the
+// system gives none. Everything the console keeps of its own lives below it.
+QString carpetaDatos();
 
 // The folder of samples of an installed console: <prefix>/share/quelvard-console,
 // found from the folder that holds the executable (<prefix>/games), so any prefix
@@ -22,7 +28,7 @@ void nombrarAplicacion();
 // or the folder holds no pstandar.ini.
 QString carpetaMuestras(const QString& carpetaPrograma);
 
-// AppLocalDataLocation + "/partida": the installed console's working folder;
+// carpetaDatos() + "/partida": the installed console's working folder;
 // empty when the system gives no data folder.
 QString carpetaPartida();
 

@@ -1,7 +1,9 @@
 // The working folder: where an installed console finds its samples, how it
 // seeds the user's folder from them without touching the user's files, and
 // that the build tree's console stays where it was started.
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -71,17 +73,19 @@ private slots:
     void initTestCase() { nombrarAplicacion(); }
 
     void nombreDeLaAplicacion() {
-        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("quelvard-console"));
-        QVERIFY(QCoreApplication::organizationName().isEmpty());
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quelvard-console"));
+        // The task bar's name, set at start-up, does not move the data folder.
+        const QString antes = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Quelvrad Console"));
         Entorno entorno;
         QTemporaryDir datos, casa;
         qputenv("XDG_DATA_HOME", datos.path().toLocal8Bit());
-        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-                 datos.path() + "/quelvard-console");
+        QCOMPARE(carpetaDatos(), datos.path() + "/quelvard-console");
         QCOMPARE(carpetaPartida(), datos.path() + "/quelvard-console/partida");
         qunsetenv("XDG_DATA_HOME");
         qputenv("HOME", casa.path().toLocal8Bit());
         QCOMPARE(carpetaPartida(), casa.path() + "/.local/share/quelvard-console/partida");
+        QCoreApplication::setApplicationName(antes);
     }
 
     void muestrasJuntoAlPrograma_data() {
