@@ -207,11 +207,11 @@ void AlmacenCombate::hiloSincronizador() {
     sqlite3_close(db);
 }
 
-bool AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado& antes,
+bool AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
                                std::int32_t tamDeshacer, std::int32_t tamRehacer) {
     const std::int32_t nuevo[2] = {tamDeshacer < 0 ? 0 : tamDeshacer, tamRehacer < 0 ? 0 : tamRehacer};
     if (!ejecutar("BEGIN")) return false;
-    if (!registrarEnTransaccion(entrada, despues, antes, nuevo)) {
+    if (!registrarEnTransaccion(entrada, despues, cimas, nuevo)) {
         ejecutar("ROLLBACK");
         return false;
     }
@@ -226,8 +226,8 @@ bool AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& desp
     return true;
 }
 
-bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombate& despues, const TipoEstado& antes,
-                                            const std::int32_t nuevo[2]) {
+bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombate& despues,
+                                            const TipoEstado* const cimas[2], const std::int32_t nuevo[2]) {
     // The journal id of the snapshot an undo or a redo takes off its stack.
     std::int64_t marcaSacada = 0;
     const int sacada = e.clase == ClaseEntrada::Deshacer ? 0 : e.clase == ClaseEntrada::Rehacer ? 1 : -1;
@@ -273,14 +273,16 @@ bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombat
         if (!paso(desmarcar_)) return false;
     }
 
-    const RegistroEstado reemplazado = codificarEstado(EstadoCombate{antes, 0, {}});
-    for (int p = 0; p < 2; ++p)
+    for (int p = 0; p < 2; ++p) {
+        if (nuevo[p] <= tam_[p]) continue;
+        const RegistroEstado cima = codificarEstado(EstadoCombate{cimas[p] != nullptr ? *cimas[p] : TipoEstado{}, 0, {}});
         for (std::int64_t pos = tam_[p]; pos < nuevo[p]; ++pos) {
             sqlite3_bind_int64(insertarPila_, 1, clavePila(p, pos));
             sqlite3_bind_int64(insertarPila_, 2, marca);
-            ligarEstado(insertarPila_, 3, reemplazado);
+            ligarEstado(insertarPila_, 3, cima);
             if (!paso(insertarPila_)) return false;
         }
+    }
 
     if (e.id > estadosConservados) {
         sqlite3_bind_int64(olvidarEstado_, 1, e.id - estadosConservados);

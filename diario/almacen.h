@@ -72,11 +72,11 @@ public:
 
     // Records `entrada` (its id is set here) with the state after the command
     // and the undo stacks' new sizes, in one transaction. Each stack is cut
-    // to its new size; a stack that grew takes `antes` (the state recorded by
-    // the previous call, the one the command replaced) on top. An undo marks
-    // the entries it takes back, a redo unmarks them. False when the write
+    // to its new size; a stack that grew takes its `cimas` entry (0 undo,
+    // 1 redo: the snapshot the command pushed) on top. An undo marks the
+    // entries it takes back, a redo unmarks them. False when the write
     // failed (the store then stays as it was).
-    bool registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado& antes,
+    bool registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
                    std::int32_t tamDeshacer, std::int32_t tamRehacer);
 
     // Sizes of the stacks as recorded.
@@ -102,7 +102,7 @@ private:
     AlmacenCombate() = default;
     bool ejecutar(const char* sql);
     sqlite3_stmt* preparar(const char* sql);
-    bool registrarEnTransaccion(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado& antes,
+    bool registrarEnTransaccion(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
                                 const std::int32_t nuevo[2]);
     bool rehacerPila(int pila, const PilaGuardada& p);
     void hiloSincronizador();

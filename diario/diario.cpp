@@ -40,8 +40,12 @@ bool DiarioCombate::anotar(const EstadoConsola& c, std::int32_t seleccion, Entra
         e.cambios += "Asalto " + std::to_string(ultimo_.estado.asalto) + " \xE2\x86\x92 " +
                      std::to_string(despues.estado.asalto);
     }
-    const bool bien = almacen_.registrar(e, despues, ultimo_.estado, c.pilaDeshacer.getTamanyo(),
-                                         c.pilaRehacer.getTamanyo());
+    // A stack that grew holds the snapshot the command pushed on top; when
+    // memory could not keep it, it is the state the command replaced.
+    const TipoEstado* cimas[2] = {c.pilaDeshacer.verCima(), c.pilaRehacer.verCima()};
+    for (const TipoEstado*& cima : cimas)
+        if (cima == nullptr) cima = &ultimo_.estado;
+    const bool bien = almacen_.registrar(e, despues, cimas, c.pilaDeshacer.getTamanyo(), c.pilaRehacer.getTamanyo());
     ultimo_ = despues;
     return bien;
 }

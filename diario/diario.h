@@ -36,6 +36,20 @@ private:
     EstadoCombate ultimo_{};
 };
 
+// One undo stack's snapshots as the store keeps them (0 undo, 1 redo).
+class RespaldoAlmacen : public RespaldoPila {
+public:
+    RespaldoAlmacen(AlmacenCombate* almacen, int pila) : almacen_(almacen), pila_(pila) {}
+    void setAlmacen(AlmacenCombate* almacen) noexcept { almacen_ = almacen; }
+    std::optional<TipoEstado> leer(std::int32_t posicion) override {
+        return almacen_ != nullptr ? almacen_->leerPila(pila_, posicion) : std::nullopt;
+    }
+
+private:
+    AlmacenCombate* almacen_;
+    int pila_;
+};
+
 // Puts a recovered fight into `c`: group, round, attacker counts and both
 // stacks (bottom first). Returns the selection recorded with it.
 std::int32_t restaurarConsola(const Recuperacion& r, EstadoConsola& c);

@@ -15,6 +15,7 @@
 #include "ui/dialogo_grupo.h"
 #include "ui/interfaz.h"
 #include "ui/interfaz_dibujos.h"
+#include "ui/registro_combate.h"
 #include "ui/splash.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
@@ -81,6 +82,7 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
     // The main window comes up beneath the splash, which stays on top until it goes.
     if (splash) splash->raise();
     terminarSplash(*splash, restoSplash(t0, reloj()));
+    prepararRegistro(*principal, splash.data());
 
     const int resultado = QApplication::exec();
     // The windows go before the application object, which still holds them;

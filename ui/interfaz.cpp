@@ -457,6 +457,8 @@ void TInterfazPrincipal::crearMenu() {
 
     // Windows beside the fight; their entries add themselves to it.
     MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
+    Ver_Registro = accion(MenuVer, "Ver_Registro", QStringLiteral("Registro de combate"),
+                          &TInterfazPrincipal::Ver_RegistroClick, QKeySequence(Qt::CTRL | Qt::Key_R));
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),

@@ -41,6 +41,10 @@ class TVentanaGeneracion;
 class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
+class TVentanaRegistro;
+class RegistroCombate;
+struct EntradaDiario;
+struct Recuperacion;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -150,6 +154,17 @@ public:
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
 
+    // ---- Combat journal and recovery (interfaz_registro.cpp) ----
+    // The store every command is recorded in (not owned; none: nothing is recorded).
+    void setRegistro(RegistroCombate* registro);
+    RegistroCombate* registro() const noexcept { return registro_; }
+    // Asks whether to take up the fight the store found unfinished, and does.
+    void ofrecerRecuperacion();
+    // Puts a recovered fight on screen: group, round, panels, selection, stacks.
+    void restaurarCombate(const Recuperacion& r);
+    void Ver_RegistroClick();
+    TVentanaRegistro* ventanaRegistro();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -184,6 +199,10 @@ private:
     // True when the program may end.
     bool puedeTerminar();
     void terminar();
+    // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
+    std::int32_t seleccionRegistro() const;
+    void anotar(EntradaDiario&& entrada);
+    QString origenGrupo_;  // what put the next presented group in place
 
     std::unique_ptr<TablasCombate> tablas_;
     std::int32_t modoGeneracion = 0;
@@ -199,6 +218,8 @@ private:
     TVentanaGrupo* ventanaGrupo_ = nullptr;
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
+    RegistroCombate* registro_ = nullptr;
+    TVentanaRegistro* ventanaRegistro_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -266,6 +287,7 @@ private:
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
     QMenu* MenuVer = nullptr;  // "&Ver"
+    QAction* Ver_Registro = nullptr;
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

@@ -172,7 +172,7 @@ private slots:
               "QuitarAturdimiento=Quitar aturdimiento[]", "-", "Enemigo_TA=Variar TA[]", "VariarBD=Variar BD[]",
               "Enemigo_BDFija=Variar BD fija[]", "Enemigo_Escudo=Variar Escudo[]", "-",
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
-            {QStringLiteral("Menu_Ver"), {}},
+            {QStringLiteral("Menu_Ver"), {"Ver_Registro=Registro de combate[Ctrl+R]"}},
             {QStringLiteral("Menu_Ayuda"),
              {"Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]"}},
         };
