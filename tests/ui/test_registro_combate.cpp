@@ -178,6 +178,8 @@ private slots:
     void initTestCase() {
         Dialogos::setModoPrueba(true);
         QVERIFY(datos_.isValid());
+        // The windows create their data files in the working folder.
+        QVERIFY(QDir::setCurrent(datos_.path()));
     }
     void init() {
         Dialogos::mensajesMostrados();
@@ -394,6 +396,7 @@ private slots:
 
         QProcess primera;
         primera.setProcessEnvironment(entorno);
+        primera.setWorkingDirectory(xdg);
         primera.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--combatir"), xdg});
         QVERIFY(primera.waitForStarted());
         QStringList estados;
@@ -417,6 +420,7 @@ private slots:
 
         QProcess segunda;
         segunda.setProcessEnvironment(entorno);
+        segunda.setWorkingDirectory(xdg);
         segunda.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--recuperar"), xdg});
         QVERIFY(segunda.waitForFinished(60000));
         const QStringList lineas = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
