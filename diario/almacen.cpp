@@ -21,7 +21,10 @@ const char* const esquema =
     "CREATE TABLE IF NOT EXISTS combate(clave TEXT PRIMARY KEY, valor);"
     "CREATE TABLE IF NOT EXISTS diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER,"
     " enemigo INTEGER, enemigo_texto TEXT, orden TEXT, tecleado TEXT, resultado TEXT, cambios TEXT,"
-    " clase INTEGER, deshecha_por INTEGER, estado BLOB);"
+    " clase INTEGER, deshecha_por INTEGER);"
+    // The state after the last two commands, in turn: a torn newest one falls
+    // back to the one before.
+    "CREATE TABLE IF NOT EXISTS actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);"
     "CREATE INDEX IF NOT EXISTS diario_deshecha ON diario(deshecha_por);"
     "CREATE TABLE IF NOT EXISTS pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);";
 
@@ -137,8 +140,8 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         a->ultimaEntrada_ = sqlite3_column_int64(s.get(), 2);
     }
     a->insertarEntrada_ = a->preparar(
-        "INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
-        " estado) VALUES(?,?,?,?,?,?,?,?,?,?)");
+        "INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase)"
+        " VALUES(?,?,?,?,?,?,?,?,?)");
     a->insertarPila_ = a->preparar("INSERT OR REPLACE INTO pila(id, marca, estado) VALUES(?,?,?)");
     a->cortarPila_ = a->preparar("DELETE FROM pila WHERE id >= ? AND id < ?");
     a->marcaPila_ = a->preparar("SELECT marca FROM pila WHERE id = ?");
@@ -146,11 +149,11 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         a->preparar("UPDATE diario SET deshecha_por = ? WHERE id >= ? AND clase = 0 AND deshecha_por IS NULL");
     a->primeraDeshecha_ = a->preparar("SELECT min(id) FROM diario WHERE deshecha_por = ?");
     a->desmarcar_ = a->preparar("UPDATE diario SET deshecha_por = NULL WHERE deshecha_por = ?");
-    a->olvidarEstado_ = a->preparar("UPDATE diario SET estado = NULL WHERE id = ?");
+    a->ponerActual_ = a->preparar("INSERT OR REPLACE INTO actual(ranura, entrada, estado) VALUES(?,?,?)");
     a->leerPila_ = a->preparar("SELECT estado FROM pila WHERE id = ?");
     if (a->insertarEntrada_ == nullptr || a->insertarPila_ == nullptr || a->cortarPila_ == nullptr ||
         a->marcaPila_ == nullptr || a->marcarDeshechas_ == nullptr || a->primeraDeshecha_ == nullptr ||
-        a->desmarcar_ == nullptr || a->olvidarEstado_ == nullptr || a->leerPila_ == nullptr) {
+        a->desmarcar_ == nullptr || a->ponerActual_ == nullptr || a->leerPila_ == nullptr) {
         error = errorDe(a->db_, sqlite3_extended_errcode(a->db_), ErrorAlmacen::abrir);
         return nullptr;
     }
@@ -168,7 +171,7 @@ AlmacenCombate::~AlmacenCombate() {
         hilo_.join();
     }
     for (sqlite3_stmt* s : {insertarEntrada_, insertarPila_, cortarPila_, marcaPila_, marcarDeshechas_,
-                            primeraDeshecha_, desmarcar_, olvidarEstado_, leerPila_})
+                            primeraDeshecha_, desmarcar_, ponerActual_, leerPila_})
         sqlite3_finalize(s);
     sqlite3_close(db_);
 }
@@ -247,10 +250,13 @@ bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombat
     ligarTexto(insertarEntrada_, 7, e.resultado);
     ligarTexto(insertarEntrada_, 8, e.cambios);
     sqlite3_bind_int(insertarEntrada_, 9, static_cast<int>(e.clase));
-    ligarEstado(insertarEntrada_, 10, tras);
     if (!paso(insertarEntrada_)) return false;
     e.id = sqlite3_last_insert_rowid(db_);
     e.deshecha = false;
+    sqlite3_bind_int64(ponerActual_, 1, e.id % 2);
+    sqlite3_bind_int64(ponerActual_, 2, e.id);
+    ligarEstado(ponerActual_, 3, tras);
+    if (!paso(ponerActual_)) return false;
 
     for (int p = 0; p < 2; ++p) {
         if (nuevo[p] >= tam_[p]) continue;
@@ -282,11 +288,6 @@ bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombat
             ligarEstado(insertarPila_, 3, cima);
             if (!paso(insertarPila_)) return false;
         }
-    }
-
-    if (e.id > estadosConservados) {
-        sqlite3_bind_int64(olvidarEstado_, 1, e.id - estadosConservados);
-        if (!paso(olvidarEstado_)) return false;
     }
     return true;
 }
@@ -353,7 +354,7 @@ std::optional<Recuperacion> AlmacenCombate::recuperar() {
     Recuperacion r;
     bool hayEstado = false;
     {
-        Sentencia s(db_, "SELECT estado FROM diario WHERE estado IS NOT NULL ORDER BY id DESC");
+        Sentencia s(db_, "SELECT estado FROM actual ORDER BY entrada DESC");
         if (!s) return std::nullopt;
         while (sqlite3_step(s.get()) == SQLITE_ROW)
             if (auto e = columnaEstado(s.get(), 0)) {

@@ -120,7 +120,7 @@ private:
     sqlite3_stmt* marcarDeshechas_ = nullptr;
     sqlite3_stmt* primeraDeshecha_ = nullptr;
     sqlite3_stmt* desmarcar_ = nullptr;
-    sqlite3_stmt* olvidarEstado_ = nullptr;
+    sqlite3_stmt* ponerActual_ = nullptr;
     sqlite3_stmt* leerPila_ = nullptr;
 
     std::thread hilo_;
@@ -129,9 +129,5 @@ private:
     bool parar_ = false;
     std::atomic<bool> pendiente_{false};
 };
-
-// Entries kept with their state after the command: recovery takes the newest
-// one that reads back, so a torn last record falls back to the one before.
-inline constexpr std::int64_t estadosConservados = 16;
 
 }  // namespace quelvard

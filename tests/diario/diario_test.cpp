@@ -291,7 +291,7 @@ TEST_F(DiarioPrueba, RegistrosAlteradosSeSaltanConSusVecinos) {
         ASSERT_EQ(sqlite3_open(fichero.ruta().c_str(), &db), SQLITE_OK);
         // The newest state torn, one journal row of the wrong kind, one undo snapshot garbled.
         EXPECT_EQ(sqlite3_exec(db,
-                               "UPDATE diario SET estado = substr(estado, 1, 100) WHERE id = (SELECT max(id) FROM diario);"
+                               "UPDATE actual SET estado = substr(estado, 1, 100) WHERE entrada = (SELECT max(entrada) FROM actual);"
                                "UPDATE diario SET orden = x'00ff' WHERE id = 4;"
                                "UPDATE pila SET estado = zeroblob(3692) WHERE id = 2;",
                                nullptr, nullptr, nullptr),
