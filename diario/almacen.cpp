@@ -354,7 +354,9 @@ std::optional<Recuperacion> AlmacenCombate::recuperar() {
     Recuperacion r;
     bool hayEstado = false;
     {
-        Sentencia s(db_, "SELECT estado FROM actual ORDER BY entrada DESC");
+        // Only a state whose command is in the journal counts.
+        Sentencia s(db_, "SELECT estado FROM actual WHERE ranura IN (0, 1) AND entrada IN (SELECT id FROM diario)"
+                         " ORDER BY entrada DESC");
         if (!s) return std::nullopt;
         while (sqlite3_step(s.get()) == SQLITE_ROW)
             if (auto e = columnaEstado(s.get(), 0)) {
@@ -396,6 +398,14 @@ std::optional<Recuperacion> AlmacenCombate::recuperar() {
         r.ultimoMomento = e.momento;
     }
     return r;
+}
+
+bool AlmacenCombate::intacta() {
+    Sentencia s(db_, "PRAGMA quick_check");
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return false;
+    const auto* t = sqlite3_column_text(s.get(), 0);
+    return t != nullptr && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0 &&
+           sqlite3_step(s.get()) == SQLITE_DONE;
 }
 
 bool AlmacenCombate::terminado() {

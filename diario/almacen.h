@@ -91,6 +91,9 @@ public:
     std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0);
     std::int64_t ultimaEntrada() const noexcept { return ultimaEntrada_; }
 
+    // SQLite's quick check of the whole file (slow on a long fight): true when it finds nothing wrong.
+    bool intacta();
+
     bool terminado();
     void marcarTerminado();
     // Forces the write-ahead log to disk now (the clean end does).
