@@ -302,6 +302,8 @@ TEST_F(DiarioPrueba, RegistrosAlteradosSeSaltanConSusVecinos) {
     ErrorAlmacen error;
     almacen = AlmacenCombate::abrir(fichero.ruta(), error, false);
     ASSERT_TRUE(almacen);
+    // Garbled values are not a damaged file: SQLite finds nothing wrong.
+    EXPECT_TRUE(almacen->intacta());
     const auto r = almacen->recuperar();
     ASSERT_TRUE(r);
     // The state falls back to the one before the undo; the neighbours are all there.
