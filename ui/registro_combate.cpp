@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <limits>
+#include <new>
 
 #include "ui/texto.h"
 
@@ -77,7 +78,17 @@ bool RegistroCombate::iniciar(const EstadoConsola& c, std::int32_t seleccion) {
         }
         if (a->terminado()) continue;
         std::optional<Recuperacion> r;
-        if (!pendiente_) r = a->recuperar();
+        if (!pendiente_) {
+            // Recovery holds both stacks whole for a moment: a fight too long
+            // for the memory left is kept, not offered, and the console starts.
+            try {
+                r = a->recuperar();
+            } catch (const std::bad_alloc&) {
+                avisos_ << QStringLiteral("No hay memoria para recuperar el combate de \"%1\"; se conserva sin abrir.")
+                               .arg(QFileInfo(archivo).fileName());
+                continue;
+            }
+        }
         if (r && r->ordenes > 0) {
             pendiente_ = std::move(r);
             archivoPendiente_ = archivo;
