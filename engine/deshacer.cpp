@@ -1,6 +1,7 @@
 #include "engine/deshacer.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "model/enteros.h"
 
@@ -9,30 +10,83 @@ namespace quelvard {
 CPila::~CPila() { vaciar(); }
 
 void CPila::apilar(const TipoEstado& estado) {
-    cima = new TipoNodoPila{estado, cima};
+    TipoNodoPila* nodo = nullptr;
+    if (respaldo_ == nullptr) {
+        nodo = new TipoNodoPila{estado, cima, nullptr};
+    } else {
+        nodo = new (std::nothrow) TipoNodoPila{estado, cima, nullptr};
+        if (nodo == nullptr) {
+            // Out of memory: the nodes held go too, so the ones in memory stay
+            // the newest; the backing store has every position.
+            soltarMemoria();
+            tamanyo = sumar(tamanyo, 1);
+            return;
+        }
+    }
+    if (cima != nullptr) cima->anterior = nodo;
+    cima = nodo;
+    if (fondo == nullptr) fondo = nodo;
+    ++nodos;
     tamanyo = sumar(tamanyo, 1);
+    if (respaldo_ != nullptr)
+        while (nodos > limite_) soltarFondo();
 }
 
 TipoEstado CPila::desapilar() {
     // Every caller asks estaVacia first; popping nothing is a programming error.
-    if (cima == nullptr) std::abort();
+    if (tamanyo <= 0) std::abort();
+    if (cima == nullptr) {
+        // Below what memory holds: read it back. A snapshot the store cannot
+        // give back is skipped for the next one down.
+        while (tamanyo > 0) {
+            tamanyo = restar(tamanyo, 1);
+            if (respaldo_ == nullptr) break;
+            if (auto e = respaldo_->leer(tamanyo)) return *e;
+        }
+        return TipoEstado{};
+    }
     TipoNodoPila* nodo = cima;
     const TipoEstado estado = nodo->estado;
     cima = nodo->siguiente;
+    if (cima != nullptr) cima->anterior = nullptr;
+    else fondo = nullptr;
     delete nodo;
+    --nodos;
     tamanyo = restar(tamanyo, 1);
     return estado;
 }
 
-void CPila::vaciar() noexcept {
-    // Frees the nodes directly: the snapshots are discarded, so copying each
-    // one out as desapilar does would only cost time.
+void CPila::soltarFondo() noexcept {
+    TipoNodoPila* nodo = fondo;
+    if (nodo == nullptr) return;
+    fondo = nodo->anterior;
+    if (fondo != nullptr) fondo->siguiente = nullptr;
+    else cima = nullptr;
+    delete nodo;
+    --nodos;
+}
+
+void CPila::soltarMemoria() noexcept {
+    // Frees the nodes directly: copying each one out as desapilar does would only cost time.
     while (cima != nullptr) {
         TipoNodoPila* nodo = cima;
         cima = nodo->siguiente;
         delete nodo;
     }
+    fondo = nullptr;
+    nodos = 0;
+}
+
+void CPila::vaciar() noexcept {
+    soltarMemoria();
     tamanyo = 0;
+}
+
+void CPila::setRespaldo(RespaldoPila* respaldo, std::int32_t enMemoria) noexcept {
+    respaldo_ = respaldo;
+    limite_ = enMemoria < 1 ? 1 : enMemoria;
+    if (respaldo_ != nullptr)
+        while (nodos > limite_) soltarFondo();
 }
 
 }  // namespace quelvard

@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever a fresh Debian 12 lacks to build, run and test the console.
 set -euo pipefail
 paquetes=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
-          libjpeg-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev)
+          libjpeg-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libsqlite3-dev)
 faltan=()
 # Making the Debian package and checking it installed.
 paquetes+=(dpkg-dev lintian desktop-file-utils appstream x11-utils)

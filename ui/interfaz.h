@@ -46,6 +46,10 @@ class TVentanaOpciones;
 class TVentanaPatrones;
 class TVistaJugadores;
 class TVentanaTablas;
+class TVentanaRegistro;
+class RegistroCombate;
+struct EntradaDiario;
+struct Recuperacion;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -164,6 +168,16 @@ public:
     // "Vista de jugadores": made on first use, then shown and raised.
     void Ver_VistaJugadoresClick();
     TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
+    // ---- Combat journal and recovery (interfaz_registro.cpp) ----
+    // The store every command is recorded in (not owned; none: nothing is recorded).
+    void setRegistro(RegistroCombate* registro);
+    RegistroCombate* registro() const noexcept { return registro_; }
+    // Asks whether to take up the fight the store found unfinished, and does.
+    void ofrecerRecuperacion();
+    // Puts a recovered fight on screen: group, round, panels, selection, stacks.
+    void restaurarCombate(const Recuperacion& r);
+    void Ver_RegistroClick();
+    TVentanaRegistro* ventanaRegistro();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -208,6 +222,10 @@ private:
     void refrescarPrevision();
     void mostrarDetalleAtaque(const DetalleAtaque& detalle);
     void prepararVistas();
+    // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
+    std::int32_t seleccionRegistro() const;
+    void anotar(EntradaDiario&& entrada);
+    QString origenGrupo_;  // what put the next presented group in place
 
     std::unique_ptr<TablasCombate> tablas_;
     // Declared after tablas_: the reading, which compares the files with the
@@ -229,6 +247,8 @@ private:
     TVentanaPatrones* ventanaPatrones_ = nullptr;
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
     TVentanaTablas* ventanaTablas_ = nullptr;
+    RegistroCombate* registro_ = nullptr;
+    TVentanaRegistro* ventanaRegistro_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -296,6 +316,7 @@ private:
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
     QMenu* MenuVer = nullptr;  // "&Ver"
+    QAction* Ver_Registro = nullptr;
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "diario/diario.h"
 #include "files/archivo_grupo.h"
 #include "ui/about.h"
 #include "ui/diag_prompt.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/mensajes.h"
+#include "ui/registro_combate.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
@@ -98,6 +100,7 @@ bool TInterfazPrincipal::abrirGrupo(const QString& ruta) {
         mostrarError(this, error, ruta);
         return false;
     }
+    origenGrupo_ = QStringLiteral("Abrir Grupo|") + ruta;
     mostrarGrupo();
     return true;
 }
@@ -116,6 +119,8 @@ bool TInterfazPrincipal::Archivo_GuardarGrupoClick() {
     if (!ruta) return false;
     limpiarEfectosAlGuardar(estado_.grupo);
     const ErrorES error = escribirArchivoGrupo(rutaDe(*ruta), estado_.grupo);
+    // The four counters are cleared in memory even when the write fails.
+    anotar(entradaOrden("Guardar Grupo", 0, ruta->toStdString(), error ? "no se pudo escribir" : "guardado"));
     if (error) {
         mostrarError(this, error, *ruta);
         return false;
@@ -140,6 +145,7 @@ void TInterfazPrincipal::CerrarGrupo1Click() {
     ResultadoCritico->clear();
     ResultadoAtaque->clear();
     textoEstadoGrupo(textoSinGrupo);
+    anotar(entradaOrden("Cerrar Grupo", 0));
 }
 
 bool TInterfazPrincipal::puedeTerminar() {
@@ -158,6 +164,7 @@ bool TInterfazPrincipal::puedeTerminar() {
 
 void TInterfazPrincipal::terminar() {
     terminado_ = true;
+    if (registro_ != nullptr) registro_->terminar();
     close();
     // Queued, so the loop ends after this handler has returned.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "diario/diario.h"
 #include "files/archivo_grupo.h"
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
@@ -89,6 +90,11 @@ void TInterfazPrincipal::mostrarGrupo() {
     quelvard::mostrarGrupo(estado_.grupo, estado_.asalto);
     mostrarEnemigos();
     mostrarAsalto();
+    // Opened from a file (or the wizard, which opens its file), else generated.
+    const QString origen = std::exchange(origenGrupo_, QString());
+    const qsizetype barra = origen.indexOf(QLatin1Char('|'));
+    anotar(barra < 0 ? entradaOrden("Generar Grupo", 0)
+                     : entradaOrden(origen.left(barra).toStdString(), 0, origen.mid(barra + 1).toStdString()));
 }
 
 void TInterfazPrincipal::mostrarBotonesAtacantes(bool visibles) {
@@ -200,6 +206,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     }
     mostrarEnemigo(orden.enemigo);
     actualizarDeshacer();
+    anotar(entradaAtaque(orden, r));
 }
 
 void TInterfazPrincipal::EditResultadoKeyDown(int tecla) {
@@ -217,6 +224,8 @@ void TInterfazPrincipal::AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseBu
     const int direccion = raton == Qt::LeftButton ? 1 : raton == Qt::RightButton ? -1 : 0;
     quelvard::AtacantesxMouseDown(estado_, slot, direccion);
     mostrarAtacantes(slot);
+    anotar(entradaOrden("Atacantes", slot, direccion > 0 ? "+1" : direccion < 0 ? "-1" : "0",
+                        std::to_string(estado_.atacantes[static_cast<std::size_t>(slot - 1)])));
 }
 
 void TInterfazPrincipal::mostrarAtacantes(int n) {
@@ -245,6 +254,7 @@ void TInterfazPrincipal::BotonCriticoClick() {
     mostrarEnemigo(r.ranura);
     EditResultado->setFocus(Qt::OtherFocusReason);
     actualizarDeshacer();
+    anotar(entradaCritico(orden, r));
 }
 
 void TInterfazPrincipal::EditCriticoKeyDown(int tecla) {
@@ -266,6 +276,7 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     BotonEnemigoxClick();
     mostrarAsalto();
     actualizarDeshacer();
+    anotar(entradaOrden("Otro Asalto", 0));
 }
 
 void TInterfazPrincipal::actualizarDeshacer() {
@@ -280,12 +291,18 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
         actualizarDeshacer();
         return;
     }
-    if (quelvard::Editar_DeshacerClick(estado_)) {
+    const bool hecho = quelvard::Editar_DeshacerClick(estado_);
+    if (hecho) {
         mostrarAsalto();
         mostrarEnemigos();
     }
     actualizarDeshacer();
     BotonEnemigoxClick();
+    if (hecho) {
+        EntradaDiario e = entradaOrden("Deshacer", 0);
+        e.clase = ClaseEntrada::Deshacer;
+        anotar(std::move(e));
+    }
 }
 
 void TInterfazPrincipal::Editar_RehacerClick() {
@@ -293,12 +310,18 @@ void TInterfazPrincipal::Editar_RehacerClick() {
         actualizarDeshacer();
         return;
     }
-    if (quelvard::Editar_RehacerClick(estado_)) {
+    const bool hecho = quelvard::Editar_RehacerClick(estado_);
+    if (hecho) {
         mostrarAsalto();
         mostrarEnemigos();
     }
     actualizarDeshacer();
     BotonEnemigoxClick();
+    if (hecho) {
+        EntradaDiario e = entradaOrden("Rehacer", 0);
+        e.clase = ClaseEntrada::Rehacer;
+        anotar(std::move(e));
+    }
 }
 
 // ---- Adjustments ----
@@ -341,18 +364,21 @@ void TInterfazPrincipal::aplicarValor(const QString& campo, std::int32_t valor) 
         escribirCasillas(k);
     }
     actualizarDeshacer();
+    anotar(entradaAjuste(aWin1252(campo), valor, n));
 }
 
 void TInterfazPrincipal::BotonMatarClick() {
     const int n = enemigoSeleccionado();
     quelvard::BotonMatarClick(estado_, n);
     mostrarEnemigo(n);
+    anotar(entradaOrden("Matar enemigo", n));
 }
 
 void TInterfazPrincipal::Enemigo_ResucitarClick() {
     const int n = enemigoSeleccionado();
     quelvard::Enemigo_ResucitarClick(estado_, n);
     mostrarEnemigo(n);
+    anotar(entradaOrden("Resucitar Enemigo", n));
 }
 
 void TInterfazPrincipal::Button2Click() {
@@ -360,6 +386,7 @@ void TInterfazPrincipal::Button2Click() {
     quelvard::Button2Click(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    anotar(entradaOrden("Detener hemorragia", n));
 }
 
 void TInterfazPrincipal::BotonDesaturdirClick() {
@@ -367,6 +394,7 @@ void TInterfazPrincipal::BotonDesaturdirClick() {
     quelvard::BotonDesaturdirClick(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    anotar(entradaOrden("Quitar aturdimiento", n));
 }
 
 void TInterfazPrincipal::BotonArmaClick() {
@@ -374,6 +402,7 @@ void TInterfazPrincipal::BotonArmaClick() {
     quelvard::BotonArmaClick(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    anotar(entradaOrden("Arma", n));
 }
 
 void TInterfazPrincipal::Enemigo_EscudoClick() {
@@ -381,6 +410,7 @@ void TInterfazPrincipal::Enemigo_EscudoClick() {
     quelvard::Enemigo_EscudoClick(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    anotar(entradaOrden("Variar Escudo", n));
 }
 
 }  // namespace quelvard

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "accesorios.h"
 #include "engine/deshacer.h"
 
@@ -62,6 +65,76 @@ TEST(CPila, MuchosNodosSinLimite) {
 TEST(CPilaDeathTest, DesapilarVaciaEsUnErrorDelPrograma) {
     CPila p;
     EXPECT_DEATH(p.desapilar(), "");
+}
+
+// A backing store that has every snapshot pushed, by position, and counts reads.
+class RespaldoPrueba : public RespaldoPila {
+public:
+    std::vector<TipoEstado> estados;
+    std::vector<bool> ilegibles;
+    int lecturas = 0;
+    std::optional<TipoEstado> leer(std::int32_t posicion) override {
+        ++lecturas;
+        const auto i = static_cast<std::size_t>(posicion);
+        if (posicion < 0 || i >= estados.size() || (i < ilegibles.size() && ilegibles[i])) return std::nullopt;
+        return estados[i];
+    }
+};
+
+TEST(CPila, ConRespaldoSoloLasMasNuevasEnMemoria) {
+    RespaldoPrueba r;
+    CPila p;
+    p.setRespaldo(&r, 3);
+    for (std::int32_t i = 0; i < 10; ++i) {
+        r.estados.push_back(estado(i));
+        p.apilar(estado(i));
+        EXPECT_LE(p.enMemoria(), 3);
+    }
+    EXPECT_EQ(p.getTamanyo(), 10);
+    EXPECT_EQ(p.enMemoria(), 3);
+    // The top three from memory, the rest read back, all in order.
+    for (std::int32_t i = 9; i >= 0; --i) {
+        ASSERT_FALSE(p.estaVacia());
+        const TipoEstado e = p.desapilar();
+        EXPECT_EQ(e.asalto, i);
+        EXPECT_TRUE(prueba::mismoGrupo(e.enemigos, estado(i).enemigos));
+    }
+    EXPECT_TRUE(p.estaVacia());
+    EXPECT_EQ(r.lecturas, 7);
+    // Pushing again after reading back: memory holds the new top again.
+    p.apilar(estado(40));
+    p.apilar(estado(41));
+    EXPECT_EQ(p.desapilar().asalto, 41);
+    EXPECT_EQ(p.desapilar().asalto, 40);
+}
+
+TEST(CPila, ConRespaldoUnaInstantaneaIlegibleSeSalta) {
+    RespaldoPrueba r;
+    CPila p;
+    p.setRespaldo(&r, 1);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        r.estados.push_back(estado(i));
+        p.apilar(estado(i));
+    }
+    r.ilegibles = {false, false, true, false};
+    EXPECT_EQ(p.desapilar().asalto, 3);
+    EXPECT_EQ(p.desapilar().asalto, 1);  // position 2 could not be read
+    EXPECT_EQ(p.getTamanyo(), 1);
+    EXPECT_EQ(p.desapilar().asalto, 0);
+    EXPECT_TRUE(p.estaVacia());
+}
+
+TEST(CPila, PonerRespaldoRecortaLaMemoria) {
+    RespaldoPrueba r;
+    CPila p;
+    for (std::int32_t i = 0; i < 6; ++i) {
+        r.estados.push_back(estado(i));
+        p.apilar(estado(i));
+    }
+    EXPECT_EQ(p.enMemoria(), 6);
+    p.setRespaldo(&r, 2);
+    EXPECT_EQ(p.enMemoria(), 2);
+    for (std::int32_t i = 5; i >= 0; --i) EXPECT_EQ(p.desapilar().asalto, i);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The splash window, its picture decoder and the start-up sequence.
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -73,8 +74,15 @@ TSplashForm* splashVisible() {
 class PruebaSplash : public QObject {
     Q_OBJECT
 
+    QTemporaryDir datos_;
+
 private slots:
-    void initTestCase() { Dialogos::setModoPrueba(true); }
+    void initTestCase() {
+        Dialogos::setModoPrueba(true);
+        // The start-up opens the combat journal in the user's data folder: a temporary one here.
+        QVERIFY(datos_.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(datos_.path()));
+    }
 
     void decodificaLaImagenPropia() {
         const QImage imagen = decodificar(propia());

@@ -1,0 +1,279 @@
+// The cost of the combat store on every command: the same command with and
+// without recording it, on the core and through the main window, and the
+// memory a long fight takes with the store (older snapshots on disk) and
+// without it (every snapshot in memory).
+//
+//   bench_registro [Google Benchmark flags]  the timings and their table rows
+//   bench_registro --memoria                 memory per command, each way in a fresh process
+// Internal mode: --memoria-orden con|sin     bytes of resident memory per attack
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/grupo_combate.h"
+#include "bench/medicion.h"
+#include "diario/diario.h"
+#include "files/archivo_grupo.h"
+#include "model/importacion_tablas.h"
+#include "ui/campo_numerico.h"
+#include "ui/interfaz.h"
+#include "ui/panel_texto.h"
+#include "ui/registro_combate.h"
+
+using namespace quelvard;
+
+namespace {
+
+constexpr int lote = 512;
+QTemporaryDir* datos = nullptr;  // the databases of the run
+
+QString carpetaNueva() {
+    static int n = 0;
+    return datos->filePath(QStringLiteral("combates-%1").arg(++n));
+}
+
+// ---- Core: the attack alone, and the attack recorded ----
+
+struct Nucleo {
+    std::unique_ptr<TablasCombate> tablas = cargarTablas(proveedorReal());
+    EstadoConsola c;
+    std::unique_ptr<AlmacenCombate> almacen;
+    std::unique_ptr<DiarioCombate> diario;
+    OrdenAtaque orden;
+
+    explicit Nucleo(bool conRegistro) {
+        iniciarConsola(c);
+        orden.tirada = 120;
+        orden.enemigo = 1;
+        if (conRegistro) {
+            ErrorAlmacen error;
+            almacen = AlmacenCombate::abrir(QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString(),
+                                            error);
+            if (!almacen) std::abort();
+            diario = std::make_unique<DiarioCombate>(*almacen);
+            diario->comenzar(c, 1, 0);
+        }
+        reiniciar();
+    }
+    void reiniciar() {
+        c.pilaDeshacer.vaciar();
+        c.pilaRehacer.vaciar();
+        guardarEstado(c);
+        c.grupo = banco::grupoDeCombate();
+        mostrarGrupo(c.grupo, c.asalto);
+        if (diario) {
+            EntradaDiario e = entradaOrden("Generar Grupo", 0);
+            diario->anotar(c, 1, e);
+        }
+    }
+    void atacar() {
+        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas->tablaActiva, orden);
+        if (diario) {
+            EntradaDiario e = entradaAtaque(orden, r);
+            diario->anotar(c, 1, e);
+        }
+        benchmark::DoNotOptimize(r);
+    }
+};
+
+template <bool ConRegistro>
+void BM_NucleoAtacar(benchmark::State& state) {
+    Nucleo n(ConRegistro);
+    int i = 0;
+    for (auto _ : state) {
+        n.atacar();
+        if (++i % lote == 0) {
+            state.PauseTiming();
+            n.reiniciar();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_NucleoAtacar<false>)->Name("BM_NucleoAtacarSin");
+BENCHMARK(BM_NucleoAtacar<true>)->Name("BM_NucleoAtacarCon");
+
+// ---- Through the window ----
+
+void esperarMostrada(QWidget& w) {
+    QElapsedTimer limite;
+    limite.start();
+    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+struct Ventana {
+    TInterfazPrincipal w{proveedorReal()};
+
+    explicit Ventana(bool conRegistro) {
+        if (conRegistro) w.setRegistro(new RegistroCombate(carpetaNueva(), &w));
+        w.show();
+        esperarMostrada(w);
+        w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
+        w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
+        reiniciar();
+    }
+    // The group as generated; undo leads back to it.
+    void reiniciar() {
+        while (puedeDeshacer(w.estado())) w.Editar_DeshacerClick();
+        w.grupo() = banco::grupoDeCombate();
+        w.mostrarGrupo();
+        QCoreApplication::processEvents();
+    }
+};
+
+std::unique_ptr<Ventana> ventanas[2];
+
+Ventana& ventana(bool conRegistro) {
+    auto& v = ventanas[conRegistro ? 1 : 0];
+    if (!v) v = std::make_unique<Ventana>(conRegistro);
+    return *v;
+}
+
+template <bool ConRegistro, typename Orden>
+void medirVentana(benchmark::State& state, Orden orden) {
+    Ventana& v = ventana(ConRegistro);
+    v.reiniciar();
+    int i = 0;
+    for (auto _ : state) {
+        orden(v);
+        QCoreApplication::processEvents();
+        if (++i % lote == 0) {
+            state.PauseTiming();
+            v.reiniciar();
+            state.ResumeTiming();
+        }
+    }
+}
+
+template <bool ConRegistro>
+void BM_VentanaAtacar(benchmark::State& state) {
+    medirVentana<ConRegistro>(state, [](Ventana& v) { v.w.BotonAtacarClick(); });
+}
+BENCHMARK(BM_VentanaAtacar<false>)->Name("BM_VentanaAtacarSin");
+BENCHMARK(BM_VentanaAtacar<true>)->Name("BM_VentanaAtacarCon");
+
+template <bool ConRegistro>
+void BM_VentanaOtroAsalto(benchmark::State& state) {
+    medirVentana<ConRegistro>(state, [](Ventana& v) { v.w.BotonEndAsaltoClick(); });
+}
+BENCHMARK(BM_VentanaOtroAsalto<false>)->Name("BM_VentanaOtroAsaltoSin");
+BENCHMARK(BM_VentanaOtroAsalto<true>)->Name("BM_VentanaOtroAsaltoCon");
+
+// Undo walks `lote` snapshots taken by "Otro Asalto": with the store, all but
+// the newest 64 are read back from it.
+template <bool ConRegistro>
+void BM_VentanaDeshacer(benchmark::State& state) {
+    Ventana& v = ventana(ConRegistro);
+    v.reiniciar();
+    auto llenar = [&] {
+        v.reiniciar();
+        for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
+        QCoreApplication::processEvents();
+    };
+    llenar();
+    for (auto _ : state) {
+        if (!puedeDeshacer(v.w.estado()) || v.w.estado().pilaDeshacer.getTamanyo() < 3) {
+            state.PauseTiming();
+            llenar();
+            state.ResumeTiming();
+        }
+        v.w.Editar_DeshacerClick();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_VentanaDeshacer<false>)->Name("BM_VentanaDeshacerSin");
+BENCHMARK(BM_VentanaDeshacer<true>)->Name("BM_VentanaDeshacerCon");
+
+int comandos(int argc, char** argv) {
+    const auto tiempos = banco::ejecutar(argc, argv);
+    constexpr double unMs = 1000;
+    const std::vector<banco::Relacion> filas = {
+        {"N\u00facleo: Registro y recuperaci\u00f3n por orden (Atacar registrado)", "BM_NucleoAtacarCon",
+         "BM_NucleoAtacarSin", "Atacar sin registro", 0, 0},
+        {"Ventana: Registro y recuperaci\u00f3n por orden (Atacar)", "BM_VentanaAtacarCon", "BM_VentanaAtacarSin",
+         "Atacar sin registro", 0, unMs},
+        {"Ventana: Registro y recuperaci\u00f3n por orden (Otro Asalto)", "BM_VentanaOtroAsaltoCon",
+         "BM_VentanaOtroAsaltoSin", "Otro Asalto sin registro", 0, unMs},
+        {"Ventana: Registro y recuperaci\u00f3n por orden (Deshacer, le\u00eddo del registro)",
+         "BM_VentanaDeshacerCon", "BM_VentanaDeshacerSin", "Deshacer sin registro", 0, unMs},
+    };
+    banco::imprimirFilas(tiempos, filas);
+    ventanas[0].reset();
+    ventanas[1].reset();
+    return 0;
+}
+
+// ---- Memory ----
+
+constexpr int ataquesMemoria = 20000;
+
+// Resident bytes per attack over a long fight, after a warm-up.
+int memoriaOrden(std::string_view como) {
+    Ventana v(como == "con");
+    for (int i = 0; i < 2 * RegistroCombate::instantaneasEnMemoria + 100; ++i) v.w.BotonAtacarClick();
+    QCoreApplication::processEvents();
+    const long long antes = banco::memoriaResidente();
+    for (int i = 0; i < ataquesMemoria; ++i) {
+        // Hit points to spare, so every attack changes the group.
+        if (i % 256 == 0) v.w.grupo()[1].pv = 1000000;
+        v.w.BotonAtacarClick();
+        if (i % 64 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    std::printf("%.1f\n", static_cast<double>(banco::memoriaResidente() - antes) / ataquesMemoria);
+    return 0;
+}
+
+double enProcesoNuevo(const std::string& argumentos) {
+    const QByteArray orden = (QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QLatin1String("' ") +
+                              QString::fromStdString(argumentos) + QLatin1String(" 2>/dev/null"))
+                                 .toLocal8Bit();
+    FILE* p = ::popen(orden.constData(), "r");
+    if (p == nullptr) std::abort();
+    double valor = 0;
+    if (std::fscanf(p, "%lf", &valor) != 1) std::abort();
+    ::pclose(p);
+    return valor;
+}
+
+int memoria() {
+    const double con = enProcesoNuevo("--memoria-orden con");
+    const double sin = enProcesoNuevo("--memoria-orden sin");
+    auto bytes = [](double b) {
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.0f B", b);
+        return std::string(texto);
+    };
+    const double estado = static_cast<double>(sizeof(TipoEstado));
+    banco::imprimirFila("Memoria por orden con el registro (20 000 ataques por la ventana)", bytes(con),
+                        "sizeof(TipoEstado)", bytes(estado), con / estado, "\u2264 0.1\u00d7", con / estado <= 0.1);
+    banco::imprimirFila("Memoria por orden sin el registro (20 000 ataques por la ventana)", bytes(sin),
+                        "sizeof(TipoEstado)", bytes(estado), sin / estado, "", true);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
+    const std::string_view modo = argc > 1 ? argv[1] : "";
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid() || !QDir::setCurrent(carpeta.path())) return 1;
+    datos = &carpeta;
+    int argumentosQt = 1;
+    QApplication aplicacion(argumentosQt, argv);
+    if (modo == "--memoria") return memoria();
+    if (modo == "--memoria-orden" && argc > 2) return memoriaOrden(argv[2]);
+    return comandos(argc, argv);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// A game master's random session on the core, the same for a given seed: the
+// commands of the combat screen, undo and redo, and the group changes that
+// take no snapshot (open, save, close, kill, attacker counts). Each command
+// returns the journal entry the window would write for it.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "diario/diario.h"
+#include "files/archivo_grupo.h"
+
+namespace quelvard::prueba {
+
+// Tables with a known content: every attack cell takes total/20 hits, every
+// fourth row announces a critical; every critical entry has a text.
+inline std::unique_ptr<TablasCombate> tablasSesion() {
+    auto t = std::make_unique<TablasCombate>();
+    for (int total = totalMinimo; total <= totalMaximo; ++total)
+        for (int ta = 1; ta <= columnasAtaque; ++ta) {
+            TipoResultadoAtaque& c = t->tablaActiva.celdas[indiceAtaque(total, ta)];
+            c = {};
+            c.puntosVida = total > 0 ? total / 20 : 0;
+            if (total > 60 && total % 4 == 0) {
+                c.tipoCritico = static_cast<std::uint8_t>(1 + total % 3);
+                c.gravedadCritico = static_cast<std::uint8_t>(1 + total % 5);
+            }
+        }
+    auto llenar = [](TipoContenidoCritico& e, const std::string& texto, int r) {
+        std::free(e.texto);
+        e = {};
+        e.texto = strdup(texto.c_str());
+        e.puntosVida = r % 7;
+        e.asaltosAturdido = r % 10 == 0 ? 2 : 0;
+        e.asaltosSinParar = r % 15 == 0 ? 1 : 0;
+        e.hemorragia = r % 9 == 0 ? 3 : 0;
+        e.modificador = r % 11 == 0 ? -10 : 0;
+        e.muereEn = r == 99 ? 3 : -1;
+    };
+    for (TipoTablaCritico* tabla : {&t->criticosCorte, &t->criticosAplastamiento, &t->criticosPerforacion})
+        for (int g = 1; g <= gravedades; ++g)
+            for (int r = 1; r <= tiradasCritico; ++r)
+                llenar(tabla->entradas[indiceCritico(g, r)], "Cr\xEDtico " + std::to_string(g) + "/" + std::to_string(r), r);
+    for (int c = 1; c <= columnasGC; ++c)
+        for (int r = 1; r <= tiradasGC; ++r)
+            llenar(t->criticosGCriaturas.entradas[indiceCriticoGC(c, r)], "GC " + std::to_string(r), r);
+    return t;
+}
+
+inline TipoEnemigo enemigoSesion(std::mt19937& rng, int n) {
+    TipoEnemigo e{};
+    e.pv = e.pvMax = static_cast<std::int32_t>(20 + rng() % 80);
+    e.bo = e.boPrinc = static_cast<std::int32_t>(rng() % 90);
+    e.boSec = 30;
+    e.ta = static_cast<std::int32_t>(1 + rng() % 20);
+    e.muereEn = -1;
+    e.bd = static_cast<std::int32_t>(rng() % 50);
+    e.bdFija = e.bd / 2;
+    e.bdAtaque = e.bd;
+    e.armaPrinc = e.armaActual = static_cast<std::uint8_t>(1 + rng() % 19);
+    e.armaSec = 14;
+    e.vivo = 1;
+    e.aturdible = 1;
+    e.sufreHemorragias = 1;
+    e.criticosGC = static_cast<std::uint8_t>(rng() % 6 == 0);
+    e.descripcion.asignar("Orco \xF1" + std::to_string(n));
+    return e;
+}
+
+class SesionAleatoria {
+public:
+    SesionAleatoria(std::uint32_t semilla, TablasCombate& tablas) : rng_(semilla), tablas_(tablas) {
+        iniciarConsola(c);
+    }
+
+    EstadoConsola c;
+    std::int32_t seleccion = 0;
+
+    // One random command; its journal entry.
+    EntradaDiario paso() {
+        const int enemigo = static_cast<int>(rng_() % 9);
+        seleccion = enemigo;
+        switch (rng_() % 16) {
+            case 0: case 1: case 2: {
+                OrdenAtaque o;
+                o.tirada = static_cast<std::int64_t>(rng_() % 260) - 40;
+                o.enemigo = enemigo;
+                o.taPJ = static_cast<int>(1 + rng_() % 20);
+                o.flanco = rng_() % 3 == 0;
+                o.parapeto = static_cast<int>(rng_() % 5);
+                o.pagina = static_cast<int>(rng_() % 19);
+                return entradaAtaque(o, BotonAtacarClick(c, tablas_.tablaActiva, o));
+            }
+            case 3: case 4: {
+                OrdenCritico o;
+                o.tirada = static_cast<std::int64_t>(rng_() % 110);
+                o.tipo = static_cast<int>(1 + rng_() % 4);
+                o.gravedad = static_cast<int>(1 + rng_() % 5);
+                o.enemigo = enemigo;
+                return entradaCritico(o, BotonCriticoClick(c, tablas_, o));
+            }
+            case 5:
+                BotonEndAsaltoClick(c);
+                return entradaOrden("Otro Asalto", 0);
+            case 6: {
+                static const char* const campos[] = {"hemorragia", "aturdimiento", "modificadores", "PV",
+                                                     "BD", "BDFija", "TA", "BO"};
+                const char* campo = campos[rng_() % 8];
+                const auto valor = static_cast<std::int32_t>(rng_() % 60) - 10;
+                aplicarValor(c, enemigo, campo, valor);
+                return entradaAjuste(campo, valor, enemigo);
+            }
+            case 7: case 8: case 9:
+                if (puedeDeshacer(c)) {
+                    Editar_DeshacerClick(c);
+                    EntradaDiario e = entradaOrden("Deshacer", 0);
+                    e.clase = ClaseEntrada::Deshacer;
+                    return e;
+                }
+                Button2Click(c, enemigo);
+                return entradaOrden("Detener hemorragia", enemigo);
+            case 10: case 11:
+                if (puedeRehacer(c)) {
+                    Editar_RehacerClick(c);
+                    EntradaDiario e = entradaOrden("Rehacer", 0);
+                    e.clase = ClaseEntrada::Rehacer;
+                    return e;
+                }
+                BotonArmaClick(c, enemigo);
+                return entradaOrden("Arma", enemigo);
+            case 12:
+                if (rng_() % 2 == 0) {
+                    BotonMatarClick(c, enemigo);
+                    return entradaOrden("Matar enemigo", enemigo);
+                }
+                Enemigo_EscudoClick(c, enemigo);
+                return entradaOrden("Variar Escudo", enemigo);
+            case 13: {
+                const int tam = static_cast<int>(1 + rng_() % numEnemigos);
+                for (int n = 1; n <= numRanuras; ++n) {
+                    if (n <= tam) c.grupo[n] = enemigoSesion(rng_, n);
+                    else marcarVacioInicio(c.grupo[n]);
+                }
+                mostrarGrupo(c.grupo, c.asalto);
+                for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
+                return entradaOrden("Abrir Grupo", 0, "grupo.pnj");
+            }
+            case 14:
+                if (rng_() % 3 == 0) {
+                    cerrarGrupo(c.grupo, c.asalto);
+                    return entradaOrden("Cerrar Grupo", 0);
+                }
+                limpiarEfectosAlGuardar(c.grupo);
+                return entradaOrden("Guardar Grupo", 0, "grupo.pnj");
+            default: {
+                const int slot = static_cast<int>(1 + rng_() % numEnemigos);
+                AtacantesxMouseDown(c, slot, rng_() % 3 == 0 ? -1 : 1);
+                return entradaOrden("Atacantes", slot);
+            }
+        }
+    }
+
+private:
+    std::mt19937 rng_;
+    TablasCombate& tablas_;
+};
+
+}  // namespace quelvard::prueba
