@@ -24,7 +24,7 @@ PanelTexto::PanelTexto(QWidget* parent) : QFrame(parent) {
     barra_->setAccessibleName(QStringLiteral("Desplazamiento"));
     barra_->setFocusPolicy(Qt::NoFocus);
     barra_->hide();
-    connect(barra_, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(barra_, &QScrollBar::valueChanged, this, [this] { actualizarTexto(); });
 }
 
 void PanelTexto::setPlainText(const QString& texto) {
@@ -44,8 +44,12 @@ void PanelTexto::setPlainText(const QString& texto) {
         lineas_.push_back(igual != anteriores.end() ? *igual : prepararLinea(linea));
     }
     ajustarBarra();
-    update();
+    actualizarTexto();
 }
+
+// Only the lines are painted again: the frame and the scroll bar beside them
+// have not changed, and a scroll bar costs more to paint than the lines.
+void PanelTexto::actualizarTexto() { update(zonaTexto().adjusted(-margen, -margen, margen, margen)); }
 
 QRect PanelTexto::zonaTexto() const {
     QRect zona = contentsRect().adjusted(margen, margen, -margen, -margen);

@@ -39,6 +39,7 @@ protected:
 
 private:
     void preparar();
+    void actualizarTexto();
     QStaticText prepararLinea(const QString& linea) const;
     int altoLinea(const QStaticText& s) const;
     // Shows or hides the scroll bar as the lines need it and sets its range.
