@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/entorno_ventanas.h"
 #include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "diario/diario.h"
@@ -265,11 +266,9 @@ int memoria() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
     const std::string_view modo = argc > 1 ? argv[1] : "";
     QTemporaryDir carpeta;
-    if (!carpeta.isValid() || !QDir::setCurrent(carpeta.path())) return 1;
+    if (!banco::prepararVentanas(carpeta)) return 1;
     datos = &carpeta;
     int argumentosQt = 1;
     QApplication aplicacion(argumentosQt, argv);

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/entorno_ventanas.h"
 #include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "model/importacion_tablas.h"
@@ -404,14 +405,9 @@ int comandos(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
     const std::string_view modo = argc > 1 ? argv[1] : "";
-
-    // The windows read and create the template file in the working folder:
-    // a folder of the run's own.
     QTemporaryDir carpeta;
-    if (!carpeta.isValid() || !QDir::setCurrent(carpeta.path())) return 1;
+    if (!banco::prepararVentanas(carpeta)) return 1;
 
     int argumentosQt = 1;
     QApplication aplicacion(argumentosQt, argv);
