@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 namespace quelvard {
 
@@ -27,6 +29,51 @@ const char* const esquema =
     "CREATE TABLE IF NOT EXISTS actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);"
     "CREATE INDEX IF NOT EXISTS diario_deshecha ON diario(deshecha_por);"
     "CREATE TABLE IF NOT EXISTS pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);";
+
+// The objects of a database as the schema above makes them: type, name,
+// table and text (blanks run together), in name order. A file that holds
+// anything else (a trigger, a column that lost its key) is not ours, and its
+// answers could not be trusted.
+std::vector<std::string> objetos(sqlite3* db) {
+    std::vector<std::string> r;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", -1, &s, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(s);
+        return {"?"};
+    }
+    int paso = SQLITE_ROW;
+    while ((paso = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string fila;
+        for (int i = 0; i < 4; ++i) {
+            const auto* t = sqlite3_column_text(s, i);
+            bool blanco = false;
+            for (const char* c = t != nullptr ? reinterpret_cast<const char*>(t) : ""; *c != '\0'; ++c) {
+                const bool esBlanco = *c == ' ' || *c == '\n' || *c == '\t' || *c == '\r';
+                if (esBlanco && !blanco) fila += ' ';
+                if (!esBlanco) fila += *c;
+                blanco = esBlanco;
+            }
+            fila += '\x1F';
+        }
+        r.push_back(std::move(fila));
+    }
+    sqlite3_finalize(s);
+    if (paso != SQLITE_DONE) r.push_back("?");
+    return r;
+}
+
+const std::vector<std::string>& objetosPropios() {
+    static const std::vector<std::string> propios = [] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, esquema, nullptr, nullptr, nullptr);
+        std::vector<std::string> r = objetos(db);
+        sqlite3_close(db);
+        return r;
+    }();
+    return propios;
+}
 
 std::string mensaje(sqlite3* db) { return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string("sin memoria"); }
 
@@ -115,6 +162,14 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
     if (version > versionEsquema) {
         error = {ErrorAlmacen::versionNueva, "versi\xC3\xB3n " + std::to_string(version)};
         return nullptr;
+    }
+    {
+        // A new database is empty; one of ours holds exactly our tables.
+        const std::vector<std::string> hay = objetos(a->db_);
+        if (version == 0 ? !hay.empty() : hay != objetosPropios()) {
+            error = {ErrorAlmacen::danada, hay.empty() || hay.back() != "?" ? "esquema desconocido" : mensaje(a->db_)};
+            return nullptr;
+        }
     }
     // WAL with synchronous=NORMAL: a commit reaches the operating system, not
     // the disk; the thread below (or a clean end) syncs it. Checkpoints never
@@ -304,10 +359,15 @@ std::optional<TipoEstado> AlmacenCombate::leerPila(int pila, std::int32_t posici
 
 std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
     std::vector<EntradaDiario> r;
+    recorrerDiario(desde, [&r](EntradaDiario&& e) { r.push_back(std::move(e)); });
+    return r;
+}
+
+void AlmacenCombate::recorrerDiario(std::int64_t desde, const std::function<void(EntradaDiario&&)>& cada) {
     Sentencia s(db_,
                 "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
                 " deshecha_por FROM diario WHERE id > ? ORDER BY id");
-    if (!s) return r;
+    if (!s) return;
     sqlite3_bind_int64(s.get(), 1, desde);
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
         sqlite3_stmt* f = s.get();
@@ -327,21 +387,33 @@ std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
             continue;
         e.clase = static_cast<ClaseEntrada>(clase);
         e.deshecha = sqlite3_column_type(f, 10) != SQLITE_NULL;
-        r.push_back(std::move(e));
+        cada(std::move(e));
     }
-    return r;
 }
 
-bool AlmacenCombate::rehacerPila(int pila, const PilaGuardada& p) {
+bool AlmacenCombate::cerrarHuecos(const Huecos& h) {
     if (!ejecutar("BEGIN")) return false;
-    sqlite3_bind_int64(cortarPila_, 1, clavePila(pila, 0));
-    sqlite3_bind_int64(cortarPila_, 2, clavePila(pila + 1, 0));
-    bool bien = paso(cortarPila_);
-    for (std::size_t i = 0; bien && i < p.estados.size(); ++i) {
-        sqlite3_bind_int64(insertarPila_, 1, clavePila(pila, static_cast<std::int64_t>(i)));
-        sqlite3_bind_int64(insertarPila_, 2, p.marcas[i]);
-        ligarEstado(insertarPila_, 3, codificarEstado(EstadoCombate{p.estados[i], 0, {}}));
-        bien = paso(insertarPila_);
+    bool bien = true;
+    {
+        Sentencia borrar(db_, "DELETE FROM pila WHERE id = ?");
+        Sentencia borrarDesde(db_, "DELETE FROM pila WHERE id > ? AND id < ?");
+        Sentencia mover(db_, "UPDATE pila SET id = ? WHERE id = ?");
+        bien = borrar && borrarDesde && mover;
+        for (std::size_t i = 0; bien && i < h.borrar.size(); ++i) {
+            sqlite3_bind_int64(borrar.get(), 1, h.borrar[i]);
+            bien = paso(borrar.get());
+        }
+        for (int p = 0; bien && p < 2 && h.sinLeer; ++p) {
+            sqlite3_bind_int64(borrarDesde.get(), 1, std::max(h.ultima[p], clavePila(p, 0) - 1));
+            sqlite3_bind_int64(borrarDesde.get(), 2, clavePila(p + 1, 0));
+            bien = paso(borrarDesde.get());
+        }
+        // In increasing order every row moves down onto a key already freed.
+        for (std::size_t i = 0; bien && i < h.mover.size(); ++i) {
+            sqlite3_bind_int64(mover.get(), 1, h.mover[i].second);
+            sqlite3_bind_int64(mover.get(), 2, h.mover[i].first);
+            bien = paso(mover.get());
+        }
     }
     if (!bien || !ejecutar("COMMIT")) {
         ejecutar("ROLLBACK");
@@ -350,7 +422,7 @@ bool AlmacenCombate::rehacerPila(int pila, const PilaGuardada& p) {
     return true;
 }
 
-std::optional<Recuperacion> AlmacenCombate::recuperar() {
+std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
     Recuperacion r;
     bool hayEstado = false;
     {
@@ -367,36 +439,59 @@ std::optional<Recuperacion> AlmacenCombate::recuperar() {
     }
     if (!hayEstado) return std::nullopt;
 
-    bool huecos[2] = {false, false};
+    // Every snapshot is read (its checksum tells a garbled one), but only the
+    // newest `enMemoria` of each stack are kept: a long fight's history stays
+    // in the store, where an undo reads it back.
+    if (enMemoria == 0) enMemoria = 1;
+    Huecos h;
     {
         Sentencia s(db_, "SELECT id, marca, estado FROM pila ORDER BY id");
         if (!s) return std::nullopt;
-        std::int64_t esperada[2] = {0, 0};
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        int leida = SQLITE_ROW;
+        while ((leida = sqlite3_step(s.get())) == SQLITE_ROW) {
             const std::int64_t id = sqlite3_column_int64(s.get(), 0);
-            const int pila = id >= clavePila(1, 0) ? 1 : 0;
             if (id < 0 || id >= clavePila(2, 0)) continue;
+            const int pila = id >= clavePila(1, 0) ? 1 : 0;
+            h.ultima[pila] = id;
             PilaGuardada& p = pila == 0 ? r.deshacer : r.rehacer;
-            const auto e = columnaEstado(s.get(), 2);
-            if (!e || id - clavePila(pila, 0) != esperada[pila]) huecos[pila] = true;
-            esperada[pila] = id - clavePila(pila, 0) + 1;
-            if (!e) continue;
+            const std::int64_t posicion = id - clavePila(pila, 0);
+            const auto e = posicion < std::numeric_limits<std::int32_t>::max() ? columnaEstado(s.get(), 2) : std::nullopt;
+            if (!e) {
+                h.borrar.push_back(id);
+                continue;
+            }
+            if (posicion != p.tamanyo) h.mover.emplace_back(id, clavePila(pila, p.tamanyo));
+            ++p.tamanyo;
             p.estados.push_back(e->estado);
             p.marcas.push_back(sqlite3_column_int64(s.get(), 1));
+            if (p.estados.size() >= 2 * enMemoria) {
+                const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - enMemoria);
+                p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
+                p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
+            }
         }
+        // A read that stopped on damage left records unread: they go, so none
+        // of them comes back later.
+        h.sinLeer = leida != SQLITE_DONE;
     }
+    for (PilaGuardada* p : {&r.deshacer, &r.rehacer})
+        if (p->estados.size() > enMemoria) {
+            const auto fuera = static_cast<std::ptrdiff_t>(p->estados.size() - enMemoria);
+            p->estados.erase(p->estados.begin(), p->estados.begin() + fuera);
+            p->marcas.erase(p->marcas.begin(), p->marcas.begin() + fuera);
+        }
     // Positions are contiguous from here on: a skipped record is closed up.
-    for (int p = 0; p < 2; ++p) {
-        const PilaGuardada& g = p == 0 ? r.deshacer : r.rehacer;
-        if (huecos[p]) rehacerPila(p, g);
-        tam_[p] = static_cast<std::int32_t>(g.estados.size() & 0x7FFFFFFF);
-    }
+    // A fight whose stacks could not be closed up is not offered: the
+    // snapshots an undo would read back would not be the ones it should.
+    if ((!h.borrar.empty() || !h.mover.empty() || h.sinLeer) && !cerrarHuecos(h)) return std::nullopt;
+    tam_[0] = r.deshacer.tamanyo;
+    tam_[1] = r.rehacer.tamanyo;
 
-    r.diario = leerDiario(0);
-    for (const EntradaDiario& e : r.diario) {
+    // The journal is counted, not kept: its window reads it when opened.
+    recorrerDiario(0, [&r](EntradaDiario&& e) {
         if (e.clase != ClaseEntrada::Inicio) ++r.ordenes;
         r.ultimoMomento = e.momento;
-    }
+    });
     return r;
 }
 

@@ -8,11 +8,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "diario/estado_guardado.h"
@@ -45,18 +48,18 @@ struct ErrorAlmacen {
     explicit operator bool() const noexcept { return tipo != ninguno; }
 };
 
-// A stack as the store holds it, bottom first.
+// A stack as the store holds it: its size and its newest snapshots.
 struct PilaGuardada {
-    std::vector<TipoEstado> estados;
-    std::vector<std::int64_t> marcas;  // journal id each snapshot belongs to (same length)
+    std::int32_t tamanyo = 0;          // snapshots in the stack
+    std::vector<TipoEstado> estados;   // the newest of them, bottom first (the top tamanyo - size .. tamanyo - 1)
+    std::vector<std::int64_t> marcas;  // journal id each of those belongs to (same length)
 };
 
 struct Recuperacion {
     EstadoCombate estado;              // after the last command kept
     PilaGuardada deshacer, rehacer;
-    std::vector<EntradaDiario> diario; // oldest first, skipped records left out
     std::int64_t ultimoMomento = 0;    // of the last journal entry
-    std::int64_t ordenes = 0;          // entries that are commands (not the start-up)
+    std::int64_t ordenes = 0;          // entries that are commands (not the start-up); skipped records left out
 };
 
 class AlmacenCombate {
@@ -85,8 +88,10 @@ public:
     // Snapshot at `posicion` (0 the bottom) of the undo (0) or redo (1) stack.
     std::optional<TipoEstado> leerPila(int pila, std::int32_t posicion);
 
-    // The fight as recorded; nullopt when no state can be read back.
-    std::optional<Recuperacion> recuperar();
+    // The fight as recorded, with at most `enMemoria` of the newest snapshots
+    // of each stack in memory (the rest through leerPila); nullopt when no
+    // state can be read back.
+    std::optional<Recuperacion> recuperar(std::size_t enMemoria = std::numeric_limits<std::size_t>::max());
     // Entries with id > `desde`, oldest first (the journal window).
     std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0);
     std::int64_t ultimaEntrada() const noexcept { return ultimaEntrada_; }
@@ -107,7 +112,17 @@ private:
     sqlite3_stmt* preparar(const char* sql);
     bool registrarEnTransaccion(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
                                 const std::int32_t nuevo[2]);
-    bool rehacerPila(int pila, const PilaGuardada& p);
+    // What recovery found out of place in the stacks: garbled rows, rows to
+    // move down to close a gap (key, new key), and whether damage stopped the
+    // reading after the last key read of each stack.
+    struct Huecos {
+        std::vector<std::int64_t> borrar;
+        std::vector<std::pair<std::int64_t, std::int64_t>> mover;
+        std::int64_t ultima[2] = {-1, -1};
+        bool sinLeer = false;
+    };
+    bool cerrarHuecos(const Huecos& h);
+    void recorrerDiario(std::int64_t desde, const std::function<void(EntradaDiario&&)>& cada);
     void hiloSincronizador();
 
     std::filesystem::path archivo_;

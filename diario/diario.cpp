@@ -54,10 +54,8 @@ std::int32_t restaurarConsola(const Recuperacion& r, EstadoConsola& c) {
     c.grupo = r.estado.estado.enemigos;
     c.asalto.setAsalto(r.estado.estado.asalto);
     c.atacantes = r.estado.atacantes;
-    c.pilaDeshacer.vaciar();
-    c.pilaRehacer.vaciar();
-    for (const TipoEstado& e : r.deshacer.estados) c.pilaDeshacer.apilar(e);
-    for (const TipoEstado& e : r.rehacer.estados) c.pilaRehacer.apilar(e);
+    c.pilaDeshacer.restaurar(r.deshacer.tamanyo, r.deshacer.estados);
+    c.pilaRehacer.restaurar(r.rehacer.tamanyo, r.rehacer.estados);
     return r.estado.seleccion;
 }
 

@@ -51,7 +51,8 @@ private:
 };
 
 // Puts a recovered fight into `c`: group, round, attacker counts and both
-// stacks (bottom first). Returns the selection recorded with it.
+// stacks (the snapshots below the ones recovered into memory are read back
+// through the stacks' backing store). Returns the selection recorded with it.
 std::int32_t restaurarConsola(const Recuperacion& r, EstadoConsola& c);
 
 // ---- Journal texts (UTF-8) ----

@@ -1,5 +1,7 @@
 #include "engine/deshacer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -80,6 +82,14 @@ void CPila::soltarMemoria() noexcept {
 void CPila::vaciar() noexcept {
     soltarMemoria();
     tamanyo = 0;
+}
+
+void CPila::restaurar(std::int32_t total, std::span<const TipoEstado> cimas) {
+    vaciar();
+    const auto enMemoria =
+        static_cast<std::int32_t>(std::min<std::size_t>(cimas.size(), static_cast<std::size_t>(INT32_MAX)));
+    tamanyo = total > enMemoria ? total - enMemoria : 0;
+    for (const TipoEstado& e : cimas) apilar(e);
 }
 
 void CPila::setRespaldo(RespaldoPila* respaldo, std::int32_t enMemoria) noexcept {

@@ -2,6 +2,7 @@
 // Undo and redo: snapshots of the whole group and the round counter.
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "model/enemigo.h"
 
@@ -40,6 +41,10 @@ public:
     const TipoEstado* verCima() const noexcept { return cima != nullptr ? &cima->estado : nullptr; }
     std::int32_t getTamanyo() const noexcept { return tamanyo; }
     void vaciar() noexcept;
+    // The stack of a recovered fight: `total` snapshots, of which the newest
+    // `cimas` (bottom first) come into memory; the ones below them must be in
+    // the backing store at their positions.
+    void restaurar(std::int32_t total, std::span<const TipoEstado> cimas);
 
     // With `respaldo` (not owned; nullptr: none) at most `enMemoria` (1 or
     // more) snapshots stay in memory. Every snapshot below them must be in the

@@ -8,6 +8,7 @@
 //             a console, every journal line and the Markdown export are built;
 //             on a file SQLite finds sound, one more command is recorded and
 //             recovery then gives exactly the console's state and stacks.
+#include <algorithm>
 #include <cstring>
 
 #include "diario/diario.h"
@@ -46,9 +47,12 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     COMPROBAR(!diarioMarkdown(entradas, 0).empty());
     auto r = almacen->recuperar();
     if (!r) return;
-    COMPROBAR(r->deshacer.estados.size() == r->deshacer.marcas.size());
-    COMPROBAR(almacen->tamDeshacer() == static_cast<std::int32_t>(r->deshacer.estados.size()));
-    COMPROBAR(almacen->tamRehacer() == static_cast<std::int32_t>(r->rehacer.estados.size()));
+    for (const PilaGuardada* p : {&r->deshacer, &r->rehacer}) {
+        COMPROBAR(p->estados.size() == p->marcas.size());
+        COMPROBAR(p->tamanyo == static_cast<std::int32_t>(p->estados.size()));
+    }
+    COMPROBAR(almacen->tamDeshacer() == r->deshacer.tamanyo);
+    COMPROBAR(almacen->tamRehacer() == r->rehacer.tamanyo);
 
     EstadoConsola c;
     const std::int32_t seleccion = restaurarConsola(*r, c);
@@ -68,8 +72,15 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     COMPROBAR(otra.has_value());
     COMPROBAR(std::memcmp(&otra->estado.estado.enemigos, &c.grupo, sizeof(TipoGrupo)) == 0);
     COMPROBAR(otra->estado.estado.asalto == c.asalto.getAsalto());
-    COMPROBAR(static_cast<std::int32_t>(otra->deshacer.estados.size()) == c.pilaDeshacer.getTamanyo());
-    COMPROBAR(otra->rehacer.estados.empty());
+    COMPROBAR(otra->deshacer.tamanyo == c.pilaDeshacer.getTamanyo());
+    COMPROBAR(otra->rehacer.tamanyo == 0);
+    // Recovery with few snapshots in memory reads the same top of the stack.
+    const auto tope = almacen->recuperar(2);
+    COMPROBAR(tope.has_value() && tope->deshacer.tamanyo == otra->deshacer.tamanyo);
+    COMPROBAR(tope->deshacer.estados.size() == std::min<std::size_t>(2, otra->deshacer.estados.size()));
+    COMPROBAR(std::equal(tope->deshacer.estados.begin(), tope->deshacer.estados.end(),
+                         otra->deshacer.estados.end() - static_cast<std::ptrdiff_t>(tope->deshacer.estados.size()),
+                         [](const TipoEstado& a, const TipoEstado& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
 }
 
 }  // namespace

@@ -79,10 +79,10 @@ bool RegistroCombate::iniciar(const EstadoConsola& c, std::int32_t seleccion) {
         if (a->terminado()) continue;
         std::optional<Recuperacion> r;
         if (!pendiente_) {
-            // Recovery holds both stacks whole for a moment: a fight too long
-            // for the memory left is kept, not offered, and the console starts.
+            // Recovery holds only the newest snapshots, as a running console
+            // does; should even those not fit, the fight is kept, not offered.
             try {
-                r = a->recuperar();
+                r = a->recuperar(instantaneasEnMemoria);
             } catch (const std::bad_alloc&) {
                 avisos_ << QStringLiteral("No hay memoria para recuperar el combate de \"%1\"; se conserva sin abrir.")
                                .arg(QFileInfo(archivo).fileName());
@@ -154,6 +154,10 @@ std::optional<Recuperacion> RegistroCombate::adoptarPendiente() {
     if (!almacen_) {
         avisos_ << QStringLiteral("No se puede seguir el registro de combate \"%1\": %2")
                        .arg(archivo_, QString::fromStdString(error.detalle));
+        // Without the store the snapshots below those in memory are out of
+        // reach: the stacks start at the oldest one there is.
+        if (r)
+            for (PilaGuardada* p : {&r->deshacer, &r->rehacer}) p->tamanyo = static_cast<std::int32_t>(p->estados.size());
         return r;
     }
     respaldoDeshacer_.setAlmacen(almacen_.get());

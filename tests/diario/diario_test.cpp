@@ -282,6 +282,53 @@ TEST(Almacen, DanadoOMasNuevoNoSeAbre) {
     EXPECT_EQ(error.tipo, ErrorAlmacen::versionNueva);
 }
 
+// A database that holds anything besides the store's own tables could answer
+// anything (a trigger that empties a stack, a stack whose keys are no longer
+// its positions): it is refused as damaged, and a file of someone else's is
+// not written into.
+TEST(Almacen, EsquemaAjenoNoSeAbre) {
+    const char* const cambios[] = {
+        "CREATE TRIGGER t AFTER INSERT ON diario BEGIN DELETE FROM pila; END",
+        "DROP TABLE pila; CREATE TABLE pila(id INT PRIMARY KEY, marca INTEGER, estado BLOB)",
+        "CREATE TABLE otra(x)",
+        "CREATE VIEW v AS SELECT * FROM diario",
+        "DROP INDEX diario_deshecha",
+    };
+    for (const char* cambio : cambios) {
+        SCOPED_TRACE(cambio);
+        Fichero f;
+        {
+            ErrorAlmacen error;
+            auto a = AlmacenCombate::abrir(f.ruta(), error, false);
+            ASSERT_TRUE(a) << error.detalle;
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.ruta().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, cambio, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ErrorAlmacen error;
+        EXPECT_FALSE(AlmacenCombate::abrir(f.ruta(), error, false));
+        EXPECT_EQ(error.tipo, ErrorAlmacen::danada) << error.detalle;
+    }
+    {
+        Fichero f;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.ruta().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notas(texto)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ErrorAlmacen error;
+        EXPECT_FALSE(AlmacenCombate::abrir(f.ruta(), error, false));
+        EXPECT_EQ(error.tipo, ErrorAlmacen::danada);
+        ASSERT_EQ(sqlite3_open(f.ruta().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(DiarioPrueba, RegistrosAlteradosSeSaltanConSusVecinos) {
     for (int i = 0; i < 6; ++i) atacar(40 + i);
     const TipoGrupo antesDeDeshacer = c.grupo;
@@ -308,7 +355,9 @@ TEST_F(DiarioPrueba, RegistrosAlteradosSeSaltanConSusVecinos) {
     ASSERT_TRUE(r);
     // The state falls back to the one before the undo; the neighbours are all there.
     EXPECT_EQ(std::memcmp(&r->estado.estado.enemigos, &antesDeDeshacer, sizeof(TipoGrupo)), 0);
-    EXPECT_EQ(r->diario.size(), 8U);  // 9 recorded, the one with a garbled text left out
+    EXPECT_EQ(almacen->leerDiario().size(), 8U);  // 9 recorded, the one with a garbled text left out
+    EXPECT_EQ(r->ordenes, 7);                      // and the start-up is no command
+    EXPECT_EQ(r->deshacer.tamanyo, c.pilaDeshacer.getTamanyo() - 1);
     EXPECT_EQ(r->deshacer.estados.size(), static_cast<std::size_t>(c.pilaDeshacer.getTamanyo() - 1));
     EXPECT_EQ(r->rehacer.estados.size(), 1U);
     // The stack was closed up in the store too: recording goes on after it.

@@ -155,9 +155,10 @@ TEST(Recuperacion, TrasCaidaEnCualquierOrdenLoRecuperaTodo) {
         auto referencia = AlmacenCombate::abrir(limpio, error, false);
         ASSERT_TRUE(referencia);
         const std::vector<EntradaDiario> diarioEsperado = referencia->leerDiario();
-        ASSERT_EQ(r->diario.size(), diarioEsperado.size());
+        const std::vector<EntradaDiario> diario = almacen->leerDiario();
+        ASSERT_EQ(diario.size(), diarioEsperado.size());
         for (std::size_t i = 0; i < diarioEsperado.size(); ++i)
-            EXPECT_EQ(textoEntrada(r->diario[i]), textoEntrada(diarioEsperado[i]));
+            EXPECT_EQ(textoEntrada(diario[i]), textoEntrada(diarioEsperado[i]));
     }
     // The cut logs did lose commands now and then: the check above was not vacuous.
     EXPECT_GT(truncados, 5);
@@ -206,4 +207,21 @@ TEST(Recuperacion, SeSigueRegistrandoTrasRecuperar) {
     EXPECT_EQ(de_nuevo.asalto.getAsalto(), sigue.c.asalto.getAsalto());
     EXPECT_EQ(diferenciaPilas(de_nuevo.pilaDeshacer, sigue.c.pilaDeshacer, "deshacer"), "");
     EXPECT_EQ(diferenciaPilas(de_nuevo.pilaRehacer, sigue.c.pilaRehacer, "rehacer"), "");
+
+    // A long fight comes back with only its newest snapshots in memory; the
+    // ones below are read back from the store as they are undone.
+    const auto pocas = almacen->recuperar(3);
+    ASSERT_TRUE(pocas);
+    ASSERT_GT(pocas->deshacer.tamanyo, 3);
+    EXPECT_EQ(pocas->deshacer.estados.size(), 3U);
+    EstadoConsola acotada;
+    RespaldoAlmacen respaldoDeshacer(almacen.get(), 0), respaldoRehacer(almacen.get(), 1);
+    acotada.pilaDeshacer.setRespaldo(&respaldoDeshacer, 3);
+    acotada.pilaRehacer.setRespaldo(&respaldoRehacer, 3);
+    restaurarConsola(*pocas, acotada);
+    EXPECT_LE(acotada.pilaDeshacer.enMemoria(), 3);
+    EstadoConsola completa;
+    restaurarConsola(*r, completa);
+    EXPECT_EQ(diferenciaPilas(acotada.pilaDeshacer, completa.pilaDeshacer, "deshacer"), "");
+    EXPECT_EQ(diferenciaPilas(acotada.pilaRehacer, completa.pilaRehacer, "rehacer"), "");
 }
