@@ -1,11 +1,14 @@
 // The cost of the combat store on every command: the same command with and
 // without recording it, on the core and through the main window, and the
 // memory a long fight takes with the store (older snapshots on disk) and
-// without it (every snapshot in memory).
+// without it (every snapshot in memory), and the memory its recovery takes.
 //
 //   bench_registro [Google Benchmark flags]  the timings and their table rows
 //   bench_registro --memoria                 memory per command, each way in a fresh process
-// Internal mode: --memoria-orden con|sin     bytes of resident memory per attack
+// Internal modes: --memoria-orden con|sin    bytes of resident memory per attack
+//                 --escribir-combate ARCHIVO  an unfinished fight of 20 000 attacks
+//                 --memoria-recuperacion ARCHIVO acotada|entera
+//                                             peak bytes per command of recovering it
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -235,6 +240,62 @@ int memoriaOrden(std::string_view como) {
     return 0;
 }
 
+// ---- Recovery ----
+
+constexpr int ordenesRecuperacion = 20000;
+
+long long picoResidente() {
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.rfind("VmHWM:", 0) == 0) return std::stoll(linea.substr(6)) * 1024;
+    return -1;
+}
+
+// A fight of `ordenesRecuperacion` attacks in `archivo`, left unfinished;
+// prints 0 when it is all written.
+int escribirCombate(const char* archivo) {
+    Nucleo n(false);
+    ErrorAlmacen error;
+    auto almacen = AlmacenCombate::abrir(archivo, error, false);
+    bool bien = almacen != nullptr;
+    if (bien) {
+        DiarioCombate diario(*almacen);
+        bien = diario.comenzar(n.c, 1, 0);
+        for (int i = 0; bien && i < ordenesRecuperacion; ++i) {
+            if (i % 256 == 0) n.c.grupo[1].pv = 1000000;
+            const ResultadoAtaqueOrden r = BotonAtacarClick(n.c, n.tablas->tablaActiva, n.orden);
+            EntradaDiario e = entradaAtaque(n.orden, r);
+            bien = diario.anotar(n.c, 1, e);
+        }
+    }
+    std::printf("%d\n", bien ? 0 : 1);
+    return bien ? 0 : 1;
+}
+
+// Peak resident bytes per command of recovering that fight into a console,
+// holding as many snapshots as the running console does, or all of them.
+int memoriaRecuperacion(const char* archivo, std::string_view como) {
+    ErrorAlmacen error;
+    auto almacen = AlmacenCombate::abrir(archivo, error, false);
+    if (!almacen) return 1;
+    const std::size_t enMemoria =
+        como == "acotada" ? RegistroCombate::instantaneasEnMemoria : std::numeric_limits<std::size_t>::max();
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long long antes = banco::memoriaResidente();
+    {
+        EstadoConsola c;
+        RespaldoAlmacen deshacer(almacen.get(), 0), rehacer(almacen.get(), 1);
+        c.pilaDeshacer.setRespaldo(&deshacer, RegistroCombate::instantaneasEnMemoria);
+        c.pilaRehacer.setRespaldo(&rehacer, RegistroCombate::instantaneasEnMemoria);
+        const auto r = almacen->recuperar(enMemoria);
+        if (!r || r->deshacer.tamanyo < ordenesRecuperacion) return 1;
+        restaurarConsola(*r, c);
+    }
+    std::printf("%.1f\n", static_cast<double>(picoResidente() - antes) / ordenesRecuperacion);
+    return 0;
+}
+
 double enProcesoNuevo(const std::string& argumentos) {
     const QByteArray orden = (QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QLatin1String("' ") +
                               QString::fromStdString(argumentos) + QLatin1String(" 2>/dev/null"))
@@ -260,6 +321,16 @@ int memoria() {
                         "sizeof(TipoEstado)", bytes(estado), con / estado, "\u2264 0.1\u00d7", con / estado <= 0.1);
     banco::imprimirFila("Memoria por orden sin el registro (20 000 ataques por la ventana)", bytes(sin),
                         "sizeof(TipoEstado)", bytes(estado), sin / estado, "", true);
+
+    const std::string combate = QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString();
+    if (enProcesoNuevo("--escribir-combate '" + combate + "'") != 0) return 1;
+    const double acotada = enProcesoNuevo("--memoria-recuperacion '" + combate + "' acotada");
+    const double entera = enProcesoNuevo("--memoria-recuperacion '" + combate + "' entera");
+    banco::imprimirFila("Memoria para recuperar un combate de 20 000 \u00f3rdenes (pico, por orden)", bytes(acotada),
+                        "sizeof(TipoEstado)", bytes(estado), acotada / estado, "\u2264 0.1\u00d7",
+                        acotada / estado <= 0.1);
+    banco::imprimirFila("Memoria para recuperarlo con todas las instant\u00e1neas en memoria (pico, por orden)",
+                        bytes(entera), "sizeof(TipoEstado)", bytes(estado), entera / estado, "", true);
     return 0;
 }
 
@@ -274,5 +345,7 @@ int main(int argc, char** argv) {
     QApplication aplicacion(argumentosQt, argv);
     if (modo == "--memoria") return memoria();
     if (modo == "--memoria-orden" && argc > 2) return memoriaOrden(argv[2]);
+    if (modo == "--escribir-combate" && argc > 2) return escribirCombate(argv[2]);
+    if (modo == "--memoria-recuperacion" && argc > 3) return memoriaRecuperacion(argv[2], argv[3]);
     return comandos(argc, argv);
 }
