@@ -448,8 +448,13 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
         Sentencia s(db_, "SELECT id, marca, estado FROM pila ORDER BY id");
         if (!s) return std::nullopt;
         int leida = SQLITE_ROW;
+        std::int64_t anterior = std::numeric_limits<std::int64_t>::min();
         while ((leida = sqlite3_step(s.get())) == SQLITE_ROW) {
             const std::int64_t id = sqlite3_column_int64(s.get(), 0);
+            // Keys out of order are a damaged tree: nothing it says about the
+            // stacks, or any change written into it, can be relied on.
+            if (id <= anterior) return std::nullopt;
+            anterior = id;
             if (id < 0 || id >= clavePila(2, 0)) continue;
             const int pila = id >= clavePila(1, 0) ? 1 : 0;
             h.ultima[pila] = id;

@@ -41,6 +41,9 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
         COMPROBAR(error);
         return;
     }
+    // A damaged file is read without harm, but SQLite promises no consistent
+    // answers from it: the exact properties are checked on files found sound.
+    const bool sana = almacen->intacta();
     almacen->terminado();
     const std::vector<EntradaDiario> entradas = almacen->leerDiario();
     for (const EntradaDiario& e : entradas) COMPROBAR(!lineaEntrada(e).empty());
@@ -61,9 +64,7 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     diario.continuar(c, seleccion);
     Button2Click(c, 1);
     EntradaDiario e = entradaOrden("Detener hemorragia", 1);
-    // A damaged file is read without harm, but SQLite promises no consistent
-    // answers from it: the exact properties are checked on sound files.
-    if (!almacen->intacta()) return;
+    if (!sana) return;
     const std::int64_t mayor = almacen->ultimaEntrada();
     if (!diario.anotar(c, seleccion, e)) return;  // a database that takes no writes
     // Ids come in order unless the file already holds the largest one there is.

@@ -4,7 +4,8 @@
 # one on a copy of its seed corpus, so fuzz/corpus/ is never changed by a run.
 #
 #   bash scripts/fuzz.sh [SEGUNDOS]   fuzz each target SEGUNDOS seconds (60 by default)
-#   bash scripts/fuzz.sh --corto      replay every seed and fuzz 5 seconds each
+#   bash scripts/fuzz.sh --corto      replay every seed and fuzz 5 seconds each, from
+#                                     a fixed random seed so a failure can be run again
 #   bash scripts/fuzz.sh --fusionar [SEGUNDOS]
 #                                     as the first form, then add to fuzz/corpus/
 #                                     the inputs that reach new code (minimised)
@@ -15,9 +16,10 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 segundos=60
 fusionar=0
+semilla=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --corto) segundos=5 ;;
+    --corto) segundos=5; semilla=(-seed=1) ;;
     --fusionar) fusionar=1 ;;
     ''|*[!0-9]*) echo "uso: $0 [--corto | --fusionar] [SEGUNDOS]" >&2; exit 2 ;;
     *) segundos=$1 ;;
@@ -45,7 +47,7 @@ for objetivo in "${objetivos[@]}"; do
   echo "== $objetivo: $segundos s"
   # The seeds are run first (and count toward the time); new inputs go to the copy.
   if ! "$construccion/fuzz/$objetivo" -max_total_time="$segundos" -timeout=30 -rss_limit_mb=4096 \
-       -print_final_stats=1 -artifact_prefix="$hallazgos/" "$trabajo" 2>"$construccion/$objetivo.log"; then
+       -print_final_stats=1 ${semilla[@]+"${semilla[@]}"} -artifact_prefix="$hallazgos/" "$trabajo" 2>"$construccion/$objetivo.log"; then
     fallos=1
     grep -E "no se cumple|ERROR|SUMMARY|runtime error|Test unit written" "$construccion/$objetivo.log" || true
     echo "   $objetivo: hallazgo guardado en $hallazgos (registro: $construccion/$objetivo.log)"
