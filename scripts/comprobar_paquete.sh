@@ -46,13 +46,22 @@ grep -q "<release version=\"$version\"" /usr/share/metainfo/org.example.quelvard
 man -l /usr/share/man/man6/quelvard-console.6.gz >/dev/null
 
 # A normal user with a home of their own and no data folder yet.
-id -u "$usuario" >/dev/null 2>&1 || "${como[@]}" useradd -m -s /bin/sh "$usuario"
+# A user this check creates, it removes again with its home.
+creado=0
+if ! id -u "$usuario" >/dev/null 2>&1; then
+  "${como[@]}" useradd -m -s /bin/sh "$usuario"
+  creado=1
+fi
 casa=$(getent passwd "$usuario" | cut -d: -f6)
 "${como[@]}" rm -rf "$casa/.local/share/quelvard-console"
 partida="$casa/.local/share/quelvard-console/partida"
 informe=$(mktemp -d)
 chmod 777 "$informe"
-trap 'rm -rf "$informe"' EXIT
+limpiar() {
+  rm -rf "$informe"
+  if [ "$creado" -eq 1 ]; then "${como[@]}" userdel -r "$usuario" >/dev/null 2>&1 || true; fi
+}
+trap limpiar EXIT
 
 # Run as the user, on a virtual display: wait for the main window to be
 # mapped, note where the console works and what its window says, then end it.

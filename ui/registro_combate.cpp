@@ -78,6 +78,16 @@ bool RegistroCombate::iniciar(const EstadoConsola& c, std::int32_t seleccion) {
         }
         if (a->terminado()) continue;
         std::optional<Recuperacion> r;
+        // A fight that did not end is checked whole before it is offered
+        // (a fifth of a second for 20 000 commands): a damaged file could
+        // give back stacks that are not the fight's.
+        if (!pendiente_ && !a->intacta()) {
+            a.reset();
+            apartar(archivo, QStringLiteral("está dañado: SQLite encuentra errores en él"));
+            c1->unlock();
+            QFile::remove(archivo + QStringLiteral(".lock"));
+            continue;
+        }
         if (!pendiente_) {
             // Recovery holds only the newest snapshots, as a running console
             // does; should even those not fit, the fight is kept, not offered.

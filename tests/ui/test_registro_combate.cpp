@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -283,6 +285,76 @@ private slots:
         QCOMPARE(basesDeDatos(carpeta()).size(), 1);
         w->Ver_RegistroClick();
         QVERIFY(w->ventanaRegistro()->texto().contains(QStringLiteral("| Atacar [130]")));
+    }
+
+    void combateLargoSeRecuperaConPocasEnMemoria() {
+        // More commands than a console keeps in memory: recovery brings back
+        // only the newest snapshots, and undo reads the older ones back.
+        const int ordenes = RegistroCombate::instantaneasEnMemoria + 20;
+        QString inicio;
+        {
+            auto w = consola();
+            abrirYElegir(*w);
+            inicio = estadoVisible(*w);
+            for (int i = 0; i < ordenes; ++i) w->BotonEndAsaltoClick();
+        }
+        auto w = consola();
+        const Recuperacion* r = w->registro()->pendiente();
+        QVERIFY(r != nullptr);
+        QVERIFY(r->deshacer.tamanyo >= ordenes);
+        QCOMPARE(r->deshacer.estados.size(), static_cast<std::size_t>(RegistroCombate::instantaneasEnMemoria));
+        QCOMPARE(r->estado.estado.asalto, ordenes + 1);
+        AlAbrirse alAbrirse([](QWidget* modal) {
+            modal->findChild<QPushButton*>(QStringLiteral("BotonSi"))->click();
+        });
+        w->ofrecerRecuperacion();
+        QVERIFY(alAbrirse.abierta());
+        for (int i = 0; i < ordenes; ++i) DISPARAR(*w, "Editar_Deshacer");
+        QCOMPARE(estadoVisible(*w), inicio);
+    }
+
+    void combateDanadoSinTerminarSeAparta() {
+        {
+            auto w = consola();
+            abrirYElegir(*w);
+            atacar(*w, 40);
+        }
+        const QStringList bases = basesDeDatos(carpeta());
+        QCOMPARE(bases.size(), 1);
+        const QString archivo = carpeta() + QLatin1Char('/') + bases[0];
+        // The page of the states after each command made unreadable; the file
+        // still opens, and only a check of the whole file tells.
+        qint64 pagina = 0, tamPagina = 0;
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(archivo).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_stmt* s = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db,
+                                        "SELECT (SELECT rootpage FROM sqlite_schema WHERE name = 'actual'),"
+                                        " (SELECT page_size FROM pragma_page_size)",
+                                        -1, &s, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+            pagina = sqlite3_column_int64(s, 0);
+            tamPagina = sqlite3_column_int64(s, 1);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+        QVERIFY(pagina > 1 && tamPagina > 0);
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * tamPagina));
+            QCOMPARE(f.write(QByteArray(1, '\x00')), 1);
+        }
+        auto w = consola();
+        QVERIFY(w->registro()->pendiente() == nullptr);
+        w->ofrecerRecuperacion();
+        const QStringList mensajes = Dialogos::mensajesMostrados();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].contains(QStringLiteral("no se puede leer (está dañado")), qPrintable(mensajes[0]));
+        QVERIFY(QFile::exists(archivo + QStringLiteral(".danada")));
     }
 
     void noGuardaElCombateComoTerminado() {
