@@ -443,6 +443,9 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
     // newest `enMemoria` of each stack are kept: a long fight's history stays
     // in the store, where an undo reads it back.
     if (enMemoria == 0) enMemoria = 1;
+    // Trimmed in batches, not at every row: at most twice as many meanwhile.
+    const std::size_t lote =
+        enMemoria > std::numeric_limits<std::size_t>::max() / 2 ? std::numeric_limits<std::size_t>::max() : 2 * enMemoria;
     Huecos h;
     {
         Sentencia s(db_, "SELECT id, marca, estado FROM pila ORDER BY id");
@@ -469,7 +472,7 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
             ++p.tamanyo;
             p.estados.push_back(e->estado);
             p.marcas.push_back(sqlite3_column_int64(s.get(), 1));
-            if (p.estados.size() >= 2 * enMemoria) {
+            if (p.estados.size() >= lote) {
                 const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - enMemoria);
                 p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
                 p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
