@@ -183,15 +183,23 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         return nullptr;
     }
     {
-        Sentencia s(a->db_, "SELECT (SELECT count(*) FROM pila WHERE id < 1099511627776),"
-                            " (SELECT count(*) FROM pila WHERE id >= 1099511627776),"
-                            " (SELECT coalesce(max(id), 0) FROM diario)");
+        // A stack's size is its highest position plus one: found in the key's
+        // tree at once, where counting its rows would read the whole stack
+        // (a long fight's tens of megabytes, for every fight kept, at every
+        // start). Recovery closes up any gap before the sizes matter.
+        Sentencia s(a->db_,
+                    "SELECT coalesce((SELECT id + 1 FROM pila WHERE id >= 0 AND id < 1099511627776"
+                    " ORDER BY id DESC LIMIT 1), 0),"
+                    " coalesce((SELECT id - 1099511627775 FROM pila WHERE id >= 1099511627776 AND id < 2199023255552"
+                    " ORDER BY id DESC LIMIT 1), 0),"
+                    " (SELECT coalesce(max(id), 0) FROM diario)");
         if (!s || (r = sqlite3_step(s.get())) != SQLITE_ROW) {
             error = errorDe(a->db_, s ? r : sqlite3_errcode(a->db_), ErrorAlmacen::abrir);
             return nullptr;
         }
-        a->tam_[0] = static_cast<std::int32_t>(sqlite3_column_int64(s.get(), 0) & 0x7FFFFFFF);
-        a->tam_[1] = static_cast<std::int32_t>(sqlite3_column_int64(s.get(), 1) & 0x7FFFFFFF);
+        for (int p = 0; p < 2; ++p)
+            a->tam_[p] = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(sqlite3_column_int64(s.get(), p), 0, std::numeric_limits<std::int32_t>::max()));
         a->ultimaEntrada_ = sqlite3_column_int64(s.get(), 2);
     }
     a->insertarEntrada_ = a->preparar(
