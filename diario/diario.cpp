@@ -71,6 +71,18 @@ EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado,
     return e;
 }
 
+EntradaDiario entradaDeshacer() {
+    EntradaDiario e = entradaOrden("Deshacer", 0);
+    e.clase = ClaseEntrada::Deshacer;
+    return e;
+}
+
+EntradaDiario entradaRehacer() {
+    EntradaDiario e = entradaOrden("Rehacer", 0);
+    e.clase = ClaseEntrada::Rehacer;
+    return e;
+}
+
 EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden& r) {
     EntradaDiario e = entradaOrden("Atacar", r.detalle.enemigo, std::to_string(orden.tirada),
                                    utf8DesdeWin1252(textoDetalleAtaque(r.detalle)) + ". Resultado: " +

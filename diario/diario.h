@@ -60,6 +60,10 @@ EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r);
 // `campo` is the prompt's selector ("PV", "BD", "hemorragia", ...).
 EntradaDiario entradaAjuste(std::string_view campo, std::int32_t valor, int enemigo);
+// "Deshacer" and "Rehacer": entries of their own kind, which the store reads
+// to mark and unmark the entries they take back and bring again.
+EntradaDiario entradaDeshacer();
+EntradaDiario entradaRehacer();
 // Any other command, named as its menu entry or button names it.
 EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado = {}, std::string resultado = {});
 

@@ -298,11 +298,7 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
     }
     actualizarDeshacer();
     BotonEnemigoxClick();
-    if (hecho) {
-        EntradaDiario e = entradaOrden("Deshacer", 0);
-        e.clase = ClaseEntrada::Deshacer;
-        anotar(std::move(e));
-    }
+    if (hecho) anotar(entradaDeshacer());
 }
 
 void TInterfazPrincipal::Editar_RehacerClick() {
@@ -317,11 +313,7 @@ void TInterfazPrincipal::Editar_RehacerClick() {
     }
     actualizarDeshacer();
     BotonEnemigoxClick();
-    if (hecho) {
-        EntradaDiario e = entradaOrden("Rehacer", 0);
-        e.clase = ClaseEntrada::Rehacer;
-        anotar(std::move(e));
-    }
+    if (hecho) anotar(entradaRehacer());
 }
 
 // ---- Adjustments ----

@@ -79,15 +79,11 @@ protected:
     }
     EntradaDiario deshacer() {
         Editar_DeshacerClick(c);
-        EntradaDiario e = entradaOrden("Deshacer", 0);
-        e.clase = ClaseEntrada::Deshacer;
-        return anotar(e);
+        return anotar(entradaDeshacer());
     }
     EntradaDiario rehacer() {
         Editar_RehacerClick(c);
-        EntradaDiario e = entradaOrden("Rehacer", 0);
-        e.clase = ClaseEntrada::Rehacer;
-        return anotar(e);
+        return anotar(entradaRehacer());
     }
     // The undone marks of the journal, oldest first, as a string of 0 and 1.
     std::string marcas() {

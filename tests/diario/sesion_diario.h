@@ -115,18 +115,14 @@ public:
             case 7: case 8: case 9:
                 if (puedeDeshacer(c)) {
                     Editar_DeshacerClick(c);
-                    EntradaDiario e = entradaOrden("Deshacer", 0);
-                    e.clase = ClaseEntrada::Deshacer;
-                    return e;
+                    return entradaDeshacer();
                 }
                 Button2Click(c, enemigo);
                 return entradaOrden("Detener hemorragia", enemigo);
             case 10: case 11:
                 if (puedeRehacer(c)) {
                     Editar_RehacerClick(c);
-                    EntradaDiario e = entradaOrden("Rehacer", 0);
-                    e.clase = ClaseEntrada::Rehacer;
-                    return e;
+                    return entradaRehacer();
                 }
                 BotonArmaClick(c, enemigo);
                 return entradaOrden("Arma", enemigo);
