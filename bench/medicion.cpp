@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace quelvard::banco {
 
@@ -104,12 +105,14 @@ void imprimirFilas(const std::map<std::string, double>& tiempos, const std::vect
     }
 }
 
-long long memoriaResidente() {
+namespace {
+// A "Campo:   n kB" line of /proc/self/status, in bytes; -1 when missing.
+long long estadoDelProceso(std::string_view campo) {
     std::ifstream estado("/proc/self/status");
     std::string linea;
     while (std::getline(estado, linea)) {
-        if (linea.rfind("VmRSS:", 0) == 0) {
-            std::istringstream valores(linea.substr(6));
+        if (linea.rfind(campo, 0) == 0) {
+            std::istringstream valores(linea.substr(campo.size()));
             long long kib = 0;
             valores >> kib;
             return kib * 1024;
@@ -117,5 +120,10 @@ long long memoriaResidente() {
     }
     return -1;
 }
+}  // namespace
+
+long long memoriaResidente() { return estadoDelProceso("VmRSS:"); }
+
+long long picoResidente() { return estadoDelProceso("VmHWM:"); }
 
 }  // namespace quelvard::banco

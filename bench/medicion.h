@@ -34,5 +34,7 @@ std::string micros(double us);
 
 // Resident size of this process (VmRSS of /proc/self/status), in bytes.
 long long memoriaResidente();
+// Its peak since the start or since "5" was written to /proc/self/clear_refs (VmHWM).
+long long picoResidente();
 
 }  // namespace quelvard::banco

@@ -244,14 +244,6 @@ int memoriaOrden(std::string_view como) {
 
 constexpr int ordenesRecuperacion = 20000;
 
-long long picoResidente() {
-    std::ifstream estado("/proc/self/status");
-    std::string linea;
-    while (std::getline(estado, linea))
-        if (linea.rfind("VmHWM:", 0) == 0) return std::stoll(linea.substr(6)) * 1024;
-    return -1;
-}
-
 // A fight of `ordenesRecuperacion` attacks in `archivo`, left unfinished;
 // prints 0 when it is all written.
 int escribirCombate(const char* archivo) {
@@ -292,25 +284,13 @@ int memoriaRecuperacion(const char* archivo, std::string_view como) {
         if (!r || r->deshacer.tamanyo < ordenesRecuperacion) return 1;
         restaurarConsola(*r, c);
     }
-    std::printf("%.1f\n", static_cast<double>(picoResidente() - antes) / ordenesRecuperacion);
+    std::printf("%.1f\n", static_cast<double>(banco::picoResidente() - antes) / ordenesRecuperacion);
     return 0;
 }
 
-double enProcesoNuevo(const std::string& argumentos) {
-    const QByteArray orden = (QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QLatin1String("' ") +
-                              QString::fromStdString(argumentos) + QLatin1String(" 2>/dev/null"))
-                                 .toLocal8Bit();
-    FILE* p = ::popen(orden.constData(), "r");
-    if (p == nullptr) std::abort();
-    double valor = 0;
-    if (std::fscanf(p, "%lf", &valor) != 1) std::abort();
-    ::pclose(p);
-    return valor;
-}
-
 int memoria() {
-    const double con = enProcesoNuevo("--memoria-orden con");
-    const double sin = enProcesoNuevo("--memoria-orden sin");
+    const double con = banco::enProcesoNuevo("--memoria-orden con");
+    const double sin = banco::enProcesoNuevo("--memoria-orden sin");
     auto bytes = [](double b) {
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.0f B", b);
@@ -323,9 +303,9 @@ int memoria() {
                         "sizeof(TipoEstado)", bytes(estado), sin / estado, "", true);
 
     const std::string combate = QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString();
-    if (enProcesoNuevo("--escribir-combate '" + combate + "'") != 0) return 1;
-    const double acotada = enProcesoNuevo("--memoria-recuperacion '" + combate + "' acotada");
-    const double entera = enProcesoNuevo("--memoria-recuperacion '" + combate + "' entera");
+    if (banco::enProcesoNuevo("--escribir-combate '" + combate + "'") != 0) return 1;
+    const double acotada = banco::enProcesoNuevo("--memoria-recuperacion '" + combate + "' acotada");
+    const double entera = banco::enProcesoNuevo("--memoria-recuperacion '" + combate + "' entera");
     banco::imprimirFila("Memoria para recuperar un combate de 20 000 \u00f3rdenes (pico, por orden)", bytes(acotada),
                         "sizeof(TipoEstado)", bytes(estado), acotada / estado, "\u2264 0.1\u00d7",
                         acotada / estado <= 0.1);

@@ -107,20 +107,6 @@ double mediana(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Runs this program again with `argumentos` and reads the one number it prints.
-double enProcesoNuevo(const std::string& argumentos) {
-    const QByteArray orden = (QLatin1Char('\'') + QCoreApplication::applicationFilePath() + QLatin1String("' ") +
-                              QString::fromStdString(argumentos) + QLatin1String(" 2>/dev/null"))
-                                 .toLocal8Bit();
-    FILE* p = ::popen(orden.constData(), "r");
-    if (p == nullptr) std::abort();
-    double valor = -1;
-    if (std::fscanf(p, "%lf", &valor) != 1) valor = -1;
-    ::pclose(p);
-    if (valor < 0) std::abort();
-    return valor;
-}
-
 int arranque() {
     constexpr int veces = 7;
     // In this process, after one window has paid Qt's first-window costs,
@@ -146,8 +132,8 @@ int arranque() {
     // Each in a fresh process: what the user waits for, Qt's first window included.
     std::vector<double> completoFrio, vacioFrio;
     for (int i = 0; i < 5; ++i) {
-        completoFrio.push_back(enProcesoNuevo("--frio completo"));
-        vacioFrio.push_back(enProcesoNuevo("--frio vacio"));
+        completoFrio.push_back(banco::enProcesoNuevo("--frio completo"));
+        vacioFrio.push_back(banco::enProcesoNuevo("--frio vacio"));
     }
     const double cf = mediana(completoFrio), vf = mediana(vacioFrio);
     banco::imprimirFila("Arranque hasta la ventana principal mostrada (proceso nuevo)", banco::micros(cf),
@@ -176,7 +162,7 @@ int memoria() {
     Arranque a;
     a.medir();
     const double rss = static_cast<double>(banco::memoriaResidente());
-    const double vacia = enProcesoNuevo("--memoria-vacia");
+    const double vacia = banco::enProcesoNuevo("--memoria-vacia");
     auto mib = [](double b) {
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.1f MiB", b / (1024 * 1024));
