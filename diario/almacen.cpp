@@ -100,6 +100,14 @@ std::optional<EstadoCombate> columnaEstado(sqlite3_stmt* s, int i) {
     return leerEstado({static_cast<const std::uint8_t*>(p), static_cast<std::size_t>(n)});
 }
 
+// Keeps the newest `cuantas` snapshots of `p` (its size stays the stack's).
+void dejarLasUltimas(PilaGuardada& p, std::size_t cuantas) {
+    if (p.estados.size() <= cuantas) return;
+    const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - cuantas);
+    p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
+    p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
+}
+
 // A text column that must be text (or empty); false when it holds anything else.
 bool columnaTexto(sqlite3_stmt* s, int i, std::string& destino) {
     const int tipo = sqlite3_column_type(s, i);
@@ -480,22 +488,14 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
             ++p.tamanyo;
             p.estados.push_back(e->estado);
             p.marcas.push_back(sqlite3_column_int64(s.get(), 1));
-            if (p.estados.size() >= lote) {
-                const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - enMemoria);
-                p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
-                p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
-            }
+            if (p.estados.size() >= lote) dejarLasUltimas(p, enMemoria);
         }
         // A read that stopped on damage left records unread: they go, so none
         // of them comes back later.
         h.sinLeer = leida != SQLITE_DONE;
     }
-    for (PilaGuardada* p : {&r.deshacer, &r.rehacer})
-        if (p->estados.size() > enMemoria) {
-            const auto fuera = static_cast<std::ptrdiff_t>(p->estados.size() - enMemoria);
-            p->estados.erase(p->estados.begin(), p->estados.begin() + fuera);
-            p->marcas.erase(p->marcas.begin(), p->marcas.begin() + fuera);
-        }
+    dejarLasUltimas(r.deshacer, enMemoria);
+    dejarLasUltimas(r.rehacer, enMemoria);
     // Positions are contiguous from here on: a skipped record is closed up.
     // A fight whose stacks could not be closed up is not offered: the
     // snapshots an undo would read back would not be the ones it should.
