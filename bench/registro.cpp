@@ -4,7 +4,8 @@
 // without it (every snapshot in memory), and the memory its recovery takes.
 //
 //   bench_registro [Google Benchmark flags]  the timings and their table rows
-//   bench_registro --memoria                 memory per command, each way in a fresh process
+//   bench_registro --memoria                 memory per command, each way in a fresh process,
+//                                            and the check of a long unfinished fight
 // Internal modes: --memoria-orden con|sin    bytes of resident memory per attack
 //                 --escribir-combate ARCHIVO  an unfinished fight of 20 000 attacks
 //                 --memoria-recuperacion ARCHIVO acotada|entera
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/entorno_ventanas.h"
 #include "bench/grupo_combate.h"
@@ -288,6 +291,42 @@ int memoriaRecuperacion(const char* archivo, std::string_view como) {
     return 0;
 }
 
+// The check an unfinished fight passes before it is offered, against reading
+// the same file whole; both from the page cache, median of five.
+int comprobacion(const std::string& combate) {
+    constexpr int veces = 5;
+    auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> leer, comprobar;
+    std::vector<char> bloque(1 << 20);
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        std::ifstream archivo(combate, std::ios::binary);
+        while (archivo.read(bloque.data(), static_cast<std::streamsize>(bloque.size())) || archivo.gcount() > 0) {
+        }
+        leer.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e6);
+
+        ErrorAlmacen error;
+        auto almacen = AlmacenCombate::abrir(combate, error, false);
+        if (!almacen) return 1;
+        reloj.restart();
+        if (!almacen->intacta()) return 1;
+        comprobar.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e6);
+    }
+    auto ms = [](double v) {
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.1f ms", v);
+        return std::string(texto);
+    };
+    const double c = mediana(comprobar), l = mediana(leer);
+    banco::imprimirFila("Comprobar un combate de 20 000 \u00f3rdenes sin terminar antes de ofrecerlo", ms(c),
+                        "leer el archivo entero", ms(l), c / l, "", true);
+    return 0;
+}
+
 int memoria() {
     const double con = banco::enProcesoNuevo("--memoria-orden con");
     const double sin = banco::enProcesoNuevo("--memoria-orden sin");
@@ -311,7 +350,7 @@ int memoria() {
                         acotada / estado <= 0.1);
     banco::imprimirFila("Memoria para recuperarlo con todas las instant\u00e1neas en memoria (pico, por orden)",
                         bytes(entera), "sizeof(TipoEstado)", bytes(estado), entera / estado, "", true);
-    return 0;
+    return comprobacion(combate);
 }
 
 }  // namespace
