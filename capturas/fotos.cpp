@@ -40,6 +40,10 @@ T* control(QWidget& w, const char* nombre) {
 
 void escribir(QWidget& w, const char* campo, const QString& texto) { control<QLineEdit>(w, campo)->setText(texto); }
 void valor(QWidget& w, const char* campo, int v) { control<CampoNumerico>(w, campo)->setValor(v); }
+// Numeric fields typed in as a table of field and value.
+void valores(QWidget& w, std::initializer_list<std::pair<const char*, int>> campos) {
+    for (const auto& [campo, v] : campos) valor(w, campo, v);
+}
 void elegir(QWidget& w, const char* lista, const QString& item) {
     QComboBox* c = control<QComboBox>(w, lista);
     c->setCurrentIndex(c->findText(item));
@@ -109,41 +113,63 @@ QImage principalZonas(const QString& datos) {
     Mesa mesa(datos);
     mesa.atacarYTirarCritico();
     QWidget& w = mesa.principal();
-    const auto letra = [&w](char l, const char* control, Lado lado) { return marca(w, QString(QLatin1Char(l)), control, lado); };
-    return marcar(conMarco(w), {letra('A', "MainMenu1", Lado::dentroDerecha), letra('B', "PanelEnemigo8", Lado::dentroAbajo),
-                                letra('C', "BotonArma", Lado::esquina), letra('D', "LibroArmas", Lado::esquina),
-                                letra('E', "GroupBox2", Lado::dentroArriba), letra('F', "Label3", Lado::derecha),
-                                letra('G', "BotonTA1", Lado::izquierda), letra('H', "BarraEstado0", Lado::dentroDerecha)});
+    const auto letra = [&w](char l, const char* control, Lado lado) {
+        return marca(w, QString(QLatin1Char(l)), control, lado);
+    };
+    return marcar(conMarco(w),
+                  {letra('A', "MainMenu1", Lado::dentroDerecha), letra('B', "PanelEnemigo8", Lado::dentroAbajo),
+                   letra('C', "BotonArma", Lado::esquina), letra('D', "LibroArmas", Lado::esquina),
+                   letra('E', "GroupBox2", Lado::dentroArriba), letra('F', "Label3", Lado::derecha),
+                   letra('G', "BotonTA1", Lado::izquierda), letra('H', "BarraEstado0", Lado::dentroDerecha)});
+}
+
+// A control to number, and where its badge goes.
+struct Senyal {
+    const char* control;
+    Lado lado;
+};
+
+// The main window in the sample fight, cut around the controls of `zona`, with
+// the controls of `senyales` numbered from 1 in that order (the manual's legend
+// under the picture follows it).
+QImage zonaNumerada(const QString& datos, std::initializer_list<const char*> zona,
+                    std::initializer_list<Senyal> senyales) {
+    Mesa mesa(datos);
+    mesa.atacarYTirarCritico();
+    QWidget& w = mesa.principal();
+    QList<Marca> marcas;
+    for (const Senyal& s : senyales) marcas << numero(w, static_cast<int>(marcas.size()) + 1, s.control, s.lado);
+    return recorte(conMarco(w), alrededor(w, zona, 2), margenMarcas, marcas);
 }
 
 QImage zonaEnemigos(const QString& datos) {
-    Mesa mesa(datos);
-    mesa.atacarYTirarCritico();
-    QWidget& w = mesa.principal();
-    const QList<Marca> marcas = {
-        numero(w, 1, "BotonEnemigo2", Lado::arriba),       numero(w, 2, "PanelEnemigo3", Lado::dentroAbajo),
-        numero(w, 3, "PanelEnemigo7", Lado::dentroAbajo),  numero(w, 4, "BotonArma", Lado::abajo),
-        numero(w, 5, "BotonHemorragia", Lado::abajo),      numero(w, 6, "BotonPV", Lado::abajo),
-        numero(w, 7, "BotonAturdimiento", Lado::abajo),    numero(w, 8, "BotonModificadores", Lado::abajo),
-        numero(w, 9, "EditUltimoCritico", Lado::abajo)};
-    return recorte(conMarco(w), alrededor(w, {"BotonEnemigo1", "PanelEnemigo8", "EditUltimoCritico"}, 2), margenMarcas,
-                   marcas);
+    return zonaNumerada(datos, {"BotonEnemigo1", "PanelEnemigo8", "EditUltimoCritico"},
+                        {{"BotonEnemigo2", Lado::arriba},
+                         {"PanelEnemigo3", Lado::dentroAbajo},
+                         {"PanelEnemigo7", Lado::dentroAbajo},
+                         {"BotonArma", Lado::abajo},
+                         {"BotonHemorragia", Lado::abajo},
+                         {"BotonPV", Lado::abajo},
+                         {"BotonAturdimiento", Lado::abajo},
+                         {"BotonModificadores", Lado::abajo},
+                         {"EditUltimoCritico", Lado::abajo}});
 }
 
 QImage zonaAtaque(const QString& datos) {
-    Mesa mesa(datos);
-    mesa.atacarYTirarCritico();
-    QWidget& w = mesa.principal();
-    const QList<Marca> marcas = {
-        numero(w, 1, "LibroArmas", Lado::izquierda),      numero(w, 2, "GroupBox2", Lado::dentroArriba),
-        numero(w, 3, "GrupoParapeto", Lado::dentroArriba), numero(w, 4, "Label4", Lado::izquierda),
-        numero(w, 5, "BotonAtacar", Lado::derecha),       numero(w, 6, "ResultadoAtaque", Lado::derecha),
-        numero(w, 7, "EditCritico", Lado::abajo),         numero(w, 8, "BotonCritico", Lado::derecha),
-        numero(w, 9, "ResultadoCritico", Lado::dentroAbajo), numero(w, 10, "BotonS", Lado::izquierda),
-        numero(w, 11, "BotonA", Lado::izquierda),         numero(w, 12, "StaticText1", Lado::derecha),
-        numero(w, 13, "BotonEndAsalto", Lado::derecha)};
-    return recorte(conMarco(w), alrededor(w, {"LibroArmas", "Panel1", "BotonTA20", "BotonEndAsalto"}, 2), margenMarcas,
-                   marcas);
+    return zonaNumerada(datos, {"LibroArmas", "Panel1", "BotonTA20", "BotonEndAsalto"},
+                        {{"LibroArmas", Lado::izquierda},
+                         {"GroupBox2", Lado::dentroArriba},
+                         {"GrupoParapeto", Lado::dentroArriba},
+                         {"Label4", Lado::izquierda},
+                         {"BotonAtacar", Lado::derecha},
+                         {"ResultadoAtaque", Lado::derecha},
+                         {"EditCritico", Lado::abajo},
+                         {"BotonCritico", Lado::derecha},
+                         {"ResultadoCritico", Lado::dentroAbajo},
+                         {"BotonS", Lado::izquierda},
+                         {"BotonA", Lado::izquierda},
+                         {"StaticText1", Lado::derecha},
+                         {"BotonEndAsalto", Lado::derecha}});
 }
 
 QImage zonaAtacantes(const QString& datos) {
@@ -252,15 +278,10 @@ QImage asistenteGrupo(const QString& datos) {
     asistente->setNumPNJs(4);
     asistente->show();
     escribir(*asistente, "Raza", QStringLiteral("Orco"));
-    valor(*asistente, "EditNivel", 3);
-    valor(*asistente, "EditPV", 45);
-    valor(*asistente, "EditTA", 9);
     elegir(*asistente, "ComboArmaPrinc", QStringLiteral("Espada Corta"));
-    valor(*asistente, "EditBOprinc", 55);
     elegir(*asistente, "ComboArmaSec", QStringLiteral("Daga"));
-    valor(*asistente, "EditBOsec", 35);
-    valor(*asistente, "EditBD", 25);
-    valor(*asistente, "EditBDFija", 10);
+    valores(*asistente, {{"EditNivel", 3}, {"EditPV", 45}, {"EditTA", 9}, {"EditBOprinc", 55}, {"EditBOsec", 35},
+                         {"EditBD", 25}, {"EditBDFija", 10}});
     marcarCasilla(*asistente, "BoxEscudo", true);
     return conMarco(*asistente);
 }
@@ -269,15 +290,9 @@ QImage ventanaPatrones(const QString& datos) {
     Mesa mesa(datos);
     TVentanaPatrones* patrones = mesa.ventanas().ventanaPatrones;
     patrones->show();
-    valor(*patrones, "EditlimInfAp", 2);
-    valor(*patrones, "EditlimSupAp", 6);
     escribir(*patrones, "Raza", QStringLiteral("Huargo"));
-    valor(*patrones, "EditNivel", 4);
-    valor(*patrones, "EditPV", 60);
-    valor(*patrones, "EditTA", 3);
-    valor(*patrones, "EditBOprinc", 60);
-    valor(*patrones, "EditBD", 30);
-    marcarCasilla(*patrones, "BoxHemorragias", true);
+    valores(*patrones, {{"EditlimInfAp", 2}, {"EditlimSupAp", 6}, {"EditNivel", 4}, {"EditPV", 60}, {"EditTA", 3},
+                        {"EditBOprinc", 60}, {"EditBD", 30}});
     return conMarco(*patrones);
 }
 

@@ -3,11 +3,15 @@
 # Chromium, headless, 1280 pixels wide, one PNG of the whole page each, so the
 # pages can be looked at before they ship. Nothing is fetched: a fresh,
 # throwaway browser profile and no network services.
-#   bash manual/renderizar.sh [SALIDA]     (SALIDA: build/manual-renderizado by default)
+#   bash manual/renderizar.sh [SALIDA [CONSTRUCCION]]
+# SALIDA is build/manual-renderizado by default; the pages are those the build
+# folder CONSTRUCCION (build/ by default) makes, brought up to date first.
 # Needs chromium, chromium-driver and python3-selenium (scripts/instalar.sh).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 salida=$(realpath -m "${1:-$raiz/build/manual-renderizado}")
+construccion=$(realpath -m "${2:-$raiz/build}")
+cmake --build "$construccion" --target quelvard_manual >/dev/null
 mkdir -p "$salida"
 perfil=$(mktemp -d)
 trap 'rm -rf "$perfil"' EXIT
@@ -15,7 +19,7 @@ for programa in chromium chromedriver; do
   command -v "$programa" >/dev/null || { echo "Falta $programa: bash scripts/instalar.sh lo instala." >&2; exit 1; }
 done
 
-/usr/bin/python3 - "$raiz/manual" "$salida" "$perfil" <<'PYTHON'
+/usr/bin/python3 - "$construccion/manual/html" "$salida" "$perfil" <<'PYTHON'
 import base64, pathlib, sys, os
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service

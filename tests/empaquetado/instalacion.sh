@@ -51,17 +51,18 @@ zcat "$p/share/man/man6/quelvard-console.6.gz" | grep -q "^\.TH QUELVARD-CONSOLE
 zcat "$p/share/doc/quelvard-console/changelog.gz" | head -n 1 | grep -qF "quelvard-console ($version)" \
   || fallo "el changelog no empieza por la versión $version"
 
-# The manual, as manual/ holds it (pages, style sheet, pictures), readable by
-# everyone; the licence's text stays out (the copyright file points to it).
+# The manual: the pages of manual/indice.txt, the style sheet and the pictures
+# of manual/imagenes/, nothing else, readable by everyone; the licence's text
+# stays out (the copyright file points to Debian's).
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 manual="$p/share/doc/quelvard-console/manual"
-[ -f "$manual/index.html" ] || fallo "falta el manual"
-fuentes=$(cd "$raiz/manual" && find . -type f \( -name '*.html' -o -name '*.css' -o -name '*.png' \) | sort)
-copia=$(cd "$manual" && find . -type f | sort)
-[ "$fuentes" = "$copia" ] || fallo "el manual instalado no es el de manual/: $(diff <(echo "$fuentes") <(echo "$copia") | tr '\n' ' ')"
+esperado=$( { grep -v '^#' "$raiz/manual/indice.txt" | cut -d'|' -f1; echo estilo.css;
+              (cd "$raiz/manual" && ls imagenes/*.png); } | sort)
+instalado=$(cd "$manual" && find . -type f | sed 's|^\./||' | sort)
+[ "$esperado" = "$instalado" ] || fallo "el manual instalado no es el de manual/: $(diff <(echo "$esperado") <(echo "$instalado") | tr '\n' ' ')"
 while read -r archivo; do
   cmp -s "$raiz/manual/$archivo" "$manual/$archivo" || fallo "el manual instalado cambia $archivo"
-done <<< "$fuentes"
+done < <(cd "$raiz/manual" && ls estilo.css imagenes/*.png)
 ilegibles=$(find "$manual" \( -type f ! -perm -0444 \) -o \( -type d ! -perm -0555 \))
 [ -z "$ilegibles" ] || fallo "no todos pueden leer: $ilegibles"
 [ ! -e "$p/share/doc/quelvard-console/COPYING" ] || fallo "COPYING instalado junto al copyright"

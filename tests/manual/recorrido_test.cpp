@@ -1,7 +1,8 @@
-// Walks the manual as a reader would, from its first page: every page is
-// reached, every link and anchor leads somewhere, every picture is a PNG of
-// the size the picture program recorded, and nothing but the project's web
-// page is fetched from, or linked to, the network.
+// Walks the manual as a reader would, from its first page, in the build's copy
+// (the one F1 opens and the package installs): every page is reached, every
+// link and anchor leads somewhere, every picture is a PNG of the size the
+// picture program recorded, and nothing but the project's web page is fetched
+// from, or linked to, the network.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path carpeta = fs::path(QUELVARD_MANUAL_FUENTES);
+const fs::path carpeta = fs::path(QUELVARD_MANUAL_MONTADO);
+const fs::path fuentes = fs::path(QUELVARD_MANUAL_FUENTES);
 const std::string paginaWeb = "https://quelvard-console.example.org/";
 
 std::string leer(const fs::path& archivo) {
@@ -169,7 +171,7 @@ Png leerPng(const fs::path& archivo) {
 // The picture program's manifest: "archivo ancho alto" under imagenes/.
 std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> manifiesto() {
     std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> m;
-    std::istringstream in(leer(carpeta / "imagenes" / "manifiesto.txt"));
+    std::istringstream in(leer(fuentes / "imagenes" / "manifiesto.txt"));
     std::string linea;
     while (std::getline(in, linea)) {
         if (linea.empty() || linea[0] == '#') continue;
@@ -197,6 +199,10 @@ TEST(Manual, CadaPaginaSeAlcanzaDesdeLaPortada) {
     std::vector<std::string> sueltas;
     for (const auto& [p, contenido] : paginas())
         if (!vistas.count(p)) sueltas.push_back(p + ": ningún enlace lleva a esta página desde la portada");
+    // A page written but left out of indice.txt is not made at all.
+    for (const auto& e : fs::directory_iterator(fuentes / "paginas"))
+        if (e.path().extension() == ".html" && !paginas().count(e.path().filename().string()))
+            sueltas.push_back("paginas/" + e.path().filename().string() + ": no está en indice.txt");
     EXPECT_TRUE(sueltas.empty()) << lista(sueltas);
 }
 
