@@ -1,7 +1,7 @@
 // quelvard-capturas: makes the pictures of the manual from the console's real
-// windows (offscreen, with the fonts the tests use, so the same build gives the
-// same pictures) and writes their sizes into the manifest the manual's test
-// checks them against.
+// windows (offscreen, always with the same fonts, so the same build gives the
+// same pictures on any machine) and writes their sizes into the manifest the
+// manual's test checks them against.
 //
 //   quelvard-capturas SALIDA DATOS [ARCHIVO.png...]
 //   quelvard-capturas --comprobar SALIDA DATOS
@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QMap>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -96,10 +98,9 @@ int comprobar(const QString& salida, const QString& datos) {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) return uso();
-    // Always offscreen and always the same fonts: the pictures must not depend
-    // on the desktop this runs on. Nothing of the user's is read or written.
+    // Always offscreen: the pictures must not depend on the desktop this runs
+    // on. Nothing of the user's is read or written.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
     QTemporaryDir casa;
     if (!casa.isValid()) return 1;
     qputenv("HOME", QFile::encodeName(casa.path()));
@@ -121,6 +122,21 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quelvrad Console"));
     // A message box would wait for a click nobody gives.
     quelvard::Dialogos::setModoPrueba(true);
+    // The same letters on every machine: DejaVu Sans, and its condensed face
+    // for the windows' semi-condensed font (without it Qt would fall back to
+    // the normal width and every picture would change).
+    QFont letra(QStringLiteral("DejaVu Sans"));
+    letra.setPointSizeF(QApplication::font().pointSizeF());
+    QApplication::setFont(letra);
+    QFont estrecha = letra;
+    estrecha.setStretch(QFont::SemiCondensed);
+    if (QFontInfo(letra).family() != QLatin1String("DejaVu Sans") ||
+        !QFontInfo(estrecha).styleName().contains(QLatin1String("Condensed"))) {
+        std::fputs("Faltan las letras DejaVu Sans y DejaVu Sans Condensed (paquetes fonts-dejavu-core y "
+                   "fonts-dejavu-extra): las imágenes no serían las del manual.\n",
+                   stderr);
+        return 1;
+    }
 
     const bool soloComprobar = QByteArray(argv[1]) == "--comprobar";
     if (soloComprobar && argc != 4) return uso();
