@@ -192,7 +192,8 @@ QImage recorte(const QImage& imagen, const QRect& zona, int margen, const QList<
     QImage r(z.width() + 2 * (margen + bordeMarco), z.height() + 2 * (margen + bordeMarco), QImage::Format_ARGB32);
     r.fill(Qt::transparent);
     QPainter p(&r);
-    p.fillRect(QRect(margen, margen, z.width() + 2 * bordeMarco, z.height() + 2 * bordeMarco), QColor(0x80, 0x80, 0x80));
+    const QColor gris(0x80, 0x80, 0x80);
+    p.fillRect(QRect(margen, margen, z.width() + 2 * bordeMarco, z.height() + 2 * bordeMarco), gris);
     p.drawImage(margen + bordeMarco, margen + bordeMarco, imagen.copy(z));
     p.end();
     QList<Marca> movidas = marcas;

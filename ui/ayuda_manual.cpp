@@ -17,8 +17,8 @@ const QString primeraPagina = QStringLiteral("index.html");
 
 QString rutaManual(const QString& carpetaPrograma) {
     if (!carpetaMuestras(carpetaPrograma).isEmpty())
-        return QDir::cleanPath(carpetaPrograma + QStringLiteral("/../share/doc/") + QString::fromLatin1(nombreAplicacion) +
-                               QStringLiteral("/manual/") + primeraPagina);
+        return QDir::cleanPath(carpetaPrograma + QStringLiteral("/../share/doc/") +
+                               QString::fromLatin1(nombreAplicacion) + QStringLiteral("/manual/") + primeraPagina);
     return QDir::cleanPath(QStringLiteral(QUELVARD_MANUAL_CONSTRUCCION) + QLatin1Char('/') + primeraPagina);
 }
 

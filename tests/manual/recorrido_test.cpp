@@ -210,7 +210,8 @@ TEST(Manual, CadaEnlaceYCadaAnclaExisten) {
     std::vector<std::string> fallos;
     for (const auto& [p, pagina] : paginas()) {
         for (const auto& [ancla, veces] : pagina.anclas)
-            if (veces > 1) fallos.push_back(p + ": el ancla «" + ancla + "» está definida " + std::to_string(veces) + " veces");
+            if (veces > 1)
+                fallos.push_back(p + ": el ancla «" + ancla + "» está definida " + std::to_string(veces) + " veces");
         for (const Atributo& a : pagina.atributos) {
             if (!esDireccion(a) || a.etiqueta == "img") continue;
             if (tieneEsquema(a.valor)) continue;  // the test of network addresses judges these
@@ -269,7 +270,8 @@ TEST(Manual, CadaImagenEsUnPngDelTamanoAnotado) {
         if (!usadas.count(png)) fallos.push_back(png + ": ninguna página la muestra");
     }
     for (const auto& [archivo, tamanyo] : anotadas)
-        if (!fs::is_regular_file(carpeta / archivo)) fallos.push_back(archivo + ": anotada en el manifiesto, pero no existe");
+        if (!fs::is_regular_file(carpeta / archivo))
+            fallos.push_back(archivo + ": anotada en el manifiesto, pero no existe");
     EXPECT_TRUE(fallos.empty()) << lista(fallos);
 }
 
