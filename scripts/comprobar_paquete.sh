@@ -2,8 +2,8 @@
 # Checks the Debian package for real on this (throwaway) machine: installs it,
 # validates the menu entry and the metainfo, starts the installed console under
 # Xvfb as a normal user from /, checks that its main window comes up and that
-# it seeded the user's folder, then removes the package and checks that
-# nothing of it is left.
+# it seeded the user's folder, that the user can read the installed manual,
+# then removes the package and checks that nothing of it is left.
 #   bash scripts/comprobar_paquete.sh            builds the package with paquete.sh
 #   bash scripts/comprobar_paquete.sh CARPETA    packs the build folder CARPETA (already built)
 # Needs root or sudo.
@@ -102,10 +102,18 @@ for archivo in pstandar.ini Patrones.qvl; do
 done
 echo "La consola instalada abrió $(cat "$informe/titulo") y trabajó en $partida."
 
+# The manual F1 opens: there, and every page and picture readable by the user.
+manual=/usr/share/doc/quelvard-console/manual
+"${como[@]}" runuser -u "$usuario" -- test -r "$manual/index.html" || fallo "$usuario no puede leer $manual/index.html"
+ilegibles=$("${como[@]}" runuser -u "$usuario" -- find "$manual" \( ! -readable -o \( -type d ! -executable \) \) -print 2>&1)
+[ -z "$ilegibles" ] || fallo "$usuario no puede leer del manual: $ilegibles"
+echo "El manual instalado ($(find "$manual" -name '*.html' | wc -l) páginas, $(find "$manual" -name '*.png' | wc -l) imágenes) lo lee $usuario."
+
 "${como[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q quelvard-console >/dev/null
 ! dpkg-query -W -f='${Status}' quelvard-console 2>/dev/null | grep -q 'installed' || fallo "el paquete sigue instalado"
 for resto in /usr/games/quelvard-console /usr/lib/games/quelvard-console /usr/share/quelvard-console \
-             /usr/share/applications/quelvard-console.desktop /usr/share/doc/quelvard-console; do
+             /usr/share/applications/quelvard-console.desktop /usr/share/doc/quelvard-console \
+             /usr/share/doc-base/quelvard-console.quelvard-console; do
   [ ! -e "$resto" ] || fallo "queda $resto tras quitar el paquete"
 done
 echo "El paquete $(basename "$paquete") se instaló, funcionó y se quitó limpiamente."

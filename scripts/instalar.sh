@@ -6,6 +6,10 @@ paquetes=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translat
 faltan=()
 # Making the Debian package and checking it installed.
 paquetes+=(dpkg-dev lintian desktop-file-utils appstream x11-utils)
+# The manual's pictures are made with DejaVu Sans and its condensed face, the
+# same on every machine (capturas/); its pages are looked at in a real browser
+# (manual/renderizar.sh).
+paquetes+=(fonts-dejavu-extra chromium chromium-driver python3-selenium)
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
 done

@@ -27,6 +27,7 @@
 #include <system_error>
 
 #include "quelvard_version.h"
+#include "ui/ayuda_manual.h"
 #include "ui/campo_numerico.h"
 #include "ui/interfaz_dibujos.h"
 #include "ui/libro_paginas.h"
@@ -500,6 +501,9 @@ void TInterfazPrincipal::crearMenu() {
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
+    // The local manual, as desktop programs open theirs with F1.
+    accion(ayuda, "Ayuda_Manual", QStringLiteral("Manual"), &TInterfazPrincipal::Ayuda_ManualClick,
+           QKeySequence(Qt::Key_F1));
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
            &TInterfazPrincipal::Ayuda_AyudadeQuelvardConsoleClick, sinAtajo);
     accion(ayuda, "Ayuda_Sobre", QStringLiteral("Acerca de..."), &TInterfazPrincipal::Ayuda_SobreClick, sinAtajo);
@@ -511,6 +515,8 @@ const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const 
     if (!informeTablas_) informeTablas_ = revisionTablas_.get();
     return *informeTablas_;
 }
+
+void TInterfazPrincipal::Ayuda_ManualClick() { abrirManual(this, QCoreApplication::applicationDirPath()); }
 
 void TInterfazPrincipal::Ayuda_TablasEnUsoClick() {
     if (ventanaTablas_ == nullptr) ventanaTablas_ = new TVentanaTablas(this);

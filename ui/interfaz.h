@@ -155,6 +155,8 @@ public:
     void Archivo_OpcionesClick();
     void Ayuda_SobreClick();
     void Ayuda_AyudadeQuelvardConsoleClick();
+    // "Manual" (F1): the local manual in the default browser (ui/ayuda_manual.h).
+    void Ayuda_ManualClick();
     // "Tablas en uso…": where each table came from, and the refused files' errors.
     void Ayuda_TablasEnUsoClick();
     // The table files of the folder tablas/, read again on a second thread

@@ -2,7 +2,8 @@
 # Installs the build folder $1 into a temporary prefix and checks the tree:
 # every file in its place, the console bound to the private libtablas.so of
 # that prefix through its RUNPATH, the samples beside it, the version $2 in
-# the metainfo and the manual pages, and the menu entry and metainfo valid.
+# the metainfo and the manual pages, the manual as manual/ holds it, and the
+# menu entry and metainfo valid.
 # $3 is 1 when the table tool is built.
 set -euo pipefail
 construccion=$1 version=$2 herramienta=$3
@@ -18,7 +19,8 @@ esperados=(games/quelvard-console lib/games/quelvard-console/libtablas.so
            share/icons/hicolor/scalable/apps/quelvard-console.svg
            share/metainfo/org.example.quelvard_console.metainfo.xml
            share/man/man6/quelvard-console.6.gz
-           share/doc/quelvard-console/copyright share/doc/quelvard-console/changelog.gz)
+           share/doc/quelvard-console/copyright share/doc/quelvard-console/changelog.gz
+           share/doc/quelvard-console/manual/index.html share/doc-base/quelvard-console.quelvard-console)
 for lado in 16 22 24 32 48 64 128 256; do
   esperados+=("share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png")
 done
@@ -48,6 +50,22 @@ zcat "$p/share/man/man6/quelvard-console.6.gz" | grep -q "^\.TH QUELVARD-CONSOLE
   || fallo "la página de manual no lleva la versión $version"
 zcat "$p/share/doc/quelvard-console/changelog.gz" | head -n 1 | grep -qF "quelvard-console ($version)" \
   || fallo "el changelog no empieza por la versión $version"
+
+# The manual: the pages of manual/indice.txt, the style sheet and the pictures
+# of manual/imagenes/, nothing else, readable by everyone; the licence's text
+# stays out (the copyright file points to Debian's).
+raiz=$(cd "$(dirname "$0")/../.." && pwd)
+manual="$p/share/doc/quelvard-console/manual"
+esperado=$( { grep -v '^#' "$raiz/manual/indice.txt" | cut -d'|' -f1; echo estilo.css;
+              (cd "$raiz/manual" && ls imagenes/*.png); } | sort)
+instalado=$(cd "$manual" && find . -type f | sed 's|^\./||' | sort)
+[ "$esperado" = "$instalado" ] || fallo "el manual instalado no es el de manual/: $(diff <(echo "$esperado") <(echo "$instalado") | tr '\n' ' ')"
+while read -r archivo; do
+  cmp -s "$raiz/manual/$archivo" "$manual/$archivo" || fallo "el manual instalado cambia $archivo"
+done < <(cd "$raiz/manual" && ls estilo.css imagenes/*.png)
+ilegibles=$(find "$manual" \( -type f ! -perm -0444 \) -o \( -type d ! -perm -0555 \))
+[ -z "$ilegibles" ] || fallo "no todos pueden leer: $ilegibles"
+[ ! -e "$p/share/doc/quelvard-console/COPYING" ] || fallo "COPYING instalado junto al copyright"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$p/share/applications/quelvard-console.desktop"

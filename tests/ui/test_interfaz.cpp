@@ -175,8 +175,8 @@ private slots:
             {QStringLiteral("Menu_Ver"),
              {"Ver_Registro=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]"}},
             {QStringLiteral("Menu_Ayuda"),
-             {"Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]",
-              QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
+             {"Ayuda_Manual=Manual[F1]", "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]",
+              "Ayuda_Sobre=Acerca de...[]", QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
         };
         const QStringList titulos = {QStringLiteral("&Archivo"), QStringLiteral("E&ditar"), QStringLiteral("&Generación"),
                                      QStringLiteral("&Enemigo"), QStringLiteral("&Ver"),
