@@ -156,12 +156,15 @@ TEST(Ordenes, UsoYErroresDeUso) {
         bool enSalida;
     } casos[] = {
         {{}, h::malUso, "uso: quelvard-tablas", false},
-        {{"ayuda"}, h::bien, "exportar CARPETA", true},
+        {{"ayuda"}, h::bien, "exportar [--sobrescribir] CARPETA", true},
         {{"borrar", "x"}, h::malUso, "orden desconocida «borrar»", false},
-        {{"exportar"}, h::malUso, "uso: quelvard-tablas exportar CARPETA", false},
+        {{"exportar"}, h::malUso, "uso: quelvard-tablas exportar [--sobrescribir] CARPETA", false},
         {{"comprobar", "a", "b"}, h::malUso, "uso: quelvard-tablas comprobar CARPETA", false},
-        {{"comprobar", "/no/existe/ninguna"}, h::conErrores, "no es una carpeta", false},
+        {{"comprobar", "/no/existe/ninguna"}, h::malUso, "no existe esa carpeta", false},
+        {{"comprobar", "/etc/hostname"}, h::malUso, "no es una carpeta", false},
         {{"exportar", "/proc/no-se-puede"}, h::conErrores, "no se puede crear la carpeta", false},
+        {{"exportar", "--sobrescribir"}, h::malUso, "uso: quelvard-tablas exportar [--sobrescribir] CARPETA", false},
+        {{"exportar", "a", "b"}, h::malUso, "uso: quelvard-tablas exportar", false},
     };
     for (const auto& caso : casos) {
         const Salida s = ejecutar(caso.argumentos);
