@@ -23,7 +23,7 @@ raiz=$(cd "$aqui/../../.." && pwd)
 construccion=${1:-$raiz/build}
 programa="$construccion/herramienta_tablas/quelvard-tablas"
 [ -x "$programa" ] || cmake --build "$construccion" --target quelvard-tablas >/dev/null
-command -v soffice >/dev/null || { echo "falta soffice (apt-get install libreoffice-calc-nogui)" >&2; exit 1; }
+bash "$raiz/scripts/instalar.sh" --hoja-de-calculo
 
 temporal=$(mktemp -d)
 trap 'rm -rf "$temporal"' EXIT
