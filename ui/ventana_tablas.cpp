@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -247,8 +248,17 @@ void TVentanaTablas::BotonCrearClick() {
         detalles += QStringLiteral("Ya existían y no se han tocado: %1.\n").arg(lista(x.dejados));
     }
     if (!x.iguales.empty()) detalles += QStringLiteral("Ya estaban, iguales: %1.\n").arg(lista(x.iguales));
-    for (const std::string& e : x.errores) detalles += QStringLiteral("No se ha podido escribir %1\n").arg(utf8(e));
-    if (x.errores.empty())
+    QString errorCarpeta;
+    for (const std::string& e : x.errores) {
+        // "name: reason", the name empty for the folder itself.
+        if (e.rfind(": ", 0) == 0)
+            errorCarpeta = utf8(e.substr(2));
+        else
+            detalles += utf8(e) + QLatin1Char('\n');
+    }
+    if (!errorCarpeta.isEmpty())
+        texto = QStringLiteral("No se han podido crear las tablas en %1: %2.").arg(carpeta_, errorCarpeta);
+    else if (x.errores.empty())
         texto += QStringLiteral(" Edítelas con una hoja de cálculo y pulse «Recargar tablas» para usarlas.");
     else
         texto += QStringLiteral(" Algunos archivos no se han podido escribir: los detalles dicen cuáles y por qué.");
@@ -262,7 +272,10 @@ void TVentanaTablas::BotonCrearClick() {
 
 void TVentanaTablas::BotonAbrirClick() {
     if (!QDir(carpeta_).exists() && !QDir().mkpath(carpeta_)) {
-        const QString texto = QStringLiteral("No se ha podido crear la carpeta %1.").arg(carpeta_);
+        const QString texto = QFileInfo::exists(carpeta_)
+                                  ? QStringLiteral("%1 es un archivo, no una carpeta: no se puede abrir como carpeta.")
+                                        .arg(carpeta_)
+                                  : QStringLiteral("No se ha podido crear la carpeta %1.").arg(carpeta_);
         decir(texto);
         Dialogos::error(this, titulo, texto);
         return;

@@ -431,6 +431,31 @@ private slots:
         QCOMPARE(w.informeTablas().usos[1].origen, a::Origen::archivo);
     }
 
+    // A file called "tablas" where the folder should be: one line at
+    // start-up, and the buttons say what they cannot do.
+    void tablasQueEsUnArchivo() {
+        Carpeta carpeta;
+        escribir(carpeta.ruta(QStringLiteral("tablas")), "no soy una carpeta\n");
+        TInterfazPrincipal w(proveedorReal());
+        const QString rutaTablas = QDir(carpeta.camino()).canonicalPath() + QStringLiteral("/tablas");
+        QCOMPARE(textoTablasRechazadas(w.informeTablas()),
+                 QStringLiteral("La carpeta de tablas %1: no es una carpeta sino un archivo: las tablas propias van "
+                                "dentro de una carpeta con este nombre; se usan las tablas integradas.")
+                     .arg(rutaTablas));
+        TVentanaTablas v(&w);
+        v.mostrarInforme(w.informeTablas());
+        v.BotonCrearClick();
+        QCOMPARE(Dialogos::mensajesMostrados(),
+                 QStringList{QStringLiteral("Quelvard Console|No se han podido crear las tablas en %1: no es una "
+                                            "carpeta, sino un archivo.")
+                                 .arg(rutaTablas)});
+        v.BotonAbrirClick();
+        QCOMPARE(v.textoAccion(),
+                 QStringLiteral("%1 es un archivo, no una carpeta: no se puede abrir como carpeta.").arg(rutaTablas));
+        QCOMPARE(Dialogos::mensajesMostrados().size(), 1);
+        QCOMPARE(leer(carpeta.ruta(QStringLiteral("tablas"))), QByteArray("no soy una carpeta\n"));
+    }
+
     // The whole start-up with one bad file among good ones: one message after
     // the splash has gone, naming the file; every error in its details; the
     // good files are in use.
