@@ -1116,33 +1116,31 @@ EstadoCarpeta revisarCarpeta(const std::string& carpeta) noexcept {
     EstadoCarpeta e;
     try {
         e.ruta = carpeta;
+        // The folder as a whole cannot serve: one message, and no table is read.
+        const auto noSirve = [&e](EstadoCarpeta::Tipo tipo, std::string texto, const char* breve) {
+            e.tipo = tipo;
+            e.avisos.push_back({"", std::move(texto), true, breve});
+            return e;
+        };
         struct stat datos {};
         if (::stat(carpeta.c_str(), &datos) != 0) {
             const int error = errno;
             if (error == ENOENT || error == ENOTDIR) return e;
-            e.tipo = EstadoCarpeta::Tipo::ilegible;
-            e.avisos.push_back({"",
-                                "no se puede llegar a la carpeta (" + textoErrorSistema(error) +
-                                    "): se usan las tablas integradas",
-                                true, "no se puede leer"});
-            return e;
+            return noSirve(EstadoCarpeta::Tipo::ilegible,
+                           "no se puede llegar a la carpeta (" + textoErrorSistema(error) +
+                               "): se usan las tablas integradas",
+                           "no se puede leer");
         }
-        if (!S_ISDIR(datos.st_mode)) {
-            e.tipo = EstadoCarpeta::Tipo::noCarpeta;
-            e.avisos.push_back({"",
-                                "no es una carpeta sino un archivo: las tablas propias van dentro de una carpeta "
-                                "con este nombre; se usan las tablas integradas",
-                                true, "no es una carpeta"});
-            return e;
-        }
-        if (::access(carpeta.c_str(), X_OK) != 0) {
-            e.tipo = EstadoCarpeta::Tipo::ilegible;
-            e.avisos.push_back({"",
-                                "no se puede entrar en la carpeta (" + textoErrorSistema(errno) +
-                                    "): no se lee ninguna de sus tablas; se usan las integradas",
-                                true, "no se puede leer"});
-            return e;
-        }
+        if (!S_ISDIR(datos.st_mode))
+            return noSirve(EstadoCarpeta::Tipo::noCarpeta,
+                           "no es una carpeta sino un archivo: las tablas propias van dentro de una carpeta con este "
+                           "nombre; se usan las tablas integradas",
+                           "no es una carpeta");
+        if (::access(carpeta.c_str(), X_OK) != 0)
+            return noSirve(EstadoCarpeta::Tipo::ilegible,
+                           "no se puede entrar en la carpeta (" + textoErrorSistema(errno) +
+                               "): no se lee ninguna de sus tablas; se usan las integradas",
+                           "no se puede leer");
         e.tipo = EstadoCarpeta::Tipo::carpeta;
         int quedan = 10000;
         explorar(carpeta, "", 0, e, quedan);
