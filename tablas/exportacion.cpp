@@ -74,10 +74,11 @@ int escribirTodo(int fd, const std::string& texto) {
 // Writes `texto` as `ruta` whole or not at all: errno, or 0; EEXIST when
 // `ruta` appeared while it was written and may not be replaced.
 int escribirArchivo(const std::string& ruta, const std::string& texto, bool sobrescribir) {
+    // Hidden, beside it: ".ataque-daga.csv.temporal-1234".
     const fs::path destino(ruta);
-    const std::string temporal =
-        (destino.parent_path() / ("." + destino.filename().string() + ".temporal-" + std::to_string(::getpid())))
-            .string();
+    std::string oculto(1, '.');
+    oculto.append(destino.filename().string()).append(".temporal-").append(std::to_string(::getpid()));
+    const std::string temporal = (destino.parent_path() / oculto).string();
     const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = escribirTodo(fd, texto);

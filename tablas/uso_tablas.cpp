@@ -54,30 +54,6 @@ std::string absoluta(const std::string& carpeta) {
     return ec ? carpeta : ruta.lexically_normal().string();
 }
 
-// Reads every file the folder lets be read; `origen` says what a good one is.
-template <typename Origenes>
-InformeTablas leerCarpeta(const std::string& carpeta, std::array<TablaLeida, numTablas>& leidas, Origenes origen) {
-    InformeTablas informe;
-    informe.carpeta = absoluta(carpeta);
-    informe.estadoCarpeta = revisarCarpeta(informe.carpeta);
-    for (int i = 0; i < numTablas; ++i) {
-        UsoTabla& uso = informe.usos[static_cast<std::size_t>(i)];
-        uso.ruta = informe.carpeta + "/" + std::string(tablas[static_cast<std::size_t>(i)].archivo);
-        if (!informe.estadoCarpeta.seLee()) continue;
-        TablaLeida& leida = leidas[static_cast<std::size_t>(i)];
-        leida = leerTabla(informe.carpeta, i);
-        if (leida.ausente) continue;
-        uso.resultado = leida.resultado;
-        if (!uso.resultado.valido()) {
-            uso.origen = Origen::rechazado;
-            continue;
-        }
-        uso.origen = origen(leida, i);
-        if (uso.origen == Origen::archivo) uso.filas = leida.filas;
-    }
-    return informe;
-}
-
 bool mismoTexto(const char* x, const char* y) { return std::strcmp(x != nullptr ? x : "", y != nullptr ? y : "") == 0; }
 
 template <typename Tabla>
@@ -115,44 +91,68 @@ std::unique_ptr<Tabla> tablaVacia() {
 }  // namespace
 
 InformeTablas revisarTablas(const std::string& carpeta, const TablasCombate& cargadas) {
-    std::array<TablaLeida, numTablas> leidas;
-    return leerCarpeta(carpeta, leidas, [&cargadas](const TablaLeida& leida, int i) {
-        return esLaCargada(leida, i, cargadas) ? Origen::archivo : Origen::noUsado;
-    });
+    InformeTablas informe;
+    informe.carpeta = absoluta(carpeta);
+    informe.estadoCarpeta = revisarCarpeta(informe.carpeta);
+    for (int i = 0; i < numTablas; ++i) {
+        UsoTabla& uso = informe.usos[static_cast<std::size_t>(i)];
+        uso.ruta = informe.carpeta + "/" + std::string(tablas[static_cast<std::size_t>(i)].archivo);
+        if (!informe.estadoCarpeta.seLee()) continue;
+        TablaLeida leida = leerTabla(informe.carpeta, i);
+        if (leida.ausente) continue;
+        uso.origen = !leida.usable()                  ? Origen::rechazado
+                     : esLaCargada(leida, i, cargadas) ? Origen::archivo
+                                                       : Origen::noUsado;
+        uso.resultado = std::move(leida.resultado);
+        if (uso.origen == Origen::archivo) uso.filas = std::move(leida.filas);
+    }
+    return informe;
 }
 
 bool recargarTablas(const std::string& carpeta, TablasCombate& t, int tipo, Recarga& recarga) noexcept {
-    try {
-        std::array<TablaLeida, numTablas> leidas;
-        Recarga nueva;
-        nueva.informe = leerCarpeta(carpeta, leidas, [](const TablaLeida&, int) { return Origen::archivo; });
-        // Every buffer first: nothing is touched if one cannot be had.
-        auto ataques = std::make_unique_for_overwrite<TipoTablaAtaque[]>(numTablasAtaque);
-        auto corte = tablaVacia<TipoTablaCritico>();
-        auto aplastamiento = tablaVacia<TipoTablaCritico>();
-        auto perforacion = tablaVacia<TipoTablaCritico>();
-        auto gc = tablaVacia<TipoTablaCriticoGC>();
-
-        for (int i = 0; i < numTablasAtaque; ++i) llenarAtaque(leidas[static_cast<std::size_t>(i)], i, &ataques[i]);
-        llenarCriticos(leidas[tablaCorte], tablaCorte, corte.get());
-        llenarCriticos(leidas[tablaAplastamiento], tablaAplastamiento, aplastamiento.get());
-        llenarCriticos(leidas[tablaPerforacion], tablaPerforacion, perforacion.get());
-        llenarCriticosGC(leidas[tablaGC], gc.get());
-
-        for (int i = 0; i < numTablasAtaque; ++i) {
-            nueva.cambiadas[static_cast<std::size_t>(i)] =
-                std::memcmp(&ataques[i], &t.tablasArma[i], sizeof(TipoTablaAtaque)) != 0;
-            t.tablasArma[i] = ataques[i];
+    // Whatever happens below, the active critical table ends on the stored
+    // texts of now: the old ones may have been freed.
+    struct Activa {
+        TablasCombate& t;
+        int tipo;
+        ~Activa() {
+            t.criticosActivos = tipo == 2 ? t.criticosAplastamiento : tipo == 3 ? t.criticosPerforacion : t.criticosCorte;
         }
-        // The active critical table shares the old texts: it is copied again
-        // right after they are freed.
-        nueva.cambiadas[tablaCorte] = reemplazar(t.criticosCorte, *corte);
-        nueva.cambiadas[tablaAplastamiento] = reemplazar(t.criticosAplastamiento, *aplastamiento);
-        nueva.cambiadas[tablaPerforacion] = reemplazar(t.criticosPerforacion, *perforacion);
-        nueva.cambiadas[tablaGC] = reemplazar(t.criticosGCriaturas, *gc);
-        t.criticosActivos = tipo == 2   ? t.criticosAplastamiento
-                            : tipo == 3 ? t.criticosPerforacion
-                                        : t.criticosCorte;
+    } activa{t, tipo};
+    try {
+        Recarga nueva;
+        InformeTablas& informe = nueva.informe;
+        informe.carpeta = absoluta(carpeta);
+        informe.estadoCarpeta = revisarCarpeta(informe.carpeta);
+        // One buffer of each kind, reused: a table at a time is read, filled
+        // and put in place, so no more memory is taken than at start-up.
+        auto ataque = std::make_unique_for_overwrite<TipoTablaAtaque>();
+        auto criticos = tablaVacia<TipoTablaCritico>();
+        auto gc = tablaVacia<TipoTablaCriticoGC>();
+        for (int i = 0; i < numTablas; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            UsoTabla& uso = informe.usos[k];
+            uso.ruta = informe.carpeta + "/" + std::string(tablas[k].archivo);
+            TablaLeida leida;
+            if (informe.estadoCarpeta.seLee()) leida = leerTabla(informe.carpeta, i);
+            uso.origen = leida.ausente ? Origen::proveedor : leida.usable() ? Origen::archivo : Origen::rechazado;
+            if (i < numTablasAtaque) {
+                llenarAtaque(leida, i, ataque.get());
+                nueva.cambiadas[k] = std::memcmp(ataque.get(), &t.tablasArma[i], sizeof(TipoTablaAtaque)) != 0;
+                if (nueva.cambiadas[k]) t.tablasArma[i] = *ataque;
+            } else if (i == tablaGC) {
+                llenarCriticosGC(leida, gc.get());
+                nueva.cambiadas[k] = reemplazar(t.criticosGCriaturas, *gc);
+            } else {
+                llenarCriticos(leida, i, criticos.get());
+                TipoTablaCritico& guardada = i == tablaCorte           ? t.criticosCorte
+                                             : i == tablaAplastamiento ? t.criticosAplastamiento
+                                                                       : t.criticosPerforacion;
+                nueva.cambiadas[k] = reemplazar(guardada, *criticos);
+            }
+            uso.resultado = std::move(leida.resultado);
+            if (uso.origen == Origen::archivo) uso.filas = std::move(leida.filas);
+        }
         recarga = std::move(nueva);
         return true;
     } catch (...) {

@@ -49,8 +49,9 @@ InformeTablas revisarTablas(const std::string& carpeta, const TablasCombate& car
 // down (`tipo` 1 S, 2 K, 3 P, as the critical command copies it; 4 GC, which
 // copies none, gets corte as at start-up), so no text of the old tables stays
 // anywhere. `tablaActiva` is left: the caller shows the weapon page again.
-// When memory runs out before the tables are touched, returns false and
-// changes nothing.
+// One table at a time is read and put in place, with no more memory than
+// start-up takes; should memory run out, returns false: every table is then
+// whole, the new one or the one before, and `recarga` is left as it was.
 struct Recarga {
     InformeTablas informe;
     std::array<bool, numTablas> cambiadas{};  // the table's contents differ from before

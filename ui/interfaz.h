@@ -167,7 +167,8 @@ public:
     // file or built in, without calling the provider; the weapon page shown is
     // activated again and the active critical table copied again. The group,
     // the round, the selection, the undo stacks and the journal stay; the
-    // journal records the reload. False, and nothing changed, when memory ran out.
+    // journal records the reload. False when memory ran out on the way (each
+    // table is then whole, the new one or the one before).
     bool recargarTablas();
 
     // Text of status panel 0, 1 or 2.

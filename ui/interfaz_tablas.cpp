@@ -56,10 +56,12 @@ bool TInterfazPrincipal::recargarTablas() {
     // The start-up's second reading compares with the tables: it ends first.
     const std::string carpeta = informeTablas().carpeta;
     a::Recarga recarga;
-    if (!a::recargarTablas(carpeta, *tablas_, tipoPulsado(), recarga)) return false;
+    const bool hecho = a::recargarTablas(carpeta, *tablas_, tipoPulsado(), recarga);
     // As when the game master shows the page: its new table, and the flank
-    // and back boxes by the page's rule.
+    // and back boxes by the page's rule (some tables may be new even when
+    // memory ran out on the way).
     LibroArmasChange(LibroArmas->currentIndex());
+    if (!hecho) return false;
     std::string resumen = a::resumenRecarga(recarga);
     informeTablas_ = std::move(recarga.informe);
     anotar(entradaOrden("Tablas recargadas", 0, {}, std::move(resumen)));

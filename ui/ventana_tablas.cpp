@@ -293,9 +293,15 @@ void TVentanaTablas::BotonAbrirClick() {
 void TVentanaTablas::BotonRecargarClick() {
     const std::optional<a::InformeTablas> informe = acciones_.recargar ? acciones_.recargar() : std::nullopt;
     if (!informe) {
-        const QString texto = QStringLiteral("No se han podido recargar las tablas: falta memoria. Siguen las de antes.");
+        const QString texto = QStringLiteral("No se han podido recargar todas las tablas: falta memoria. La lista "
+                                             "dice de dónde sale cada una.");
         decir(texto);
         Dialogos::error(this, titulo, texto);
+        try {
+            if (acciones_.revisar) mostrarInforme(acciones_.revisar());
+        } catch (...) {
+            // Not even that: the list stays as it was.
+        }
         return;
     }
     mostrarInforme(*informe);
