@@ -1,9 +1,6 @@
 #include "herramienta_tablas/ordenes.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <system_error>
