@@ -129,6 +129,7 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
     // An origin is read whole: wrapped onto more lines, never cut short.
     ListaTablas->setWordWrap(true);
     ListaTablas->setTextElideMode(Qt::ElideNone);
+    ListaTablas->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     capas->addWidget(ListaTablas, 3);
 
     LabelErrores = new QLabel(QStringLiteral("Errores y avisos de los archivos y de la carpeta:"), this);
@@ -207,7 +208,6 @@ void TVentanaTablas::mostrarInforme(const a::InformeTablas& informe) {
                        propios;
     }
     ListaTablas->resizeColumnToContents(0);
-    ListaTablas->resizeRowsToContents();
     TextoErrores->setPlainText(errores.isEmpty() ? QStringLiteral("Ninguno.") : errores);
 
     QString estado;
