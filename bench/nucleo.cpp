@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +25,10 @@
 #include "files/archivo_grupo.h"
 #include "generation/generacion.h"
 #include "generation/patrones.h"
-#include "herramienta_tablas/ordenes.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
 #include "simulacion/simulacion.h"
+#include "tablas/exportacion.h"
 #include "tablas/uso_tablas.h"
 
 using namespace quelvard;
@@ -493,8 +492,8 @@ public:
     EnCarpetaConTablas() : anterior_(std::filesystem::current_path()) {
         const std::filesystem::path trabajo = carpeta() / "con-tablas";
         std::filesystem::create_directories(trabajo);
-        std::ostringstream nada;
-        if (herramienta::exportar((trabajo / "tablas").string(), nada, nada) != herramienta::bien) std::abort();
+        const auto hecho = archivos_tablas::exportarTablas((trabajo / "tablas").string(), false);
+        if (!hecho.errores.empty()) std::abort();
         std::filesystem::current_path(trabajo);
     }
     ~EnCarpetaConTablas() { std::filesystem::current_path(anterior_); }
@@ -526,6 +525,22 @@ void BM_RevisarTablas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RevisarTablas);
+
+// "Recargar tablas" with the same files: the console reads each file once and
+// fills its tables again (the built-in table where a file is missing), freeing
+// the old critical texts, without the provider.
+void BM_RecargarTablas(benchmark::State& state) {
+    const EnCarpetaConTablas en;
+    const auto tablas = cargarTablas(proveedorReal());
+    archivos_tablas::Recarga recarga;
+    for (auto _ : state) {
+        if (!archivos_tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
+        for (const auto& uso : recarga.informe.usos)
+            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+        benchmark::DoNotOptimize(&recarga);
+    }
+}
+BENCHMARK(BM_RecargarTablas);
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--memoria") return memoria();
@@ -565,6 +580,8 @@ int main(int argc, char** argv) {
          "cargarTablas con las tablas integradas", 3.0, 0},
         {"Revisi\u00f3n de las 23 tablas tras cargarTablas (en un segundo hilo)", "BM_RevisarTablas",
          "BM_CargarTablas", "cargarTablas con las tablas integradas", 0, 0},
+        {"Recargar tablas: las 23 tablas en archivos, sin el proveedor", "BM_RecargarTablas",
+         "BM_CargarTablasDeCarpeta", "cargarTablas con las 23 tablas en archivos", 1.2, 0},
         {"Leer un archivo de grupo", "BM_LeerGrupo", "BM_LeerBruto", "open + read + close", 0, 0},
         {"Escribir un archivo de grupo", "BM_EscribirGrupo", "BM_EscribirBruto", "open + write + fsync + close", 0,
          0},

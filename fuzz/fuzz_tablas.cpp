@@ -1,6 +1,9 @@
 // A table file: any bytes read as an attack table, a critical table and the
-// large-creature table. Whatever is accepted is written back and read again
-// to the same table; whatever is refused says where, within the file.
+// large-creature table, whichever separator its header row uses and whether
+// it is UTF-8 or Windows-1252. Whatever is accepted is written back with each
+// separator, in UTF-8 with and without the byte order mark and in
+// Windows-1252, and read again to the same table; whatever is refused says
+// where, within the file.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,37 +27,72 @@ void comprobarMensajes(const a::Resultado& r, std::string_view texto) {
         for (const a::Mensaje& m : *lista) {
             COMPROBAR(m.linea >= 0 && m.linea <= lineas + 1);
             COMPROBAR(m.columna >= 0 && static_cast<std::size_t>(m.columna) <= texto.size() + 22);
+            // A row is never below its line, and is named only where it is not the line.
+            COMPROBAR(m.fila == 0 || (m.fila >= 1 && m.fila < m.linea));
             COMPROBAR(!m.texto.empty());
         }
-    COMPROBAR(r.errores.size() <= a::maximoErrores && r.avisos.size() <= a::maximoAvisos);
-    COMPROBAR(r.valido() == (r.errores.empty() && r.erroresOmitidos == 0));
+    COMPROBAR(r.valido() == r.errores.empty());
+    COMPROBAR(a::csv::separadores.find(r.separador) != std::string_view::npos);
+}
+
+// The same table written in every way a spreadsheet may save it: `escribir`
+// writes it with a separator; `leer` reads a text and says whether it gave
+// the same table.
+template <typename Escribir, typename Leer>
+void enCadaForma(Escribir escribir, Leer leer) {
+    for (const char separador : a::csv::separadores) {
+        std::string escrito;
+        escribir(escrito, separador);
+        COMPROBAR(leer(escrito, separador, a::Codificacion::utf8));
+        COMPROBAR(leer(std::string(a::marcaUtf8) + escrito, separador, a::Codificacion::utf8ConMarca));
+        std::string win1252;
+        COMPROBAR(a::win1252DesdeUtf8(escrito, win1252));
+        // Windows-1252 bytes that happen to be UTF-8 too are read as UTF-8, as they must.
+        if (!a::csv::esUtf8(win1252)) COMPROBAR(leer(win1252, separador, a::Codificacion::windows1252));
+    }
+}
+
+// Rows by their first value, within one severity, none over another.
+void comprobarFilas(const std::vector<a::RangoFila>& filas) {
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        COMPROBAR(filas[i].desde <= filas[i].hasta && filas[i].fila >= 2);
+        if (i > 0 && filas[i].gravedad == filas[i - 1].gravedad) COMPROBAR(filas[i].desde > filas[i - 1].hasta);
+        if (i > 0) COMPROBAR(filas[i].gravedad >= filas[i - 1].gravedad);
+    }
 }
 
 void ataque(std::string_view texto) {
     auto tabla = std::make_unique<TipoTablaAtaque>();
-    const a::Resultado r = a::leerAtaque(texto, *tabla);
+    std::vector<a::RangoFila> filas;
+    const a::Resultado r = a::leerAtaque(texto, *tabla, &filas);
     comprobarMensajes(r, texto);
     if (!r.valido()) return;
+    comprobarFilas(filas);
+    COMPROBAR(!filas.empty() && filas.front().gravedad == 0);
     for (const TipoResultadoAtaque& c : tabla->celdas) {
         COMPROBAR(c.hueco[0] == 0 && c.hueco[1] == 0);
         COMPROBAR((c.tipoCritico == 0) == (c.gravedadCritico == 0));
         COMPROBAR(c.tipoCritico <= 3 && c.gravedadCritico <= 5);
     }
-    std::string escrito;
-    COMPROBAR(a::escribirAtaque(*tabla, escrito));
     auto otra = std::make_unique<TipoTablaAtaque>();
-    COMPROBAR(a::leerAtaque(escrito, *otra).valido());
-    COMPROBAR(std::memcmp(tabla.get(), otra.get(), sizeof(TipoTablaAtaque)) == 0);
+    enCadaForma([&](std::string& escrito, char separador) { COMPROBAR(a::escribirAtaque(*tabla, escrito, separador)); },
+                [&](const std::string& escrito, char separador, a::Codificacion codificacion) {
+                    const a::Resultado leido = a::leerAtaque(escrito, *otra);
+                    return leido.valido() && leido.separador == separador && leido.codificacion == codificacion &&
+                           std::memcmp(tabla.get(), otra.get(), sizeof(TipoTablaAtaque)) == 0;
+                });
 }
 
 void criticos(std::string_view texto, a::Clase clase) {
     std::vector<a::EntradaLeida> entradas;
-    const a::Resultado r = a::leerCriticos(texto, clase, entradas);
+    std::vector<a::RangoFila> filas;
+    const a::Resultado r = a::leerCriticos(texto, clase, entradas, &filas);
     comprobarMensajes(r, texto);
     if (!r.valido()) {
         COMPROBAR(entradas.empty());
         return;
     }
+    comprobarFilas(filas);
     COMPROBAR(entradas.size() == (clase == a::Clase::criticoGC ? 1255u : 500u));
     std::vector<TipoContenidoCritico> buffer(entradas.size());
     for (std::size_t i = 0; i < entradas.size(); ++i) {
@@ -64,11 +102,13 @@ void criticos(std::string_view texto, a::Clase clase) {
         buffer[i] = {e.texto.data(), e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
                      e.hemorragia,   e.modificador, e.muereEn,        e.efectoAdicional};
     }
-    std::string escrito;
-    a::escribirCriticos(buffer.data(), clase, escrito);
     std::vector<a::EntradaLeida> otra;
-    COMPROBAR(a::leerCriticos(escrito, clase, otra).valido());
-    COMPROBAR(otra == entradas);
+    enCadaForma([&](std::string& escrito, char separador) { a::escribirCriticos(buffer.data(), clase, escrito, separador); },
+                [&](const std::string& escrito, char separador, a::Codificacion codificacion) {
+                    const a::Resultado leido = a::leerCriticos(escrito, clase, otra);
+                    return leido.valido() && leido.separador == separador && leido.codificacion == codificacion &&
+                           otra == entradas;
+                });
 }
 
 }  // namespace
@@ -79,15 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     // The first cells are enough for the writer's property; all of them would
     // make a whole table cost thousands of readings.
     std::size_t revisadas = 0;
-    if (!a::csv::analizar(texto, documento))
+    if (!a::csv::analizar(texto, documento, a::csv::separadorDe(texto)))
         for (const auto& registro : documento.registros)
             for (const auto& campo : registro.campos) {
                 if (++revisadas > 64) break;
+                COMPROBAR(registro.fila >= 1 && registro.fila <= registro.linea);
                 COMPROBAR(campo.valor.data() != nullptr || campo.valor.empty());
                 std::string otra;
                 a::csv::escribirCampo(otra, campo.valor);
                 a::csv::Documento leido;
-                COMPROBAR(!a::csv::analizar(otra, leido));
+                COMPROBAR(!a::csv::analizar(otra, leido, a::csv::separadorDe(otra)));
                 const auto& r = leido.registros;
                 COMPROBAR(campo.valor.empty() ||
                           (r.size() == 1 && r[0].campos.size() == 1 && r[0].campos[0].valor == campo.valor));

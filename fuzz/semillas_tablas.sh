@@ -44,4 +44,16 @@ cabecera_criticos="Gravedad,Desde,Hasta,Texto,PV extra,Asaltos aturdido,Asaltos 
   for c in Normal Mágica Mithril Sagrada Exterm.; do printf '%s,1,251,Golpe,1,0,0,0,0,0,-1,0\n' "$c"; done
 } >"$destino/gc_pequena.csv"
 : >"$destino/vacio"
+
+# Semicolons and tabs (no text of an attack table holds a comma), Windows-1252.
+sed 's/,/;/g' "$destino/ataque_pequena.csv" >"$destino/ataque_punto_y_coma.csv"
+sed 's/,/\t/g' "$destino/ataque_pequena.csv" >"$destino/ataque_tabuladores.csv"
+iconv -f UTF-8 -t WINDOWS-1252 "$destino/criticos_pequena.csv" >"$destino/criticos_pequena_1252.csv"
+iconv -f UTF-8 -t WINDOWS-1252 "$destino/gc_pequena.csv" | sed 's/,/;/g' >"$destino/gc_1252_punto_y_coma.csv"
+hojas="$raiz/tests/tablas/hoja_calculo"
+head -c 2500 "$hojas/castellano/criticos-corte.csv" >"$destino/calc_castellano_criticos"
+head -c 2500 "$hojas/tabuladores/ataque-daga.csv" >"$destino/calc_tabuladores_ataque"
+head -c 2500 "$hojas/desde_xlsx/criticos-corte.csv" >"$destino/calc_xlsx_criticos"
+head -c 2500 "$hojas/doble_conversion/criticos-corte.csv" >"$destino/calc_doble_conversion"
+head -c 1500 "$hojas/marca_mal_leida/ataque-daga.csv" >"$destino/calc_marca_mal_leida"
 echo "semillas de fuzz_tablas: $(ls "$destino" | wc -l) en $destino"

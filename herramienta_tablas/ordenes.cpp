@@ -1,9 +1,6 @@
 #include "herramienta_tablas/ordenes.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -11,8 +8,8 @@
 #include "model/tablas.h"
 #include "simulacion/simulacion.h"
 #include "tablas/archivos_tablas.h"
+#include "tablas/exportacion.h"
 #include "tablas/llenado.h"
-#include "tablas/reglas.h"
 
 namespace quelvard::herramienta {
 
@@ -28,80 +25,62 @@ std::string unir(const std::string& carpeta, std::string_view archivo) {
     return ruta;
 }
 
-bool escribir(const std::string& ruta, const std::string& contenido, std::ostream& errores) {
-    std::ofstream f(ruta, std::ios::binary | std::ios::trunc);
-    f.write(contenido.data(), static_cast<std::streamsize>(contenido.size()));
-    f.close();
-    if (!f) {
-        errores << ruta << ": no se puede escribir\n";
-        return false;
-    }
-    return true;
+void imprimir(std::ostream& salida, const std::string& ruta, const a::Mensaje& m, bool aviso) {
+    salida << ruta << ':' << m.linea << ':' << m.columna << ": " << (aviso ? "aviso: " : "");
+    if (m.fila > 0) salida << "fila " << m.fila << " de la hoja: ";
+    salida << m.texto << '\n';
 }
 
-// A built-in critical table, its malloc'd texts freed with it.
-template <typename Tabla>
-struct Criticos {
-    std::unique_ptr<Tabla> tabla = std::make_unique<Tabla>();
-    Criticos() { std::fill(std::begin(tabla->entradas), std::end(tabla->entradas), TipoContenidoCritico{}); }
-    ~Criticos() {
-        for (auto& e : tabla->entradas) std::free(e.texto);
-    }
-    Criticos(const Criticos&) = delete;
-    Criticos& operator=(const Criticos&) = delete;
-};
-
-void imprimir(std::ostream& salida, const std::string& ruta, const a::Mensaje& m, bool aviso) {
-    salida << ruta << ':' << m.linea << ':' << m.columna << ": " << (aviso ? "aviso: " : "") << m.texto << '\n';
+void lista(std::ostream& salida, const std::vector<std::string>& nombres) {
+    for (std::size_t i = 0; i < nombres.size(); ++i) salida << (i == 0 ? "" : ", ") << nombres[i];
 }
 
 }  // namespace
 
-int exportar(const std::string& carpeta, std::ostream& salida, std::ostream& errores) {
-    std::error_code ec;
-    fs::create_directories(carpeta, ec);
-    if (ec || !fs::is_directory(carpeta, ec)) {
-        errores << carpeta << ": no se puede crear la carpeta\n";
-        return conErrores;
+int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida, std::ostream& errores) {
+    const a::Exportacion x = a::exportarTablas(carpeta, sobrescribir);
+    for (const std::string& error : x.errores) {
+        const auto dosPuntos = error.find(": ");
+        const std::string nombre = error.substr(0, dosPuntos);
+        errores << (nombre.empty() ? carpeta : unir(carpeta, nombre)) << error.substr(dosPuntos) << '\n';
     }
-    bool todo = true;
-    for (int i = 0; i < a::numTablas; ++i) {
-        const a::DescripcionTabla& d = a::tablas[static_cast<std::size_t>(i)];
-        std::string texto;
-        if (d.clase == a::Clase::ataque) {
-            auto tabla = std::make_unique<TipoTablaAtaque>();
-            tablas::generarTablaAtaque(static_cast<tablas::Arma>(i), *tabla);
-            if (!a::escribirAtaque(*tabla, texto)) {
-                errores << unir(carpeta, d.archivo) << ": la tabla integrada tiene celdas que el formato no admite\n";
-                todo = false;
-            }
-        } else if (d.clase == a::Clase::critico) {
-            Criticos<TipoTablaCritico> c;
-            tablas::generarCriticos(i == a::tablaCorte ? corte : i == a::tablaAplastamiento ? aplastamiento : perforacion,
-                                    *c.tabla);
-            a::escribirCriticos(c.tabla->entradas, d.clase, texto);
-        } else {
-            Criticos<TipoTablaCriticoGC> c;
-            tablas::generarCriticosGC(*c.tabla);
-            a::escribirCriticos(c.tabla->entradas, d.clase, texto);
-        }
-        todo = escribir(unir(carpeta, d.archivo), texto, errores) && todo;
+    for (const std::string& nombre : x.dejados)
+        errores << unir(carpeta, nombre)
+                << ": ya existe y es distinto del que se escribiría; no se ha tocado (--sobrescribir lo sustituye)\n";
+    if (!x.escritos.empty()) {
+        salida << (sobrescribir ? "Escritos en " : "Escritos (nuevos) en ") << carpeta << ": ";
+        lista(salida, x.escritos);
+        salida << '\n';
     }
-    todo = escribir(unir(carpeta, "LEEME.txt"), a::leeme(), errores) && todo;
-    if (!todo) return conErrores;
-    salida << "Escritas las " << a::numTablas << " tablas integradas y LEEME.txt en " << carpeta << '\n';
-    return bien;
+    if (!x.iguales.empty()) {
+        salida << "Ya estaban, iguales: ";
+        lista(salida, x.iguales);
+        salida << '\n';
+    }
+    if (!x.dejados.empty()) salida << "Sin tocar, porque ya existían: " << x.dejados.size() << '\n';
+    return x.completa() ? bien : conErrores;
 }
 
 int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& errores) {
-    std::error_code ec;
-    if (!fs::is_directory(carpeta, ec)) {
+    const a::EstadoCarpeta estado = a::revisarCarpeta(carpeta);
+    if (estado.tipo == a::EstadoCarpeta::Tipo::ausente) {
+        errores << carpeta << ": no existe esa carpeta\n";
+        return malUso;
+    }
+    if (estado.tipo == a::EstadoCarpeta::Tipo::noCarpeta) {
         errores << carpeta << ": no es una carpeta\n";
-        return conErrores;
+        return malUso;
     }
     int deArchivo = 0, integradas = 0, rechazadas = 0;
     std::size_t avisos = 0;
-    for (int i = 0; i < a::numTablas; ++i) {
+    bool erroresCarpeta = false;
+    for (const a::AvisoCarpeta& aviso : estado.avisos) {
+        salida << (aviso.ruta.empty() ? carpeta : unir(carpeta, aviso.ruta)) << ":0:0: "
+               << (aviso.error ? "" : "aviso: ") << aviso.texto << '\n';
+        erroresCarpeta = erroresCarpeta || aviso.error;
+        if (!aviso.error) ++avisos;
+    }
+    for (int i = 0; i < a::numTablas && estado.seLee(); ++i) {
         const std::string ruta = unir(carpeta, a::tablas[static_cast<std::size_t>(i)].archivo);
         const a::TablaLeida leida = a::leerTabla(carpeta, i);
         if (leida.ausente) {
@@ -110,39 +89,35 @@ int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& er
         }
         const a::Resultado& r = leida.resultado;
         for (const a::Mensaje& m : r.errores) imprimir(salida, ruta, m, false);
-        if (r.erroresOmitidos > 0) salida << ruta << ": y " << r.erroresOmitidos << " errores más\n";
         for (const a::Mensaje& m : r.avisos) imprimir(salida, ruta, m, true);
-        if (r.avisosOmitidos > 0) salida << ruta << ": y " << r.avisosOmitidos << " avisos más\n";
-        avisos += r.avisos.size() + r.avisosOmitidos;
+        avisos += r.avisos.size();
         if (r.valido())
             ++deArchivo;
         else
             ++rechazadas;
     }
-    // A misspelt name would silently leave the built-in table in use.
-    std::vector<std::string> desconocidos;
-    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-        const std::string nombre = it->path().filename().string();
-        if (it->path().extension() == ".csv" && a::indiceTabla(nombre) < 0) desconocidos.push_back(nombre);
-    }
-    std::sort(desconocidos.begin(), desconocidos.end());
-    for (const std::string& nombre : desconocidos) {
-        salida << unir(carpeta, nombre) << ":0:0: aviso: no es el nombre de ninguna tabla; la consola no lo lee\n";
-        ++avisos;
-    }
+    if (!estado.seLee()) integradas = a::numTablas;
     salida << deArchivo << " tablas de archivo, " << rechazadas << " con errores y " << integradas
            << " sin archivo (en su lugar, la integrada); " << avisos << (avisos == 1 ? " aviso\n" : " avisos\n");
-    return rechazadas > 0 ? conErrores : bien;
+    return rechazadas > 0 || erroresCarpeta ? conErrores : bien;
 }
 
 namespace {
 
 int ordenExportar(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
-    if (argumentos.size() != 1) {
-        errores << "uso: quelvard-tablas exportar CARPETA\n";
+    std::vector<std::string> resto;
+    bool sobrescribir = false;
+    for (const std::string& argumento : argumentos) {
+        if (argumento == "--sobrescribir" && !sobrescribir)
+            sobrescribir = true;
+        else
+            resto.push_back(argumento);
+    }
+    if (resto.size() != 1 || resto[0].empty() || resto[0].rfind("--", 0) == 0) {
+        errores << "uso: quelvard-tablas exportar [--sobrescribir] CARPETA\n";
         return malUso;
     }
-    return exportar(argumentos[0], salida, errores);
+    return exportar(resto[0], sobrescribir, salida, errores);
 }
 
 int ordenComprobar(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
@@ -220,7 +195,10 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
 
 const std::vector<Orden>& ordenes() {
     static const std::vector<Orden> lista = {
-        {"exportar", "exportar CARPETA     escribe las 23 tablas integradas y LEEME.txt en CARPETA", &ordenExportar},
+        {"exportar",
+         "exportar [--sobrescribir] CARPETA   escribe en CARPETA las tablas integradas y LEEME.txt que falten "
+         "(--sobrescribir: también sustituye los que ya haya)",
+         &ordenExportar},
         {"comprobar", "comprobar CARPETA    revisa los archivos de tablas de CARPETA", &ordenComprobar},
         {"simular", "simular [--carpeta CARPETA] [opciones]   juega muchos ataques con las tablas (--ayuda: opciones)",
          &ordenSimular},

@@ -27,4 +27,10 @@ struct ErrorES {
     static ErrorES de(Tipo t, int codigo = 0, std::string d = {}) { return {t, codigo, std::move(d)}; }
 };
 
+// What a system error number means, in Spanish and in UTF-8 ("no hay permiso",
+// "hay un bucle de enlaces simbólicos"), whatever the process's locale: the C
+// library's own texts are English in a bare setup. An unknown number gives
+// "error del sistema N".
+std::string textoErrorSistema(int codigo);
+
 }  // namespace quelvard

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever a fresh Debian 12 lacks to build, run and test the console.
+#   bash scripts/instalar.sh [--hoja-de-calculo]   (also LibreOffice Calc, for the spreadsheet fixtures)
 set -euo pipefail
 paquetes=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           libjpeg-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libsqlite3-dev)
@@ -10,6 +11,8 @@ paquetes+=(dpkg-dev lintian desktop-file-utils appstream x11-utils)
 # same on every machine (capturas/); its pages are looked at in a real browser
 # (manual/renderizar.sh).
 paquetes+=(fonts-dejavu-extra chromium chromium-driver python3-selenium)
+# Only to make the spreadsheet fixtures again (tests/tablas/hoja_calculo/generar.sh).
+[ "${1:-}" = "--hoja-de-calculo" ] && paquetes+=(libreoffice-calc-nogui)
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
 done

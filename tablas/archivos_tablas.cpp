@@ -1,5 +1,6 @@
 #include "tablas/archivos_tablas.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <limits>
 #include <functional>
 #include <new>
+#include <optional>
+#include <utility>
 
+#include "model/error_es.h"
 #include "tablas/csv.h"
 
 namespace quelvard::archivos_tablas {
@@ -42,6 +46,10 @@ const std::array<DescripcionTabla, numTablas> tablas = {{
      Clase::criticoGC},
 }};
 
+std::string rango(int desde, int hasta) {
+    return desde == hasta ? std::to_string(desde) : std::to_string(desde) + "-" + std::to_string(hasta);
+}
+
 int indiceTabla(std::string_view archivo) noexcept {
     for (std::size_t i = 0; i < tablas.size(); ++i)
         if (tablas[i].archivo == archivo) return static_cast<int>(i);
@@ -49,17 +57,30 @@ int indiceTabla(std::string_view archivo) noexcept {
 }
 
 void Resultado::error(int linea, int columna, std::string texto) {
-    if (errores.size() < maximoErrores)
-        errores.push_back({linea, columna, std::move(texto)});
-    else
-        ++erroresOmitidos;
+    errores.push_back({linea, columna, std::move(texto)});
 }
 
 void Resultado::aviso(int linea, int columna, std::string texto) {
-    if (avisos.size() < maximoAvisos)
-        avisos.push_back({linea, columna, std::move(texto)});
-    else
-        ++avisosOmitidos;
+    avisos.push_back({linea, columna, std::move(texto)});
+}
+
+std::string lugarMensaje(const Mensaje& m) {
+    if (m.linea <= 0) return {};
+    std::string lugar = "línea " + std::to_string(m.linea);
+    if (m.fila > 0) lugar += " (fila " + std::to_string(m.fila) + " de la hoja)";
+    if (m.columna > 0) lugar += ", celda " + std::to_string(m.columna);
+    return lugar;
+}
+
+std::string textoMensaje(const Mensaje& m) {
+    const std::string lugar = lugarMensaje(m);
+    return lugar.empty() ? m.texto : lugar + ": " + m.texto;
+}
+
+bool EstadoCarpeta::hayErrores() const noexcept {
+    for (const AvisoCarpeta& a : avisos)
+        if (a.error) return true;
+    return false;
 }
 
 namespace {
@@ -126,8 +147,87 @@ std::string hexadecimal(char32_t c) {
     return "U+" + std::string(buf, static_cast<std::size_t>(n));
 }
 
-// A critical text: UTF-8 in, Windows-1252 out, or the reason why not.
-bool textoCritico(std::string_view utf8, std::string& salida, std::string& motivo) {
+// The first character of `utf8` (valid UTF-8) that Windows-1252 lacks, as
+// (offset, length); or the length 0 when every one has its byte, which are
+// then appended to `salida`.
+std::pair<std::size_t, std::size_t> aWin1252(std::string_view utf8, std::string& salida) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t largo = csv::largoUtf8(utf8, i);
+        if (largo == 0) return {i, 1};
+        const int byte = byteWin1252(decodificar(utf8, i, largo));
+        if (byte < 0) return {i, largo};
+        salida.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
+        i += largo;
+    }
+    return {utf8.size(), 0};
+}
+
+// "línea 12", or "línea 12 (fila 10 de la hoja)" when a text with a line
+// break above it parts the file's lines from the spreadsheet's rows.
+std::string enLinea(int linea, int fila) {
+    std::string t = "línea " + std::to_string(linea);
+    if (fila != linea && fila > 0) t += " (fila " + std::to_string(fila) + " de la hoja)";
+    return t;
+}
+
+// A double conversion: UTF-8 bytes read as Windows-1252 and written again as
+// UTF-8, so that "ó" (C3 B3) became "Ã³". Only the lead bytes of the Latin-1
+// letters and signs (C2, C3) and of the typographic punctuation (E2) are
+// looked for: in Spanish text "Ã" or "Â" before a sign, or "â€", have no
+// other reading. Gives the bytes of the mark (offset and length in `utf8`)
+// and what it stood for.
+struct Huella {
+    std::size_t desde = 0, largo = 0;
+    std::string era;
+};
+std::optional<Huella> dobleConversion(std::string_view utf8) {
+    // Â, Ã and â in UTF-8: without one of them there is no mark.
+    bool lider = false;
+    for (std::size_t i = 0; i + 1 < utf8.size() && !lider; ++i)
+        lider = utf8[i] == '\xC3' && (utf8[i + 1] == '\x82' || utf8[i + 1] == '\x83' || utf8[i + 1] == '\xA2');
+    if (!lider) return std::nullopt;
+    // Each character with its Windows-1252 byte, -1 when it has none.
+    struct Letra {
+        std::size_t desde, largo;
+        int byte;
+    };
+    std::vector<Letra> letras;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t largo = csv::largoUtf8(utf8, i);
+        if (largo == 0) return std::nullopt;
+        letras.push_back({i, largo, byteWin1252(decodificar(utf8, i, largo))});
+        i += largo;
+    }
+    for (std::size_t k = 0; k < letras.size(); ++k) {
+        const int primero = letras[k].byte;
+        const std::size_t siguen = primero == 0xC2 || primero == 0xC3 ? 1 : primero == 0xE2 ? 2 : 0;
+        if (siguen == 0 || k + siguen >= letras.size()) continue;
+        std::string bytes(1, static_cast<char>(primero));
+        for (std::size_t j = 1; j <= siguen; ++j) {
+            const int b = letras[k + j].byte;
+            if (b < 0x80 || b > 0xBF) break;
+            bytes.push_back(static_cast<char>(b));
+        }
+        if (bytes.size() != siguen + 1 || csv::largoUtf8(bytes, 0) != bytes.size()) continue;
+        const Letra& ultima = letras[k + siguen];
+        return Huella{letras[k].desde, ultima.desde + ultima.largo - letras[k].desde, bytes};
+    }
+    return std::nullopt;
+}
+
+// The whole explanation goes with the first mark of a file; the others say
+// where it is (`primera`: line and row of the first, 0 before it).
+std::string motivoDobleConversion(std::string_view utf8, const Huella& h, std::pair<int, int> primera) {
+    const std::string aqui =
+        "aquí hay «" + std::string(utf8.substr(h.desde, h.largo)) + "» donde debía decir «" + h.era + "»";
+    if (primera.first > 0) return aqui + ", la misma doble conversión que en la " + enLinea(primera.first, primera.second);
+    return aqui + ": el archivo estaba en UTF-8, se abrió como Windows-1252 y se guardó otra vez. Ábralo de nuevo "
+                  "eligiendo el juego de caracteres «Unicode (UTF-8)», o vuelva a crear las tablas, y guárdelo";
+}
+
+// A critical text: UTF-8 in, Windows-1252 out, or the reason why not (a
+// double conversion is left in `doble` for the caller to tell).
+bool textoCritico(std::string_view utf8, std::string& salida, std::string& motivo, std::optional<Huella>& doble) {
     salida.clear();
     bool ascii = utf8.size() <= maximoTexto;
     for (std::size_t i = 0; i < utf8.size() && ascii; ++i)
@@ -137,25 +237,21 @@ bool textoCritico(std::string_view utf8, std::string& salida, std::string& motiv
         salida.assign(utf8);
         return true;
     }
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t largo = csv::largoUtf8(utf8, i);
-        if (largo == 0) {
-            motivo = "el texto no es UTF-8 válido";
-            return false;
-        }
-        const char32_t c = decodificar(utf8, i, largo);
-        const int byte = byteWin1252(c);
-        if (c == 0) {
-            motivo = "el texto contiene un carácter nulo";
-            return false;
-        }
-        if (byte < 0) {
-            motivo = "el carácter «" + std::string(utf8.substr(i, largo)) + "» (" + hexadecimal(c) +
-                     ") no existe en Windows-1252, la codificación de los textos de la consola";
-            return false;
-        }
-        salida.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
-        i += largo;
+    if (utf8.find('\0') != std::string_view::npos) {
+        motivo = "el texto contiene un carácter nulo";
+        return false;
+    }
+    if ((doble = dobleConversion(utf8))) return false;
+    const auto [i, largo] = aWin1252(utf8, salida);
+    if (largo > 0 && csv::largoUtf8(utf8, i) == 0) {
+        motivo = "el texto no es UTF-8 válido";
+        return false;
+    }
+    if (largo > 0) {
+        motivo = "el carácter «" + std::string(utf8.substr(i, largo)) + "» (" +
+                 hexadecimal(decodificar(utf8, i, largo)) +
+                 ") no existe en Windows-1252, la codificación de los textos de la consola";
+        return false;
     }
     if (salida.size() > maximoTexto) {
         motivo = "el texto tiene " + std::to_string(salida.size()) + " caracteres; el máximo es " +
@@ -216,9 +312,6 @@ std::string entreComillas(std::string_view t) {
     return "«" + std::string(t.substr(0, corte)) + (corte < t.size() ? "…»" : "»");
 }
 
-std::string rango(int desde, int hasta) {
-    return desde == hasta ? std::to_string(desde) : std::to_string(desde) + "-" + std::to_string(hasta);
-}
 
 // Compares a header cell with what it must say: blanks at the ends and the
 // case of ASCII letters do not count.
@@ -242,15 +335,23 @@ bool tieneForma(const csv::Registro& fila, std::size_t anchura) {
     return true;
 }
 
-// Reads a file record by record: checks the header row and the shape of every
-// row, and hands the rows that can be read to `alFila`.
+// The UTF-8 byte order mark as it looks in a file opened as Windows-1252
+// and saved again as UTF-8.
+constexpr std::string_view marcaMalLeida = "\xC3\xAF\xC2\xBB\xC2\xBF";
+
+// Reads a file record by record: takes the encoding and the separator, checks
+// the header row and the shape of every row, hands the rows that can be read
+// to `alFila`, and at the end gives every message the spreadsheet's row.
 class Lectura {
 public:
     Lectura(std::vector<std::string_view> cabecera, Resultado& r) : cabecera_(std::move(cabecera)), r_(r) {}
 
     // False when the file could not be split into records (the fault is reported).
     bool recorrer(std::string_view contenido, const std::function<void(const csv::Registro&)>& alFila) {
+        contenido = comoUtf8(contenido);
+        r_.separador = csv::separadorDe(contenido);
         const auto alRegistro = [&](const csv::Registro& registro) {
+            inicios_.push_back({registro.linea, registro.fila});
             if (!vistaCabecera_) {
                 vistaCabecera_ = true;
                 comprobarCabecera(registro);
@@ -259,18 +360,15 @@ public:
             ++filas_;
             if (!tieneForma(registro, cabecera_.size())) {
                 r_.error(registro.linea, static_cast<int>(std::min(registro.campos.size(), cabecera_.size())) + 1,
-                         "la fila tiene " + std::to_string(registro.campos.size()) + " celdas; deben ser " +
+                         "la fila tiene " + std::to_string(registro.campos.size()) + " celdas separadas por " +
+                             csv::nombreSeparador(r_.separador) + " (el separador de la fila de cabecera); deben ser " +
                              std::to_string(cabecera_.size()));
                 return;
             }
             if (cabeceraBien_) alFila(registro);
         };
-        const auto fallo = csv::recorrer(contenido, alRegistro, &lineaFinal_);
-        if (fallo) {
-            r_.error(fallo->linea, fallo->columna, fallo->texto);
-            return false;
-        }
-        return true;
+        fallo_ = csv::recorrer(contenido, alRegistro, &lineaFinal_, r_.separador);
+        return !fallo_;
     }
 
     // After recorrer: false (and reported) when there was no header, or no row.
@@ -289,14 +387,67 @@ public:
     // The line after the last one, where messages about the whole table go.
     int lineaFinal() const noexcept { return lineaFinal_; }
 
+    // Last: each message within a record gets that record's row where it is
+    // not the message's line; the fault that ended the reading, if any, comes
+    // after the messages of the records read before it.
+    void terminar() {
+        if (!todasIguales())
+            for (auto* lista : {&r_.errores, &r_.avisos})
+                for (Mensaje& m : *lista) {
+                    if (m.linea <= 0 || (!fallo_ && m.linea >= lineaFinal_)) continue;
+                    // The record that starts at or before the message's line.
+                    auto it = std::upper_bound(inicios_.begin(), inicios_.end(), m.linea,
+                                               [](int linea, const std::pair<int, int>& i) { return linea < i.first; });
+                    if (it == inicios_.begin()) continue;
+                    const int fila = std::prev(it)->second;
+                    if (fila != m.linea) m.fila = fila;
+                }
+        if (fallo_) {
+            r_.error(fallo_->linea, fallo_->columna, fallo_->texto);
+            if (fallo_->fila != fallo_->linea && fallo_->fila > 0) r_.errores.back().fila = fallo_->fila;
+            fallo_.reset();
+        }
+    }
+
 private:
+    bool todasIguales() const noexcept {
+        for (const auto& [linea, fila] : inicios_)
+            if (linea != fila) return false;
+        return true;
+    }
+
+    // The file as the UTF-8 the reader works on: its own bytes when they are
+    // UTF-8, or read as Windows-1252 (what spreadsheets in a Spanish setup
+    // save) when they are not, with a warning that says so. A file with the
+    // byte order mark of UTF-8 claims UTF-8 and is never read otherwise.
+    std::string_view comoUtf8(std::string_view contenido) {
+        if (contenido.substr(0, marcaUtf8.size()) == marcaUtf8) {
+            r_.codificacion = Codificacion::utf8ConMarca;
+            return contenido;
+        }
+        if (contenido.substr(0, 2) == "\xFF\xFE" || contenido.substr(0, 2) == "\xFE\xFF" || csv::esUtf8(contenido))
+            return contenido;
+        r_.codificacion = Codificacion::windows1252;
+        r_.aviso(0, 0,
+                 "el archivo no está en UTF-8: se ha leído como Windows-1252, la codificación en que guardan CSV "
+                 "las hojas de cálculo en castellano; si alguna letra con tilde no sale bien, guárdelo como CSV en "
+                 "UTF-8");
+        convertido_ = utf8DesdeWin1252(contenido);
+        return convertido_;
+    }
+
     void comprobarCabecera(const csv::Registro& primero) {
         const std::size_t anchura = cabecera_.size();
         for (std::size_t k = 0; k < anchura; ++k) {
             const std::string_view celda = k < primero.campos.size() ? primero.campos[k].valor : std::string_view();
             if (!cabeceraIgual(celda, cabecera_[k])) {
-                r_.error(primero.linea, static_cast<int>(k) + 1,
-                         "la cabecera debe decir «" + std::string(cabecera_[k]) + "» y dice " + entreComillas(celda));
+                std::string texto =
+                    "la cabecera debe decir «" + std::string(cabecera_[k]) + "» y dice " + entreComillas(celda);
+                if (k == 0 && recortar(celda).substr(0, marcaMalLeida.size()) == marcaMalLeida)
+                    texto += ": «ï»¿» es la marca de UTF-8 del principio del archivo, que se abrió como Windows-1252 "
+                             "y se guardó otra vez. Ábralo de nuevo eligiendo el juego de caracteres «Unicode "
+                             "(UTF-8)», o vuelva a crear las tablas";
+                r_.error(primero.linea, static_cast<int>(k) + 1, std::move(texto));
                 cabeceraBien_ = false;
             }
         }
@@ -310,6 +461,9 @@ private:
 
     std::vector<std::string_view> cabecera_;
     Resultado& r_;
+    std::string convertido_;
+    std::optional<csv::Fallo> fallo_;
+    std::vector<std::pair<int, int>> inicios_;  // line and row of every record
     bool vistaCabecera_ = false;
     bool cabeceraBien_ = true;
     int filas_ = 0;
@@ -490,7 +644,7 @@ std::vector<std::string_view> cabeceraAtaque() {
 }
 
 struct FilaAtaque {
-    int desde, hasta, linea;
+    int desde, hasta, linea, fila;
     TipoResultadoAtaque celdas[columnasAtaque];
 };
 
@@ -515,14 +669,14 @@ void avisosAtaque(const std::vector<FilaAtaque>& filas, Resultado& r) {
                 r.aviso(f.linea, a + 1,
                         "los golpes bajan al subir el total: " + std::to_string(ahora.puntosVida) + " aquí y " +
                             std::to_string(previa.puntosVida) + " en " + rango(antes.desde, antes.hasta) +
-                            " (línea " + std::to_string(antes.linea) + ")");
+                            " (" + enLinea(antes.linea, antes.fila) + ")");
             if (ahora.gravedadCritico < previa.gravedadCritico)
                 r.aviso(f.linea, a + 1,
                         std::string("la gravedad del crítico baja al subir el total: ") +
                             (ahora.gravedadCritico == 0 ? std::string("ninguna")
                                                         : std::string(1, letrasGravedad[ahora.gravedadCritico - 1])) +
                             " aquí y " + letrasGravedad[previa.gravedadCritico - 1] + " en " +
-                            rango(antes.desde, antes.hasta) + " (línea " + std::to_string(antes.linea) + ")");
+                            rango(antes.desde, antes.hasta) + " (" + enLinea(antes.linea, antes.fila) + ")");
         }
     }
 }
@@ -564,11 +718,12 @@ int leerGravedad(std::string_view t, Clase clase) {
     return 0;
 }
 
+}  // namespace
+
 std::string nombreGravedad(int g, Clase clase) {
+    if (g < 1 || g > 5) return {};
     return clase == Clase::criticoGC ? std::string(nombresColumnaGC[g - 1]) : std::string(1, letrasGravedad[g - 1]);
 }
-
-}  // namespace
 
 std::string utf8DesdeWin1252(std::string_view texto) {
     std::string s;
@@ -577,14 +732,21 @@ std::string utf8DesdeWin1252(std::string_view texto) {
     return s;
 }
 
-Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
-    Resultado r;
+bool win1252DesdeUtf8(std::string_view texto, std::string& salida) {
+    salida.clear();
+    return aWin1252(texto, salida).second == 0;
+}
+
+namespace {
+
+void leerAtaqueEn(std::string_view contenido, TipoTablaAtaque& tabla, std::vector<RangoFila>* rangos, Lectura& lectura,
+                  Resultado& r) {
     std::vector<FilaAtaque> filas;
     filas.reserve(totalMaximo - totalMinimo + 1);
-    Lectura lectura(cabeceraAtaque(), r);
     const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& registro) {
         FilaAtaque fila{};
         fila.linea = registro.linea;
+        fila.fila = registro.fila;
         std::string motivo;
         bool bien = true;
         if (!leerRango(celda(registro, 1), fila.desde, fila.hasta, motivo)) {
@@ -599,7 +761,7 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
         }
         if (bien) filas.push_back(fila);
     });
-    if (!leido || !lectura.completa() || filas.empty()) return r;
+    if (!leido || !lectura.completa() || filas.empty()) return;
     std::stable_sort(filas.begin(), filas.end(), [](const FilaAtaque& x, const FilaAtaque& y) { return x.desde < y.desde; });
     // A row left out for its errors would show as a gap that is not there.
     const bool todasLasFilas = r.valido();
@@ -609,14 +771,14 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
         if (f.desde <= antes.hasta)
             r.error(f.linea, 1,
                     "el rango " + rango(f.desde, f.hasta) + " se solapa con el " + rango(antes.desde, antes.hasta) +
-                        " de la línea " + std::to_string(antes.linea));
+                        " de la " + enLinea(antes.linea, antes.fila));
         else if (f.desde > antes.hasta + 1 && todasLasFilas)
             r.error(f.linea, 1,
                     "faltan los totales " + rango(antes.hasta + 1, f.desde - 1) + " entre el rango " +
-                        rango(f.desde, f.hasta) + " y el " + rango(antes.desde, antes.hasta) + " de la línea " +
-                        std::to_string(antes.linea));
+                        rango(f.desde, f.hasta) + " y el " + rango(antes.desde, antes.hasta) + " de la " +
+                        enLinea(antes.linea, antes.fila));
     }
-    if (!r.valido()) return r;
+    if (!r.valido()) return;
     avisosAtaque(filas, r);
 
     // Below the first row, misses; above the last, the last row.
@@ -626,30 +788,32 @@ Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla) {
         while (f + 1 < filas.size() && t > filas[f].hasta) ++f;
         for (int a = 1; a <= columnasAtaque; ++a) tabla.celdas[indiceAtaque(t, a)] = filas[f].celdas[a - 1];
     }
-    return r;
+    if (rangos != nullptr) {
+        rangos->clear();
+        for (const FilaAtaque& fila : filas) rangos->push_back({0, fila.desde, fila.hasta, fila.fila});
+    }
 }
 
-Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<EntradaLeida>& entradas) {
-    Resultado r;
-    entradas.clear();
-    if (clase == Clase::ataque) {
-        r.error(0, 0, "no es una tabla de críticos");
-        return r;
-    }
+void leerCriticosEn(std::string_view contenido, Clase clase, std::vector<EntradaLeida>& entradas,
+                    std::vector<RangoFila>* rangos, Lectura& lectura, Resultado& r) {
     const FormaCriticos f = forma(clase);
     const std::size_t total = static_cast<std::size_t>(f.gravedades * f.tiradas);
     std::vector<EntradaLeida> leidas(total);
     std::vector<int> lineaDe(total, 0);  // the line that gave each entry, 0: none yet
-    Lectura lectura(cabeceraCriticos(clase), r);
+    std::vector<int> filaDe(total, 0);   // and its row
+    std::vector<RangoFila> leidos;
+    std::pair<int, int> primeraDoble{0, 0};  // line and row of the first double conversion
     const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& fila) {
         bool bien = true;
         const int g = leerGravedad(celda(fila, 1), clase);
         if (g == 0) {
+            const std::string_view nombre = recortar(celda(fila, 1));
+            const auto huella = dobleConversion(nombre);
             r.error(lineaCelda(fila, 1), 1,
-                    entreComillas(recortar(celda(fila, 1))) +
-                        (clase == Clase::criticoGC
-                             ? " no es una columna: Normal, Mágica, Mithril, Sagrada o Exterm."
-                             : " no es una gravedad: una letra de A a E"));
+                    huella ? motivoDobleConversion(nombre, *huella, primeraDoble)
+                           : entreComillas(nombre) + (clase == Clase::criticoGC
+                                                          ? " no es una columna: Normal, Mágica, Mithril, Sagrada o Exterm."
+                                                          : " no es una gravedad: una letra de A a E"));
             bien = false;
         }
         int limites[2] = {0, 0};
@@ -673,7 +837,12 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
         }
         EntradaLeida e;
         std::string motivo;
-        if (!textoCritico(celda(fila, 4), e.texto, motivo)) {
+        std::optional<Huella> doble;
+        if (!textoCritico(celda(fila, 4), e.texto, motivo, doble)) {
+            if (doble) {
+                motivo = motivoDobleConversion(celda(fila, 4), *doble, primeraDoble);
+                if (primeraDoble.first == 0) primeraDoble = {fila.linea, fila.fila};
+            }
             r.error(lineaCelda(fila, 4), 4, motivo);
             bien = false;
         }
@@ -708,14 +877,16 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
             if (lineaDe[indice] != 0) {
                 r.error(fila.linea, 2,
                         "la tirada " + std::to_string(tirada) + " de " + nombreGravedad(g, clase) +
-                            " ya está en la línea " + std::to_string(lineaDe[indice]));
+                            " ya está en la " + enLinea(lineaDe[indice], filaDe[indice]));
                 break;
             }
         }
+        leidos.push_back({g, limites[0], limites[1], fila.fila});
         for (int tirada = limites[0]; tirada <= limites[1]; ++tirada) {
             const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
             if (lineaDe[indice] != 0) continue;
             lineaDe[indice] = fila.linea;
+            filaDe[indice] = fila.fila;
             if (tirada == limites[1])
                 leidas[indice] = std::move(e);
             else
@@ -723,7 +894,7 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
         }
     });
     const int ultima = lectura.lineaFinal();
-    if (!leido || !lectura.completa()) return r;
+    if (!leido || !lectura.completa()) return;
     if (r.errores.empty()) {
         for (int g = 1; g <= f.gravedades; ++g) {
             std::string faltan;
@@ -740,7 +911,37 @@ Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<Entr
                 r.error(ultima, 0, "faltan las tiradas " + faltan + " de " + nombreGravedad(g, clase));
         }
     }
-    if (r.valido()) entradas = std::move(leidas);
+    if (!r.valido()) return;
+    entradas = std::move(leidas);
+    if (rangos != nullptr) {
+        std::sort(leidos.begin(), leidos.end(), [](const RangoFila& x, const RangoFila& y) {
+            return x.gravedad != y.gravedad ? x.gravedad < y.gravedad : x.desde < y.desde;
+        });
+        *rangos = std::move(leidos);
+    }
+}
+
+}  // namespace
+
+Resultado leerAtaque(std::string_view contenido, TipoTablaAtaque& tabla, std::vector<RangoFila>* filas) {
+    Resultado r;
+    Lectura lectura(cabeceraAtaque(), r);
+    leerAtaqueEn(contenido, tabla, filas, lectura, r);
+    lectura.terminar();
+    return r;
+}
+
+Resultado leerCriticos(std::string_view contenido, Clase clase, std::vector<EntradaLeida>& entradas,
+                       std::vector<RangoFila>* filas) {
+    Resultado r;
+    entradas.clear();
+    if (clase == Clase::ataque) {
+        r.error(0, 0, "no es una tabla de críticos");
+        return r;
+    }
+    Lectura lectura(cabeceraCriticos(clase), r);
+    leerCriticosEn(contenido, clase, entradas, filas, lectura, r);
+    lectura.terminar();
     return r;
 }
 
@@ -756,7 +957,7 @@ Apertura leerArchivo(const std::string& ruta, std::string& contenido, Resultado&
         if (e == ENOENT || e == ENOTDIR) return Apertura::ausente;
         r.error(0, 0,
                 e == EACCES || e == EPERM ? std::string("no se puede abrir: no hay permiso para leerlo")
-                                          : "no se puede abrir (" + std::string(std::strerror(e)) + ")");
+                                          : "no se puede abrir: " + textoErrorSistema(e));
         return Apertura::fallo;
     }
     struct Cerrar {
@@ -765,7 +966,7 @@ Apertura leerArchivo(const std::string& ruta, std::string& contenido, Resultado&
     } cerrar{fd};
     struct stat datos {};
     if (::fstat(fd, &datos) != 0) {
-        r.error(0, 0, "no se puede leer (" + std::string(std::strerror(errno)) + ")");
+        r.error(0, 0, "no se puede leer: " + textoErrorSistema(errno));
         return Apertura::fallo;
     }
     if (S_ISDIR(datos.st_mode)) {
@@ -796,7 +997,7 @@ Apertura leerArchivo(const std::string& ruta, std::string& contenido, Resultado&
         const ssize_t leidos = ::read(fd, contenido.data() + tam, contenido.size() - tam);
         if (leidos < 0) {
             if (errno == EINTR) continue;
-            r.error(0, 0, "no se puede leer (" + std::string(std::strerror(errno)) + ")");
+            r.error(0, 0, "no se puede leer: " + textoErrorSistema(errno));
             return Apertura::fallo;
         }
         if (leidos == 0) break;
@@ -821,32 +1022,141 @@ TablaLeida leerTabla(const std::string& carpeta, int indice) noexcept {
         if (a == Apertura::fallo) return leida;
         if (d.clase == Clase::ataque) {
             auto tabla = std::make_unique_for_overwrite<TipoTablaAtaque>();  // leerAtaque writes it all
-            leida.resultado = leerAtaque(contenido, *tabla);
+            leida.resultado = leerAtaque(contenido, *tabla, &leida.filas);
             if (leida.resultado.valido()) leida.ataque = std::move(tabla);
         } else {
-            leida.resultado = leerCriticos(contenido, d.clase, leida.criticos);
+            leida.resultado = leerCriticos(contenido, d.clase, leida.criticos, &leida.filas);
         }
     } catch (const std::bad_alloc&) {
         leida.ausente = false;
         leida.ataque.reset();
         leida.criticos.clear();
+        leida.filas.clear();
         leida.resultado = Resultado{};
         leida.resultado.errores.push_back({0, 0, "no hay memoria para leerlo"});
     } catch (...) {
         leida.ausente = false;
         leida.ataque.reset();
         leida.criticos.clear();
+        leida.filas.clear();
         leida.resultado = Resultado{};
         leida.resultado.errores.push_back({0, 0, "no se ha podido leer"});
     }
     return leida;
 }
 
-bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida) {
+namespace {
+
+std::string minusculas(std::string t) {
+    for (char& ch : t)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return t;
+}
+
+// Looks through the names of folder `ruta` (`relativa` within the table
+// folder, `nivel` 0 for the folder itself), depth first, symbolic links not
+// followed, at most `quedan` names in all.
+void explorar(const std::string& ruta, const std::string& relativa, int nivel, EstadoCarpeta& e, int& quedan) {
+    DIR* dir = ::opendir(ruta.c_str());
+    if (dir == nullptr) {
+        if (nivel == 0)
+            e.avisos.push_back({"",
+                                "no se puede ver qué archivos hay en la carpeta (" + textoErrorSistema(errno) +
+                                    "): las tablas se leen, pero no se buscan nombres mal escritos",
+                                false, "no se ve su contenido"});
+        return;
+    }
+    struct Cerrar {
+        DIR* d;
+        ~Cerrar() { ::closedir(d); }
+    } cerrar{dir};
+    std::vector<std::pair<std::string, bool>> nombres;  // and whether each is a folder
+    while (const dirent* entrada = ::readdir(dir)) {
+        const std::string nombre = entrada->d_name;
+        if (nombre == "." || nombre == "..") continue;
+        if (--quedan < 0) break;
+        bool esCarpeta = entrada->d_type == DT_DIR;
+        if (entrada->d_type == DT_UNKNOWN) {
+            struct stat datos {};
+            esCarpeta = ::fstatat(::dirfd(dir), entrada->d_name, &datos, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISDIR(datos.st_mode);
+        }
+        nombres.emplace_back(nombre, esCarpeta);
+    }
+    for (const auto& [nombre, esCarpeta] : nombres) {
+        const std::string dentro = relativa.empty() ? nombre : relativa + "/" + nombre;
+        if (esCarpeta) {
+            if (nivel < 3) explorar(ruta + "/" + nombre, dentro, nivel + 1, e, quedan);
+            continue;
+        }
+        const std::string bajo = minusculas(nombre);
+        const int indice = indiceTabla(bajo);
+        if (nivel == 0 && indice >= 0 && bajo == nombre) continue;  // a table, as it should be
+        if (indice >= 0) {
+            const std::string_view propio = tablas[static_cast<std::size_t>(indice)].archivo;
+            struct stat datos {};
+            const bool hayOtro = ::stat((e.ruta + "/" + std::string(propio)).c_str(), &datos) == 0;
+            std::string texto = nivel == 0 ? "el nombre debe ir en minúsculas, «" + std::string(propio) +
+                                                 "»: la consola no lee este archivo"
+                                           : "está en una subcarpeta: la consola solo lee los archivos que están "
+                                             "directamente en la carpeta de tablas";
+            if (hayOtro) texto += "; lee el «" + std::string(propio) + "» de la carpeta";
+            e.avisos.push_back({dentro, std::move(texto), !hayOtro,
+                                nivel == 0 ? "nombre en mayúsculas" : "en una subcarpeta"});
+        } else if (nivel == 0 && bajo.size() > 4 && bajo.substr(bajo.size() - 4) == ".csv") {
+            e.avisos.push_back({dentro, "no es el nombre de ninguna tabla; la consola no lo lee", false,
+                                "nombre de ninguna tabla"});
+        }
+    }
+}
+
+}  // namespace
+
+EstadoCarpeta revisarCarpeta(const std::string& carpeta) noexcept {
+    EstadoCarpeta e;
+    try {
+        e.ruta = carpeta;
+        // The folder as a whole cannot serve: one message, and no table is read.
+        const auto noSirve = [&e](EstadoCarpeta::Tipo tipo, std::string texto, const char* breve) {
+            e.tipo = tipo;
+            e.avisos.push_back({"", std::move(texto), true, breve});
+            return e;
+        };
+        struct stat datos {};
+        if (::stat(carpeta.c_str(), &datos) != 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR) return e;
+            return noSirve(EstadoCarpeta::Tipo::ilegible,
+                           "no se puede llegar a la carpeta (" + textoErrorSistema(error) +
+                               "): se usan las tablas integradas",
+                           "no se puede leer");
+        }
+        if (!S_ISDIR(datos.st_mode))
+            return noSirve(EstadoCarpeta::Tipo::noCarpeta,
+                           "no es una carpeta sino un archivo: las tablas propias van dentro de una carpeta con este "
+                           "nombre; se usan las tablas integradas",
+                           "no es una carpeta");
+        if (::access(carpeta.c_str(), X_OK) != 0)
+            return noSirve(EstadoCarpeta::Tipo::ilegible,
+                           "no se puede entrar en la carpeta (" + textoErrorSistema(errno) +
+                               "): no se lee ninguna de sus tablas; se usan las integradas",
+                           "no se puede leer");
+        e.tipo = EstadoCarpeta::Tipo::carpeta;
+        int quedan = 10000;
+        explorar(carpeta, "", 0, e, quedan);
+        std::sort(e.avisos.begin(), e.avisos.end(),
+                  [](const AvisoCarpeta& x, const AvisoCarpeta& y) { return x.ruta < y.ruta; });
+    } catch (...) {
+        // No memory for the names: what was found so far.
+    }
+    return e;
+}
+
+bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida, char separador) {
     bool completo = true;
     const auto cabecera = cabeceraAtaque();
     for (std::size_t k = 0; k < cabecera.size(); ++k) {
-        if (k > 0) salida.push_back(',');
+        if (k > 0) salida.push_back(separador);
         salida.append(cabecera[k]);
     }
     salida.append("\r\n");
@@ -875,7 +1185,7 @@ bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida) {
         salida.append(rango(desde, hasta));
         for (int a = 0; a < columnasAtaque; ++a) {
             const TipoResultadoAtaque& c = fila(desde)[a];
-            salida.push_back(',');
+            salida.push_back(separador);
             const bool sinCritico = c.gravedadCritico == 0 && c.tipoCritico == 0;
             const bool conCritico = c.gravedadCritico >= 1 && c.gravedadCritico <= 5 && c.tipoCritico >= 1 &&
                                     c.tipoCritico <= 3;
@@ -892,11 +1202,11 @@ bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida) {
     return completo;
 }
 
-void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::string& salida) {
+void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::string& salida, char separador) {
     const FormaCriticos f = forma(clase);
     const auto cabecera = cabeceraCriticos(clase);
     for (std::size_t k = 0; k < cabecera.size(); ++k) {
-        if (k > 0) salida.push_back(',');
+        if (k > 0) salida.push_back(separador);
         salida.append(cabecera[k]);
     }
     salida.append("\r\n");
@@ -915,14 +1225,14 @@ void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::st
             const TipoContenidoCritico& e = columna[desde - 1];
             csv::escribirCampo(salida, nombreGravedad(g, clase));
             for (const int limite : {desde, hasta}) {
-                salida.push_back(',');
+                salida.push_back(separador);
                 salida.append(std::to_string(limite));
             }
-            salida.push_back(',');
+            salida.push_back(separador);
             csv::escribirCampo(salida, utf8DesdeWin1252(texto(e)), true);
             for (const std::int32_t v : {e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
                                          e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional}) {
-                salida.push_back(',');
+                salida.push_back(separador);
                 salida.append(std::to_string(v));
             }
             salida.append("\r\n");
@@ -937,25 +1247,35 @@ std::string leeme() {
         "==================================\r\n"
         "\r\n"
         "Esta carpeta guarda las 23 tablas de combate de la consola, una por archivo.\r\n"
-        "Para usarlas, deje la carpeta con el nombre «tablas» dentro de la carpeta en la\r\n"
-        "que arranca la consola (la que tiene pstandar.ini y Patrones.qvl). Al arrancar,\r\n"
-        "la consola usa cada archivo que encuentre; si falta uno usa la tabla integrada,\r\n"
-        "y si uno tiene errores también usa la integrada y avisa con la lista de errores.\r\n"
-        "El menú Ayuda > «Tablas en uso…» muestra de dónde ha salido cada tabla.\r\n"
+        "La consola las lee de la carpeta «tablas» de su carpeta de trabajo (la que\r\n"
+        "tiene pstandar.ini y Patrones.qvl). Usa cada archivo que encuentre; si falta\r\n"
+        "uno usa la tabla integrada, y si uno tiene errores también usa la integrada y\r\n"
+        "avisa al arrancar con la lista de errores.\r\n"
         "\r\n"
-        "Antes de arrancar, compruebe los archivos con:\r\n"
+        "Desde la consola, menú Ayuda > «Tablas en uso…»:\r\n"
+        "  Crear tablas editables  escribe aquí las tablas integradas que falten (nunca\r\n"
+        "                          sustituye un archivo que ya exista);\r\n"
+        "  Abrir la carpeta        abre esta carpeta en el gestor de archivos;\r\n"
+        "  Recargar tablas         vuelve a leer los archivos sin reiniciar y sin tocar\r\n"
+        "                          el combate en curso;\r\n"
+        "y la ventana dice de dónde sale cada tabla, con cada error y cada aviso.\r\n"
+        "\r\n"
+        "Desde una terminal, compruebe los archivos con:\r\n"
         "    quelvard-tablas comprobar tablas\r\n"
         "Cada error sale como archivo:línea:columna: mensaje (la columna es el número de\r\n"
         "celda, contando desde 1); los avisos señalan lo que vale pero parece un descuido.\r\n"
         "\r\n"
         "FORMATO\r\n"
         "-------\r\n"
-        "Texto CSV en UTF-8, separado por comas, con una fila de cabecera. Un texto que\r\n"
-        "lleve comas, comillas o saltos de línea va entre comillas, y una comilla dentro\r\n"
-        "de él se escribe doble (\"\"). Una hoja de cálculo lo guarda así con «Guardar\r\n"
-        "como CSV, UTF-8, separador coma». Al abrirlo en una hoja de cálculo, importe la\r\n"
-        "primera columna de las tablas de ataque como texto, para que «1-5» no se\r\n"
-        "convierta en una fecha.\r\n"
+        "Texto CSV con una fila de cabecera, tal como lo guarda una hoja de cálculo:\r\n"
+        "separado por comas, por punto y coma (lo habitual en castellano) o por\r\n"
+        "tabuladores, según lo que use la fila de cabecera; en UTF-8 o en Windows-1252.\r\n"
+        "Un texto que lleve el separador, comillas o saltos de línea va entre comillas,\r\n"
+        "y una comilla dentro de él se escribe doble (\"\"). Estos archivos empiezan con\r\n"
+        "la marca de UTF-8: al abrirlos, elija el juego de caracteres «Unicode (UTF-8)»;\r\n"
+        "si la primera celda sale como «ï»¿Total», se ha abierto con otro y hay que\r\n"
+        "volver a abrirlo. Importe la primera columna de las tablas de ataque como\r\n"
+        "texto, para que «1-5» no se convierta en una fecha.\r\n"
         "\r\n"
         "Tablas de ataque (ataque-*.csv)\r\n"
         "  Cabecera: Total,TA 1,TA 2,...,TA 20\r\n"
@@ -989,7 +1309,9 @@ std::string leeme() {
         "                        5 inconsciente\r\n"
         "\r\n"
         "Las filas vacías se saltan; las letras valen en mayúsculas o minúsculas. Un\r\n"
-        "archivo no puede pasar de 8 MiB ni de 4096 filas.\r\n"
+        "archivo no puede pasar de 8 MiB ni de 4096 filas. Los nombres de los archivos\r\n"
+        "van en minúsculas, tal como salen abajo, y directamente en esta carpeta (no en\r\n"
+        "una subcarpeta).\r\n"
         "\r\n"
         "ARCHIVOS\r\n"
         "--------\r\n";

@@ -59,17 +59,79 @@ std::size_t saltarLlanos(std::string_view c, std::size_t i) noexcept {
 
 }  // namespace
 
+bool esUtf8(std::string_view t) noexcept {
+    std::size_t i = 0;
+    while (i < t.size()) {
+        // ASCII eight bytes at a time: most of every table.
+        while (i + 8 <= t.size()) {
+            std::uint64_t w;
+            std::memcpy(&w, t.data() + i, 8);
+            if ((w & 0x8080808080808080ull) != 0) break;
+            i += 8;
+        }
+        if (i >= t.size()) break;
+        const std::size_t largo = largoUtf8(t, i);
+        if (largo == 0) return false;
+        i += largo;
+    }
+    return true;
+}
+
+char separadorDe(std::string_view c) noexcept {
+    std::size_t i = c.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < c.size()) {
+        std::size_t cuenta[3] = {0, 0, 0};
+        bool contenido = false, comillas = false;
+        for (; i < c.size(); ++i) {
+            const char ch = c[i];
+            if (ch == '"') {
+                comillas = !comillas;
+                contenido = true;
+                continue;
+            }
+            if (comillas) continue;
+            if (ch == '\n' || ch == '\r') break;
+            const std::size_t k = separadores.find(ch);
+            if (k != std::string_view::npos)
+                ++cuenta[k];
+            else if (ch != ' ')
+                contenido = true;
+        }
+        if (contenido) {
+            std::size_t mejor = 0;
+            for (std::size_t k = 1; k < 3; ++k)
+                if (cuenta[k] > cuenta[mejor]) mejor = k;
+            return separadores[mejor];
+        }
+        ++i;  // the line break
+    }
+    return separadores[0];
+}
+
+std::string nombreSeparador(char separador) {
+    if (separador == '\t') return "tabulador";
+    return std::string("«") + separador + "»";
+}
+
 std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Registro&)>& alRegistro,
-                             int* lineaFinal) {
+                             int* lineaFinal, char separador) {
     std::size_t i = 0;
     const std::size_t n = c.size();
-    if (c.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+    const bool marca = c.substr(0, 3) == "\xEF\xBB\xBF";
+    if (marca) i = 3;
     if (c.substr(0, 2) == "\xFF\xFE" || c.substr(0, 2) == "\xFE\xFF")
-        return Fallo{1, 1, "el archivo está en UTF-16; guárdelo como CSV en UTF-8"};
+        return Fallo{1, 1, "el archivo está en UTF-16; guárdelo como CSV en UTF-8 o en Windows-1252", 1};
     int linea = 1;
+    int fila = 0;
+    const auto conFila = [&fila](Fallo f) {
+        f.fila = fila;
+        return f;
+    };
     auto noUtf8 = [&](int columna) {
-        return Fallo{linea, columna,
-                     "el archivo no está en UTF-8 (¿guardado en Windows-1252 o Latin-1?); guárdelo como CSV en UTF-8"};
+        return conFila(Fallo{linea, columna,
+                     marca ? "el archivo empieza con la marca de UTF-8 pero aquí hay bytes que no son UTF-8; "
+                             "guárdelo de nuevo como CSV en UTF-8"
+                           : "el archivo no está en UTF-8; guárdelo como CSV en UTF-8"});
     };
     // One record at a time: the cells and the undoubled texts of the record.
     std::array<Campo, maximoCampos + 1> celdas;
@@ -79,6 +141,7 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
 
     while (i < n) {
         const int lineaRegistro = linea;
+        ++fila;
         cuantas = 0;
         textos.clear();
         bool finRegistro = false;
@@ -92,7 +155,7 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
                 bool dobles = false;
                 for (;;) {
                     i = saltarLlanos(c, i);
-                    if (i >= n) return Fallo{campo.linea, columna, "falta la comilla que cierra el texto que empieza aquí"};
+                    if (i >= n) return conFila(Fallo{campo.linea, columna, "falta la comilla que cierra el texto que empieza aquí"});
                     const auto b = static_cast<unsigned char>(c[i]);
                     if (b == '"') {
                         if (i + 1 < n && c[i + 1] == '"') {
@@ -122,14 +185,20 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
                     }
                     campo.valor = texto;
                 }
-                if (i < n && c[i] != ',' && c[i] != '\n' && c[i] != '\r')
-                    return Fallo{linea, columna, "hay algo más tras la comilla que cierra la celda; "
-                                                 "una comilla dentro de un texto se escribe doble (\"\")"};
+                if (i < n && c[i] != separador && c[i] != '\n' && c[i] != '\r') {
+                    if (separadores.find(c[i]) != std::string_view::npos)
+                        return conFila(Fallo{linea, columna,
+                                     "tras la comilla que cierra la celda viene " + nombreSeparador(c[i]) +
+                                         ", pero el separador de este archivo, tomado de la fila de cabecera, es " +
+                                         nombreSeparador(separador) + "; use el mismo en todas las filas"});
+                    return conFila(Fallo{linea, columna, "hay algo más tras la comilla que cierra la celda; "
+                                                 "una comilla dentro de un texto se escribe doble (\"\")"});
+                }
             } else {
                 const std::size_t desde = i;
                 while (i < n) {
                     const auto b = static_cast<unsigned char>(c[i]);
-                    if (b == ',' || b == '\n' || b == '\r') break;
+                    if (b == static_cast<unsigned char>(separador) || b == '\n' || b == '\r') break;
                     if (b < 0x80) {
                         ++i;
                         continue;
@@ -141,12 +210,12 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
                 campo.valor = c.substr(desde, i - desde);
             }
             if (cuantas == maximoCampos)
-                return Fallo{campo.linea, columna,
-                             "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"};
+                return conFila(Fallo{campo.linea, columna,
+                             "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"});
             celdas[cuantas++] = campo;
             if (i >= n) {
                 finRegistro = true;
-            } else if (c[i] == ',') {
+            } else if (c[i] == separador) {
                 ++i;
                 // A comma at the very end still opens one (empty) cell.
                 if (i >= n) {
@@ -165,11 +234,11 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
             vacio = !celdas[k].comillas && recortar(celdas[k].valor).empty();
         if (vacio) continue;
         if (registros == maximoRegistros)
-            return Fallo{lineaRegistro, 0,
+            return conFila(Fallo{lineaRegistro, 0,
                          "el archivo tiene más de " + std::to_string(maximoRegistros) +
-                             " filas; ninguna tabla tiene tantas"};
+                             " filas; ninguna tabla tiene tantas"});
         ++registros;
-        alRegistro(Registro{lineaRegistro, std::span<const Campo>(celdas.data(), cuantas)});
+        alRegistro(Registro{lineaRegistro, fila, std::span<const Campo>(celdas.data(), cuantas)});
     }
     if (lineaFinal != nullptr) {
         // The line after the last one: the one a last line break opens, or the next.
@@ -179,29 +248,37 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
     return std::nullopt;
 }
 
-std::optional<Fallo> analizar(std::string_view contenido, Documento& d) {
+std::optional<Fallo> analizar(std::string_view contenido, Documento& d, char separador) {
     d.registros.clear();
     d.celdas.clear();
     d.textos.clear();
-    std::vector<std::pair<int, std::size_t>> inicios;  // line and first cell of each record
-    auto fallo = recorrer(contenido, [&](const Registro& r) {
-        inicios.emplace_back(r.linea, d.celdas.size());
-        for (Campo campo : r.campos) {
-            campo.valor = d.textos.emplace_back(campo.valor);
-            d.celdas.push_back(campo);
-        }
-    });
+    struct Inicio {
+        int linea, fila;
+        std::size_t celda;  // first cell of the record
+    };
+    std::vector<Inicio> inicios;
+    auto fallo = recorrer(
+        contenido,
+        [&](const Registro& r) {
+            inicios.push_back({r.linea, r.fila, d.celdas.size()});
+            for (Campo campo : r.campos) {
+                campo.valor = d.textos.emplace_back(campo.valor);
+                d.celdas.push_back(campo);
+            }
+        },
+        nullptr, separador);
     for (std::size_t k = 0; k < inicios.size(); ++k) {
-        const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].second : d.celdas.size();
-        d.registros.push_back(
-            Registro{inicios[k].first, std::span<const Campo>(d.celdas.data() + inicios[k].second, fin - inicios[k].second)});
+        const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].celda : d.celdas.size();
+        d.registros.push_back(Registro{inicios[k].linea, inicios[k].fila,
+                                       std::span<const Campo>(d.celdas.data() + inicios[k].celda,
+                                                              fin - inicios[k].celda)});
     }
     return fallo;
 }
 
 void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
     // A byte order mark at the start of a file would be skipped: quoted, it stays text.
-    const bool comillas = siempre || valor.find_first_of(",\"\r\n") != std::string_view::npos ||
+    const bool comillas = siempre || valor.find_first_of(",;\t\"\r\n") != std::string_view::npos ||
                           valor.substr(0, 3) == "\xEF\xBB\xBF" ||
                           (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
                                               valor.back() == '\t'));

@@ -1,7 +1,8 @@
 #pragma once
-// Comma-separated values as RFC 4180 quotes them, over UTF-8 bytes: what the
-// table files are made of. Kept apart from the tables so it can be tested and
-// fuzzed on its own.
+// Separated values as RFC 4180 quotes them, over UTF-8 bytes: what the table
+// files are made of. The separator is a comma, a semicolon (what spreadsheets
+// in a Spanish setup write) or a tab. Kept apart from the tables so it can be
+// tested and fuzzed on its own.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -21,7 +22,8 @@ struct Campo {
 };
 
 struct Registro {
-    int linea = 0;
+    int linea = 0;  // where the record starts
+    int fila = 0;   // its row as a spreadsheet shows it: records counted from 1, empty ones too
     std::span<const Campo> campos;
 };
 
@@ -37,6 +39,7 @@ struct Fallo {
     int linea = 0;
     int columna = 0;
     std::string texto;  // UTF-8, Spanish
+    int fila = 0;       // the row (as in Registro) of the record where it happened
 };
 
 // No table needs more: a file beyond them is refused before it fills memory
@@ -44,19 +47,33 @@ struct Fallo {
 inline constexpr std::size_t maximoRegistros = 4096;
 inline constexpr std::size_t maximoCampos = 64;
 
-// Splits `contenido` into records and hands each to `alRegistro`, in order;
-// its cells view `contenido` or storage that lives until the call returns. A
-// leading UTF-8 byte order mark is skipped; lines end in CRLF, LF or CR;
-// records whose cells are all empty are skipped (spreadsheets write empty rows
-// as a line of commas). The first fault (bytes that are not UTF-8, an unclosed
-// quote, text after a closing quote, more than maximoRegistros records or
-// maximoCampos cells in one) ends the reading and is returned.
+// The separators a file may use; the first is the one this program writes.
+inline constexpr std::string_view separadores = ",;\t";
+// The separator of `contenido`, taken from its header row (the first line
+// that holds anything but separators and blanks): the one of `separadores`
+// found most often outside quotes there, the earlier in that list on a tie,
+// and a comma when there is none.
+char separadorDe(std::string_view contenido) noexcept;
+// How people call a separator in a message: «,» «;» or «tabulador».
+std::string nombreSeparador(char separador);
+
+// Splits `contenido` into records of cells parted by `separador` and hands
+// each to `alRegistro`, in order; its cells view `contenido` or storage that
+// lives until the call returns. A leading UTF-8 byte order mark is skipped;
+// lines end in CRLF, LF or CR; records whose cells are all empty are skipped
+// (spreadsheets write empty rows as a line of separators), though they count
+// as rows. The first fault (bytes that are not UTF-8, an unclosed quote, text
+// after a closing quote, more than maximoRegistros records or maximoCampos
+// cells in one) ends the reading and is returned.
 // When the whole text was read, `lineaFinal` (if given) gets the number of the
 // line after the last one, where messages about the file as a whole go.
 std::optional<Fallo> recorrer(std::string_view contenido, const std::function<void(const Registro&)>& alRegistro,
-                             int* lineaFinal = nullptr);
+                             int* lineaFinal = nullptr, char separador = ',');
 // The same, keeping every record.
-std::optional<Fallo> analizar(std::string_view contenido, Documento& documento);
+std::optional<Fallo> analizar(std::string_view contenido, Documento& documento, char separador = ',');
+
+// Whether `texto` is valid UTF-8 throughout.
+bool esUtf8(std::string_view texto) noexcept;
 
 // Length of the valid UTF-8 sequence starting at `texto[i]`, 0 if there is none.
 std::size_t largoUtf8(std::string_view texto, std::size_t i) noexcept;
@@ -68,8 +85,9 @@ inline std::string_view recortar(std::string_view t) noexcept {
     return t;
 }
 
-// Appends `valor` as one cell: quoted when it holds a comma, a quote, a line
-// break or blanks at its ends, or when `siempre`.
+// Appends `valor` as one cell: quoted when it holds any separator, a quote, a
+// line break or blanks at its ends, or when `siempre`; so it reads back as
+// itself whichever separator its file uses.
 void escribirCampo(std::string& salida, std::string_view valor, bool siempre = false);
 
 }  // namespace quelvard::archivos_tablas::csv

@@ -41,24 +41,36 @@ TipoCritico tipoDeTabla(int indice) noexcept {
 
 }  // namespace
 
-void llenarAtaque(const std::string& carpeta, int indice, TipoTablaAtaque* tabla) noexcept {
+void llenarAtaque(const TablaLeida& leida, int indice, TipoTablaAtaque* tabla) noexcept {
     if (indice < 0 || indice >= numTablasAtaque) indice = 0;
-    const TablaLeida leida = leer(carpeta, indice);
     if (leida.usable() && leida.ataque)
         *tabla = *leida.ataque;
     else
         t::generarTablaAtaque(static_cast<t::Arma>(indice), *tabla);
 }
 
-void llenarCriticos(const std::string& carpeta, int indice, TipoTablaCritico* tabla) noexcept {
+void llenarCriticos(const TablaLeida& leida, int indice, TipoTablaCritico* tabla) noexcept {
     if (indice != tablaAplastamiento && indice != tablaPerforacion) indice = tablaCorte;
-    if (!copiarCriticos(leer(carpeta, indice), tabla->entradas, std::size(tabla->entradas)))
+    if (!copiarCriticos(leida, tabla->entradas, std::size(tabla->entradas)))
         t::generarCriticos(tipoDeTabla(indice), *tabla);
 }
 
+void llenarCriticosGC(const TablaLeida& leida, TipoTablaCriticoGC* tabla) noexcept {
+    if (!copiarCriticos(leida, tabla->entradas, std::size(tabla->entradas))) t::generarCriticosGC(*tabla);
+}
+
+void llenarAtaque(const std::string& carpeta, int indice, TipoTablaAtaque* tabla) noexcept {
+    if (indice < 0 || indice >= numTablasAtaque) indice = 0;
+    llenarAtaque(leer(carpeta, indice), indice, tabla);
+}
+
+void llenarCriticos(const std::string& carpeta, int indice, TipoTablaCritico* tabla) noexcept {
+    if (indice != tablaAplastamiento && indice != tablaPerforacion) indice = tablaCorte;
+    llenarCriticos(leer(carpeta, indice), indice, tabla);
+}
+
 void llenarCriticosGC(const std::string& carpeta, TipoTablaCriticoGC* tabla) noexcept {
-    if (!copiarCriticos(leer(carpeta, tablaGC), tabla->entradas, std::size(tabla->entradas)))
-        t::generarCriticosGC(*tabla);
+    llenarCriticosGC(leer(carpeta, tablaGC), tabla);
 }
 
 }  // namespace quelvard::archivos_tablas

@@ -11,11 +11,11 @@ bool respuestaPreparada = false;
 std::optional<QString> siguiente;
 QStringList mostrados;
 
-void mostrar(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto) {
-    mostrados << (titulo + QLatin1Char('|') + texto);
+void mostrar(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto,
+             const QString& detalles = {}) {
+    mostrados << (titulo + QLatin1Char('|') + texto + (detalles.isEmpty() ? QString() : QLatin1Char('|') + detalles));
     if (pruebas) return;
-    QMessageBox caja(icono, titulo, texto, QMessageBox::Ok, padre);
-    caja.exec();
+    Dialogos::caja(padre, icono, titulo, texto, detalles)->exec();
 }
 
 std::optional<QString> respuestaDePrueba() {
@@ -32,6 +32,21 @@ void Dialogos::informar(QWidget* padre, const QString& titulo, const QString& te
 
 void Dialogos::error(QWidget* padre, const QString& titulo, const QString& texto) {
     mostrar(padre, QMessageBox::Critical, titulo, texto);
+}
+
+void Dialogos::informar(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles) {
+    mostrar(padre, QMessageBox::Information, titulo, texto, detalles);
+}
+
+void Dialogos::error(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles) {
+    mostrar(padre, QMessageBox::Critical, titulo, texto, detalles);
+}
+
+std::unique_ptr<QMessageBox> Dialogos::caja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo,
+                                            const QString& texto, const QString& detalles) {
+    auto caja = std::make_unique<QMessageBox>(icono, titulo, texto, QMessageBox::Ok, padre);
+    if (!detalles.isEmpty()) caja->setDetailedText(detalles);
+    return caja;
 }
 
 std::optional<QString> Dialogos::abrirArchivo(QWidget* padre, const QString& titulo, const QString& filtro) {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -16,6 +17,13 @@ public:
     static void informar(QWidget* padre, const QString& titulo, const QString& texto);
     // Error box.
     static void error(QWidget* padre, const QString& titulo, const QString& texto);
+    // The same boxes with a long text behind "Mostrar detalles…": the box
+    // stays as small as `texto`, however long `detalles` is.
+    static void informar(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles);
+    static void error(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles);
+    // The box those show, built and not shown (tests measure it).
+    static std::unique_ptr<QMessageBox> caja(QWidget* padre, QMessageBox::Icon icono, const QString& titulo,
+                                             const QString& texto, const QString& detalles = {});
 
     // Open dialog: returns the chosen file, or nothing when cancelled.
     static std::optional<QString> abrirArchivo(QWidget* padre, const QString& titulo, const QString& filtro);
@@ -26,7 +34,8 @@ public:
     // ---- For tests ----
     // The next file dialog returns this answer (an empty optional: cancelled).
     static void setSiguienteArchivo(std::optional<QString> respuesta);
-    // Message boxes shown since the last call, as "title|text"; clears the list.
+    // Message boxes shown since the last call, as "title|text" ("title|text|details"
+    // for a box with details); clears the list.
     static QStringList mensajesMostrados();
     // When set, message boxes are recorded and not shown.
     static void setModoPrueba(bool activo);

@@ -519,7 +519,7 @@ const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const 
 void TInterfazPrincipal::Ayuda_ManualClick() { abrirManual(this, QCoreApplication::applicationDirPath()); }
 
 void TInterfazPrincipal::Ayuda_TablasEnUsoClick() {
-    if (ventanaTablas_ == nullptr) ventanaTablas_ = new TVentanaTablas(this);
+    if (ventanaTablas_ == nullptr) ventanaTablas_ = crearVentanaTablas();
     ventanaTablas_->mostrarInforme(informeTablas());
     ventanaTablas_->exec();
 }
@@ -586,6 +586,7 @@ void TInterfazPrincipal::FormCreate() {
 
     connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
     prepararVistas();
+    prepararTablas();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

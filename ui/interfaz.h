@@ -161,7 +161,17 @@ public:
     void Ayuda_TablasEnUsoClick();
     // The table files of the folder tablas/, read again on a second thread
     // right after cargarTablas; the first call waits for that reading to end.
+    // After "Recargar tablas", what that reading found.
     const archivos_tablas::InformeTablas& informeTablas() const;
+    // ---- The game master's table files (interfaz_tablas.cpp) ----
+    // "Recargar tablas": the stored tables filled again from the folder read
+    // at start-up (the working folder may have changed since), each from its
+    // file or built in, without calling the provider; the weapon page shown is
+    // activated again and the active critical table copied again. The group,
+    // the round, the selection, the undo stacks and the journal stay; the
+    // journal records the reload. False when memory ran out on the way (each
+    // table is then whole, the new one or the one before).
+    bool recargarTablas();
 
     // Text of status panel 0, 1 or 2.
     QString textoEstado(int panel) const;
@@ -223,6 +233,12 @@ private:
     void mostrarEnVista(int n);
     void refrescarPrevision();
     void mostrarDetalleAtaque(const DetalleAtaque& detalle);
+    // Table files (interfaz_tablas.cpp): the hints that say where a result
+    // came from, and the window "Tablas en uso…" with its buttons.
+    void prepararTablas();
+    void mostrarOrigenAtaque(const DetalleAtaque& detalle);
+    void mostrarOrigenCritico(const OrdenCritico& orden, std::int32_t tirada);
+    TVentanaTablas* crearVentanaTablas();
     void prepararVistas();
     // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
     std::int32_t seleccionRegistro() const;

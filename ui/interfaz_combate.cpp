@@ -193,6 +193,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     EditResultado->seleccionarTodo();
     ResultadoAtaque->setText(desdeWin1252(r.texto));
     mostrarDetalleAtaque(r.detalle);
+    mostrarOrigenAtaque(r.detalle);
     if (r.critico) {
         if (r.botonGravedad >= 1 && r.botonGravedad <= 5)
             botonesGravedad[static_cast<std::size_t>(r.botonGravedad - 1)]->setChecked(true);
@@ -248,6 +249,7 @@ void TInterfazPrincipal::BotonCriticoClick() {
     const ResultadoCriticoOrden r = quelvard::BotonCriticoClick(estado_, *tablas_, orden);
     EditCritico->setValor(r.tirada);
     ResultadoCritico->setPlainText(desdeWin1252(r.texto));
+    mostrarOrigenCritico(orden, r.tirada);
     const QString ultimo = desdeWin1252(r.ultimoCritico);
     EditUltimoCritico->setPlainText(ultimo);
     EditUltimoCritico->setToolTip(ultimo);

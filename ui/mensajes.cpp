@@ -1,7 +1,5 @@
 #include "ui/mensajes.h"
 
-#include <cstring>
-
 #include "ui/dialogos.h"
 #include "ui/texto.h"
 
@@ -9,7 +7,7 @@ namespace quelvard {
 
 namespace {
 QString causa(int codigo) {
-    return codigo == 0 ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(codigo)));
+    return codigo == 0 ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(textoErrorSistema(codigo)));
 }
 }  // namespace
 

@@ -1,12 +1,22 @@
 #include "ui/ventana_tablas.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "tablas/csv.h"
+#include "tablas/exportacion.h"
 #include "ui/dialogos.h"
 
 namespace quelvard {
@@ -15,44 +25,76 @@ namespace a = archivos_tablas;
 
 namespace {
 
-// Errors shown per file in the start-up message; the window shows them all.
-constexpr std::size_t primerosErrores = 3;
+const QString titulo = QStringLiteral("Quelvard Console");
+// Files named in the short start-up message; the details name them all.
+constexpr qsizetype primerosNombres = 3;
 
 QString utf8(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 QString utf8(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 
-QString lugar(const a::Mensaje& m) {
-    if (m.linea == 0) return QString();
-    if (m.columna == 0) return QStringLiteral("línea %1: ").arg(m.linea);
-    return QStringLiteral("línea %1, celda %2: ").arg(m.linea).arg(m.columna);
-}
-
 QString nombreArchivo(std::size_t i) { return utf8(a::tablas[i].archivo); }
 
-// The errors of one file, `cuantos` at most, one per line, indented.
-QString listaErrores(const a::Resultado& r, std::size_t cuantos) {
+QString cuantos(std::size_t n, const char* uno, const char* varios) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? uno : varios));
+}
+
+// Every error and warning of one file, one per line, indented.
+QString mensajes(const a::Resultado& r) {
     QString texto;
-    std::size_t mostrados = 0;
-    for (const a::Mensaje& m : r.errores) {
-        if (mostrados == cuantos) break;
-        texto += QStringLiteral("  ") + lugar(m) + utf8(m.texto) + QLatin1Char('\n');
-        ++mostrados;
-    }
-    const std::size_t resto = r.errores.size() - mostrados + r.erroresOmitidos;
-    if (resto > 0) texto += QStringLiteral("  (y %1 %2 más)\n").arg(resto).arg(resto == 1 ? "error" : "errores");
+    for (const a::Mensaje& m : r.errores) texto += QStringLiteral("  ") + utf8(a::textoMensaje(m)) + QLatin1Char('\n');
+    for (const a::Mensaje& m : r.avisos)
+        texto += QStringLiteral("  aviso: ") + utf8(a::textoMensaje(m)) + QLatin1Char('\n');
     return texto;
+}
+
+QString rutaAviso(const a::AvisoCarpeta& aviso) {
+    return aviso.ruta.empty() ? QStringLiteral("la carpeta") : utf8(aviso.ruta);
+}
+
+// What the start-up tells: the files not used, each with a few words.
+struct NoUsado {
+    QString nombre, breve;
+};
+std::vector<NoUsado> noUsados(const a::InformeTablas& informe) {
+    std::vector<NoUsado> lista;
+    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+        if (aviso.error && !aviso.ruta.empty()) lista.push_back({utf8(aviso.ruta), utf8(aviso.breve)});
+    for (std::size_t i = 0; i < informe.usos.size(); ++i)
+        if (informe.usos[i].origen == a::Origen::rechazado)
+            lista.push_back({nombreArchivo(i), cuantos(informe.usos[i].resultado.errores.size(), "error", "errores")});
+    return lista;
+}
+
+// The folder's own error, when it makes every table the built-in one.
+const a::AvisoCarpeta* errorDeLaCarpeta(const a::InformeTablas& informe) {
+    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+        if (aviso.error && aviso.ruta.empty()) return &aviso;
+    return nullptr;
 }
 
 }  // namespace
 
-QString textoOrigen(const a::UsoTabla& uso) {
+QString textoOrigen(const a::UsoTabla& uso, std::size_t indice) {
+    const QString archivo = indice < a::tablas.size() ? nombreArchivo(indice) : QString();
+    const a::Resultado& r = uso.resultado;
     switch (uso.origen) {
         case a::Origen::proveedor: return QStringLiteral("Integrada");
-        case a::Origen::archivo: return utf8(uso.ruta);
-        case a::Origen::rechazado: return QStringLiteral("Integrada: el archivo %1 tiene errores").arg(utf8(uso.ruta));
+        case a::Origen::archivo: {
+            QStringList notas;
+            if (r.codificacion == a::Codificacion::windows1252) notas << QStringLiteral("leído como Windows-1252");
+            if (r.separador != ',')
+                notas << QStringLiteral("separado por %1").arg(utf8(a::csv::nombreSeparador(r.separador)));
+            if (!r.avisos.empty()) notas << cuantos(r.avisos.size(), "aviso", "avisos");
+            return QStringLiteral("Archivo %1").arg(archivo) +
+                   (notas.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notas.join(QStringLiteral(", "))));
+        }
+        case a::Origen::rechazado:
+            return QStringLiteral("Integrada: el archivo %1 tiene %2 y no se usa")
+                .arg(archivo, cuantos(r.errores.size(), "error", "errores"));
         case a::Origen::noUsado:
-            return QStringLiteral("La del proveedor: el archivo %1 es correcto pero el proveedor no lo ha usado")
-                .arg(utf8(uso.ruta));
+            return QStringLiteral("Otra: el archivo %1 es correcto, pero la tabla en uso no es la suya (¿ha cambiado "
+                                  "el archivo? «Recargar tablas» lo usa)")
+                .arg(archivo);
     }
     return {};
 }
@@ -61,14 +103,20 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("VentanaTablas"));
     setWindowTitle(QStringLiteral("Quelvard Console - Tablas en uso"));
     setModal(true);
-    resize(720, 560);
+    resize(760, 600);
 
     auto* capas = new QVBoxLayout(this);
+    // The labels whose text changes keep no accessible name of their own: a
+    // screen reader reads their text.
     LabelCarpeta = new QLabel(this);
     LabelCarpeta->setObjectName(QStringLiteral("LabelCarpeta"));
     LabelCarpeta->setWordWrap(true);
     LabelCarpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     capas->addWidget(LabelCarpeta);
+    LabelEstado = new QLabel(this);
+    LabelEstado->setObjectName(QStringLiteral("LabelEstado"));
+    LabelEstado->setWordWrap(true);
+    capas->addWidget(LabelEstado);
 
     ListaTablas = new QTableWidget(a::numTablas, 2, this);
     ListaTablas->setObjectName(QStringLiteral("ListaTablas"));
@@ -78,65 +126,233 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
     ListaTablas->horizontalHeader()->setStretchLastSection(true);
     ListaTablas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListaTablas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListaTablas->setWordWrap(false);
+    // An origin is read whole: wrapped onto more lines, never cut short.
+    ListaTablas->setWordWrap(true);
+    ListaTablas->setTextElideMode(Qt::ElideNone);
+    ListaTablas->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     capas->addWidget(ListaTablas, 3);
 
-    LabelErrores = new QLabel(QStringLiteral("Errores de los archivos rechazados:"), this);
+    LabelErrores = new QLabel(QStringLiteral("Errores y avisos de los archivos y de la carpeta:"), this);
     LabelErrores->setObjectName(QStringLiteral("LabelErrores"));
     capas->addWidget(LabelErrores);
     TextoErrores = new QPlainTextEdit(this);
     TextoErrores->setObjectName(QStringLiteral("TextoErrores"));
-    TextoErrores->setAccessibleName(LabelErrores->text());
+    TextoErrores->setAccessibleName(QStringLiteral("Errores y avisos"));
     TextoErrores->setReadOnly(true);
-    TextoErrores->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextoErrores->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     LabelErrores->setBuddy(TextoErrores);
     capas->addWidget(TextoErrores, 2);
 
-    BotonCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
-    BotonCerrar->setObjectName(QStringLiteral("BotonCerrar"));
-    BotonCerrar->setAccessibleName(BotonCerrar->text());
+    LabelAccion = new QLabel(this);
+    LabelAccion->setObjectName(QStringLiteral("LabelAccion"));
+    LabelAccion->setWordWrap(true);
+    LabelAccion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    capas->addWidget(LabelAccion);
+
+    auto* botones = new QHBoxLayout();
+    const auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& pista) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAccessibleName(texto);
+        b->setToolTip(pista);
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    };
+    boton(BotonCrear, "BotonCrear", QStringLiteral("Crear tablas editables"),
+          QStringLiteral("Escribe en la carpeta de tablas las tablas integradas que falten, para editarlas con una "
+                         "hoja de cálculo; nunca sustituye un archivo que ya exista"));
+    boton(BotonAbrir, "BotonAbrir", QStringLiteral("Abrir la carpeta"),
+          QStringLiteral("Abre la carpeta de tablas en el gestor de archivos"));
+    boton(BotonRecargar, "BotonRecargar", QStringLiteral("Recargar tablas"),
+          QStringLiteral("Vuelve a leer los archivos de tablas sin reiniciar; el combate sigue como está"));
+    botones->addStretch(1);
+    boton(BotonCerrar, "BotonCerrar", QStringLiteral("Cerrar"), QString());
+    BotonCerrar->setDefault(true);
+    capas->addLayout(botones);
+
+    connect(BotonCrear, &QPushButton::clicked, this, &TVentanaTablas::BotonCrearClick);
+    connect(BotonAbrir, &QPushButton::clicked, this, &TVentanaTablas::BotonAbrirClick);
+    connect(BotonRecargar, &QPushButton::clicked, this, &TVentanaTablas::BotonRecargarClick);
     connect(BotonCerrar, &QPushButton::clicked, this, &QDialog::accept);
-    capas->addWidget(BotonCerrar, 0, Qt::AlignRight);
 }
 
+QString TVentanaTablas::textoAccion() const { return LabelAccion->text(); }
+
+void TVentanaTablas::decir(const QString& texto) { LabelAccion->setText(texto); }
+
 void TVentanaTablas::mostrarInforme(const a::InformeTablas& informe) {
-    const QString carpeta = QStringLiteral("Carpeta de tablas: %1").arg(utf8(informe.carpeta));
-    LabelCarpeta->setText(carpeta);
-    LabelCarpeta->setAccessibleName(carpeta);
+    carpeta_ = utf8(informe.carpeta);
+    LabelCarpeta->setText(QStringLiteral("Carpeta de tablas: %1").arg(carpeta_));
+
+    std::size_t deArchivo = 0, rechazados = 0;
     QString errores;
+    QString carpeta;
+    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+        carpeta += QStringLiteral("  ") + (aviso.error ? QString() : QStringLiteral("aviso: ")) + rutaAviso(aviso) +
+                   QStringLiteral(": ") + utf8(aviso.texto) + QLatin1Char('\n');
+    if (!carpeta.isEmpty()) errores += QStringLiteral("Carpeta:\n") + carpeta;
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
         const a::UsoTabla& uso = informe.usos[i];
         auto* tabla = new QTableWidgetItem(utf8(a::tablas[i].titulo));
-        auto* origen = new QTableWidgetItem(textoOrigen(uso));
+        auto* origen = new QTableWidgetItem(textoOrigen(uso, i));
         origen->setToolTip(origen->text());
         ListaTablas->setItem(static_cast<int>(i), 0, tabla);
         ListaTablas->setItem(static_cast<int>(i), 1, origen);
-        if (uso.origen == a::Origen::rechazado)
-            errores += nombreArchivo(i) + QStringLiteral(":\n") + listaErrores(uso.resultado, a::maximoErrores);
+        deArchivo += uso.origen == a::Origen::archivo;
+        rechazados += uso.origen == a::Origen::rechazado;
+        const QString propios = mensajes(uso.resultado);
+        if (!propios.isEmpty())
+            errores += nombreArchivo(i) +
+                       (uso.origen == a::Origen::rechazado ? QStringLiteral(" (no se usa):\n")
+                                                           : QStringLiteral(":\n")) +
+                       propios;
     }
     ListaTablas->resizeColumnToContents(0);
     TextoErrores->setPlainText(errores.isEmpty() ? QStringLiteral("Ninguno.") : errores);
+
+    QString estado;
+    if (const a::AvisoCarpeta* error = errorDeLaCarpeta(informe))
+        estado = QStringLiteral("La carpeta de tablas no sirve: %1.").arg(utf8(error->texto));
+    else if (informe.estadoCarpeta.tipo == a::EstadoCarpeta::Tipo::ausente)
+        estado = QStringLiteral("La carpeta no existe: todas las tablas son las integradas. «Crear tablas editables» "
+                                "la crea con las tablas para editarlas.");
+    else
+        estado = QStringLiteral("%1 de archivo, %2 con errores (en su lugar, la integrada) y %3 integradas sin "
+                                "archivo.")
+                     .arg(cuantos(deArchivo, "tabla", "tablas"))
+                     .arg(rechazados)
+                     .arg(static_cast<std::size_t>(a::numTablas) - deArchivo - rechazados);
+    LabelEstado->setText(estado);
+}
+
+void TVentanaTablas::BotonCrearClick() {
+    const a::Exportacion x = a::exportarTablas(carpeta_.toStdString(), false);
+    const auto lista = [](const std::vector<std::string>& nombres) {
+        QStringList l;
+        for (const std::string& n : nombres) l << utf8(n);
+        return l.join(QStringLiteral(", "));
+    };
+    QString texto = x.escritos.empty()
+                        ? QStringLiteral("No se ha escrito ningún archivo en %1.").arg(carpeta_)
+                        : QStringLiteral("%1 en %2.")
+                              .arg(x.escritos.size() == static_cast<std::size_t>(a::numTablas) + 1
+                                       ? QStringLiteral("Escritas las 23 tablas integradas y LEEME.txt")
+                                       : QStringLiteral("Escritos %1").arg(cuantos(x.escritos.size(), "archivo",
+                                                                                   "archivos")),
+                                   carpeta_);
+    QString detalles;
+    if (!x.escritos.empty()) detalles += QStringLiteral("Escritos: %1.\n").arg(lista(x.escritos));
+    if (!x.dejados.empty()) {
+        texto += QStringLiteral(" Ya había %1 y no se ha tocado ninguno.")
+                     .arg(cuantos(x.dejados.size(), "archivo propio", "archivos propios"));
+        detalles += QStringLiteral("Ya existían y no se han tocado: %1.\n").arg(lista(x.dejados));
+    }
+    if (!x.iguales.empty()) detalles += QStringLiteral("Ya estaban, iguales: %1.\n").arg(lista(x.iguales));
+    QString errorCarpeta;
+    for (const std::string& e : x.errores) {
+        // "name: reason", the name empty for the folder itself.
+        if (e.rfind(": ", 0) == 0)
+            errorCarpeta = utf8(e.substr(2));
+        else
+            detalles += utf8(e) + QLatin1Char('\n');
+    }
+    if (!errorCarpeta.isEmpty())
+        texto = QStringLiteral("No se han podido crear las tablas en %1: %2.").arg(carpeta_, errorCarpeta);
+    else if (x.errores.empty())
+        texto += QStringLiteral(" Edítelas con una hoja de cálculo y pulse «Recargar tablas» para usarlas.");
+    else
+        texto += QStringLiteral(" Algunos archivos no se han podido escribir: los detalles dicen cuáles y por qué.");
+    decir(texto);
+    if (x.errores.empty())
+        Dialogos::informar(this, titulo, texto, detalles.trimmed());
+    else
+        Dialogos::error(this, titulo, texto, detalles.trimmed());
+    if (acciones_.revisar) mostrarInforme(acciones_.revisar());
+}
+
+void TVentanaTablas::BotonAbrirClick() {
+    if (!QDir(carpeta_).exists() && !QDir().mkpath(carpeta_)) {
+        const QString texto = QFileInfo::exists(carpeta_)
+                                  ? QStringLiteral("%1 es un archivo, no una carpeta: no se puede abrir como carpeta.")
+                                        .arg(carpeta_)
+                                  : QStringLiteral("No se ha podido crear la carpeta %1.").arg(carpeta_);
+        decir(texto);
+        Dialogos::error(this, titulo, texto);
+        return;
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta_))) {
+        decir(QStringLiteral("Abierta la carpeta %1 en el gestor de archivos.").arg(carpeta_));
+        return;
+    }
+    const QString texto =
+        QStringLiteral("No se ha podido abrir la carpeta %1 en el gestor de archivos del escritorio.").arg(carpeta_);
+    decir(texto);
+    Dialogos::error(this, titulo, texto);
+}
+
+void TVentanaTablas::BotonRecargarClick() {
+    const std::optional<a::InformeTablas> informe = acciones_.recargar ? acciones_.recargar() : std::nullopt;
+    if (!informe) {
+        const QString texto = QStringLiteral("No se han podido recargar todas las tablas: falta memoria. La lista "
+                                             "dice de dónde sale cada una.");
+        decir(texto);
+        Dialogos::error(this, titulo, texto);
+        try {
+            if (acciones_.revisar) mostrarInforme(acciones_.revisar());
+        } catch (...) {
+            // Not even that: the list stays as it was.
+        }
+        return;
+    }
+    mostrarInforme(*informe);
+    decir(QStringLiteral("Tablas recargadas. ") + LabelEstado->text());
 }
 
 QString textoTablasRechazadas(const a::InformeTablas& informe) {
-    QString lista;
+    const QString carpeta = utf8(informe.carpeta);
+    const QString despues = QStringLiteral(
+        "\n\nCarpeta: %1\n«Mostrar detalles…» da cada error. Ayuda > «Tablas en uso…» los da también y, una vez "
+        "corregidos, vuelve a cargar las tablas sin reiniciar.");
+    if (const a::AvisoCarpeta* error = errorDeLaCarpeta(informe))
+        return QStringLiteral("La carpeta de tablas %1: %2.").arg(carpeta, utf8(error->texto));
+    const std::vector<NoUsado> lista = noUsados(informe);
+    if (lista.empty()) return {};
+    QStringList nombres;
+    for (std::size_t i = 0; i < lista.size() && i < primerosNombres; ++i)
+        nombres << QStringLiteral("%1 (%2)").arg(lista[i].nombre, lista[i].breve);
+    QString texto = lista.size() == 1
+                        ? QStringLiteral("Un archivo de tablas no se usa; en su lugar se usa la tabla integrada: %1.")
+                              .arg(nombres.front())
+                        : QStringLiteral("%1 archivos de tablas no se usan; en su lugar se usan las tablas "
+                                         "integradas: %2")
+                              .arg(lista.size())
+                              .arg(nombres.join(QStringLiteral(", ")));
+    if (lista.size() > primerosNombres) texto += QStringLiteral(" y %1 más").arg(lista.size() - primerosNombres);
+    if (lista.size() > 1) texto += QLatin1Char('.');
+    return texto + despues.arg(carpeta);
+}
+
+QString detallesTablasRechazadas(const a::InformeTablas& informe) {
+    QString detalles;
+    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+        if (aviso.error) detalles += rutaAviso(aviso) + QStringLiteral(": ") + utf8(aviso.texto) + QStringLiteral("\n\n");
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
         const a::UsoTabla& uso = informe.usos[i];
-        if (uso.origen != a::Origen::rechazado) continue;
-        lista += QLatin1Char('\n') + nombreArchivo(i) + QStringLiteral(":\n") +
-                 listaErrores(uso.resultado, primerosErrores);
+        if (uso.origen == a::Origen::rechazado)
+            detalles += nombreArchivo(i) + QStringLiteral(":\n") + mensajes(uso.resultado) + QLatin1Char('\n');
     }
-    if (lista.isEmpty()) return {};
-    return QStringLiteral("Estos archivos de la carpeta de tablas %1 tienen errores; en su lugar se usan las tablas "
-                          "integradas:\n")
-               .arg(utf8(informe.carpeta)) +
-           lista +
-           QStringLiteral("\nAyuda > «Tablas en uso…» muestra todos los errores.");
+    return detalles.trimmed();
+}
+
+std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const a::InformeTablas& informe) {
+    const QString texto = textoTablasRechazadas(informe);
+    if (texto.isEmpty()) return nullptr;
+    return Dialogos::caja(padre, QMessageBox::Critical, titulo, texto, detallesTablasRechazadas(informe));
 }
 
 void avisarTablasRechazadas(QWidget* padre, const a::InformeTablas& informe) {
     const QString texto = textoTablasRechazadas(informe);
-    if (!texto.isEmpty()) Dialogos::error(padre, QStringLiteral("Quelvard Console"), texto);
+    if (!texto.isEmpty()) Dialogos::error(padre, titulo, texto, detallesTablasRechazadas(informe));
 }
 
 }  // namespace quelvard

@@ -1,13 +1,18 @@
 #pragma once
 // "Tablas en uso…": where each of the 23 tables came from (the provider's own,
-// or a file of the folder tablas/) and the errors of every file refused; and
-// the one start-up message that lists the refused files.
+// or a file of the folder tablas/), every error and warning of the files and
+// of the folder, and the buttons that make, open and reload the files; and
+// the one start-up message about the files that are not used.
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "tablas/uso_tablas.h"
 
 class QLabel;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -17,27 +22,62 @@ namespace quelvard {
 class TVentanaTablas : public QDialog {
     Q_OBJECT
 public:
+    // What the buttons ask of the console.
+    struct Acciones {
+        // The tables in use compared with the folder again (after files were written).
+        std::function<archivos_tablas::InformeTablas()> revisar;
+        // "Recargar tablas": the tables filled again from the folder; nullopt
+        // when it could not be done (the tables are then as they were).
+        std::function<std::optional<archivos_tablas::InformeTablas>()> recargar;
+    };
+
     explicit TVentanaTablas(QWidget* parent = nullptr);
-    // Fills the list and the error box from `informe`.
+    void setAcciones(Acciones acciones) { acciones_ = std::move(acciones); }
+    // Fills the list, the state of the folder and the messages from `informe`;
+    // the buttons act on its folder.
     void mostrarInforme(const archivos_tablas::InformeTablas& informe);
+
+    // "Crear tablas editables": writes the built-in tables that are missing
+    // into the folder (never replacing a file) and says what it wrote, where.
+    void BotonCrearClick();
+    // "Abrir la carpeta": the desktop's file manager on the folder (made first
+    // when missing).
+    void BotonAbrirClick();
+    // "Recargar tablas": the console reads the folder again; the window shows the new state.
+    void BotonRecargarClick();
 
     QTableWidget* lista() const noexcept { return ListaTablas; }
     QPlainTextEdit* errores() const noexcept { return TextoErrores; }
+    // What the last button did, for the eye and for screen readers.
+    QString textoAccion() const;
 
 private:
+    void decir(const QString& texto);
+
+    Acciones acciones_;
+    QString carpeta_;
     QLabel* LabelCarpeta;
+    QLabel* LabelEstado;
     QTableWidget* ListaTablas;
     QLabel* LabelErrores;
     QPlainTextEdit* TextoErrores;
+    QPushButton* BotonCrear;
+    QPushButton* BotonAbrir;
+    QPushButton* BotonRecargar;
+    QLabel* LabelAccion;
     QPushButton* BotonCerrar;
 };
 
-// What the window's list says of one table's origin.
-QString textoOrigen(const archivos_tablas::UsoTabla& uso);
-// The start-up message: every refused file with its first errors. Empty when
-// no file was refused.
+// What the window's list says of one table's origin (`indice` 0..22).
+QString textoOrigen(const archivos_tablas::UsoTabla& uso, std::size_t indice);
+// The start-up message: how many files are not used and the first few by
+// name; empty when every file present is in use and the folder is as it should be.
 QString textoTablasRechazadas(const archivos_tablas::InformeTablas& informe);
-// Shows that message in one error box (nothing when no file was refused).
+// Its details: every error of every such file, and of the folder.
+QString detallesTablasRechazadas(const archivos_tablas::InformeTablas& informe);
+// The box of that message (built, not shown); nullptr when there is nothing to tell.
+std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const archivos_tablas::InformeTablas& informe);
+// Shows that message (nothing when there is nothing to tell).
 void avisarTablasRechazadas(QWidget* padre, const archivos_tablas::InformeTablas& informe);
 
 }  // namespace quelvard

@@ -9,6 +9,7 @@
 
 #include "herramienta_tablas/ordenes.h"
 #include "tablas/archivos_tablas.h"
+#include "tablas/exportacion.h"
 #include "tests/files/carpeta_temporal.h"
 
 namespace quelvard {
@@ -53,6 +54,64 @@ TEST(Exportar, EscribeLas23TablasYElLeemeQueComprobarAcepta) {
     const Salida r = ejecutar({"comprobar", carpeta});
     EXPECT_EQ(r.codigo, h::bien) << r.salida;
     EXPECT_NE(r.salida.find("23 tablas de archivo, 0 con errores"), std::string::npos) << r.salida;
+}
+
+// exportar writes what is missing, leaves and names what the game master
+// already has, and replaces it only when asked.
+TEST(Exportar, NoSustituyeLoQueYaHay) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    ASSERT_EQ(ejecutar({"exportar", carpeta}).codigo, h::bien);
+    const Salida igual = ejecutar({"exportar", carpeta});
+    EXPECT_EQ(igual.codigo, h::bien) << igual.errores;
+    EXPECT_NE(igual.salida.find("Ya estaban, iguales: ataque-arco-compuesto.csv, "), std::string::npos) << igual.salida;
+
+    prueba::escribirTexto(c / "ataque-daga.csv", "mía\n");
+    std::filesystem::remove(c / "LEEME.txt");
+    const Salida dejada = ejecutar({"exportar", carpeta});
+    EXPECT_EQ(dejada.codigo, h::conErrores);
+    EXPECT_EQ(dejada.errores, carpeta + "/ataque-daga.csv: ya existe y es distinto del que se escribiría; no se ha "
+                                        "tocado (--sobrescribir lo sustituye)\n");
+    EXPECT_NE(dejada.salida.find("Escritos (nuevos) en " + carpeta + ": LEEME.txt\n"), std::string::npos)
+        << dejada.salida;
+    EXPECT_EQ(leer(c / "ataque-daga.csv"), "mía\n");
+
+    const Salida sobrescrita = ejecutar({"exportar", "--sobrescribir", carpeta});
+    EXPECT_EQ(sobrescrita.codigo, h::bien) << sobrescrita.errores;
+    EXPECT_EQ(leer(c / "ataque-daga.csv"), a::archivoIntegrado(7));
+}
+
+// Names in the wrong place are errors of their own; a message after a text
+// with line breaks names the spreadsheet's row; the folder must exist.
+TEST(Comprobar, LugaresEquivocadosYFilasDeLaHoja) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    prueba::escribirTexto(c / "ATAQUE-MAZA.CSV", "x\n");
+    std::filesystem::create_directory(c / "viejas");
+    prueba::escribirTexto(c / "viejas" / "ataque-daga.csv", "x\n");
+    std::string criticos =
+        "Gravedad;Desde;Hasta;Texto;PV extra;Asaltos aturdido;Asaltos sin parar;Asaltos debe parar;Hemorragia;"
+        "Modificador;Muere en;Efecto adicional\n"
+        "A;1;1;\"dos\nlíneas\";0;0;0;0;0;0;-1;0\nA;2;100;x;0;0;0;0;0;0;-1;nada\n";
+    for (const char g : std::string("BCDE")) criticos += std::string(1, g) + ";1;100;x;0;0;0;0;0;0;-1;0\n";
+    prueba::escribirTexto(c / "criticos-corte.csv", criticos);
+    const Salida r = ejecutar({"comprobar", carpeta});
+    EXPECT_EQ(r.codigo, h::conErrores);
+    EXPECT_EQ(r.salida.substr(0, r.salida.find("criticos-corte")),
+              carpeta + "/ATAQUE-MAZA.CSV:0:0: el nombre debe ir en minúsculas, «ataque-maza.csv»: la consola no lee "
+                        "este archivo\n" +
+                  carpeta + "/viejas/ataque-daga.csv:0:0: está en una subcarpeta: la consola solo lee los archivos "
+                            "que están directamente en la carpeta de tablas\n" +
+                  carpeta + "/");
+    EXPECT_NE(r.salida.find(carpeta + "/criticos-corte.csv:4:12: fila 3 de la hoja: «Efecto adicional» debe ser un "
+                                      "número entero y es «nada»\n"),
+              std::string::npos)
+        << r.salida;
+
+    // A file called as the folder: misuse, as a missing folder.
+    const Salida archivo = ejecutar({"comprobar", (c / "criticos-corte.csv").string()});
+    EXPECT_EQ(archivo.codigo, h::malUso);
+    EXPECT_TRUE(archivo.salida.empty());
 }
 
 TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
@@ -156,12 +215,15 @@ TEST(Ordenes, UsoYErroresDeUso) {
         bool enSalida;
     } casos[] = {
         {{}, h::malUso, "uso: quelvard-tablas", false},
-        {{"ayuda"}, h::bien, "exportar CARPETA", true},
+        {{"ayuda"}, h::bien, "exportar [--sobrescribir] CARPETA", true},
         {{"borrar", "x"}, h::malUso, "orden desconocida «borrar»", false},
-        {{"exportar"}, h::malUso, "uso: quelvard-tablas exportar CARPETA", false},
+        {{"exportar"}, h::malUso, "uso: quelvard-tablas exportar [--sobrescribir] CARPETA", false},
         {{"comprobar", "a", "b"}, h::malUso, "uso: quelvard-tablas comprobar CARPETA", false},
-        {{"comprobar", "/no/existe/ninguna"}, h::conErrores, "no es una carpeta", false},
+        {{"comprobar", "/no/existe/ninguna"}, h::malUso, "no existe esa carpeta", false},
+        {{"comprobar", "/etc/hostname"}, h::malUso, "no es una carpeta", false},
         {{"exportar", "/proc/no-se-puede"}, h::conErrores, "no se puede crear la carpeta", false},
+        {{"exportar", "--sobrescribir"}, h::malUso, "uso: quelvard-tablas exportar [--sobrescribir] CARPETA", false},
+        {{"exportar", "a", "b"}, h::malUso, "uso: quelvard-tablas exportar", false},
     };
     for (const auto& caso : casos) {
         const Salida s = ejecutar(caso.argumentos);

@@ -11,94 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "herramienta_tablas/ordenes.h"
 #include "tablas/archivos_tablas.h"
+#include "tablas/exportacion.h"
 #include "tablas/csv.h"
 #include "tablas/reglas.h"
 #include "tablas/uso_tablas.h"
 #include "tests/files/carpeta_temporal.h"
+#include "tests/tablas/archivos_comun.h"
 #include "tests/tablas/prueba_tablas.h"
 
 namespace quelvard {
 namespace {
 
-namespace a = archivos_tablas;
-using prueba::CarpetaTemporal;
-using prueba::conPatron;
-using prueba::escribirTexto;
-
-// The working folder for one test, put back afterwards.
-class EnCarpeta {
-public:
-    explicit EnCarpeta(const std::filesystem::path& ruta) : anterior_(std::filesystem::current_path()) {
-        std::filesystem::current_path(ruta);
-    }
-    ~EnCarpeta() { std::filesystem::current_path(anterior_); }
-    EnCarpeta(const EnCarpeta&) = delete;
-    EnCarpeta& operator=(const EnCarpeta&) = delete;
-
-private:
-    std::filesystem::path anterior_;
-};
-
-const ProcTablaAtaque procedimientosAtaque[a::numTablasAtaque] = {
-#define QUELVARD_REFERENCIA(nombre) &::nombre,
-    QUELVARD_PROCEDIMIENTOS_ATAQUE(QUELVARD_REFERENCIA)
-#undef QUELVARD_REFERENCIA
-};
-
-// ---- The built-in tables, straight from their rules ----
-
-std::unique_ptr<TipoTablaAtaque> ataqueIntegrado(int i) {
-    auto t = conPatron<TipoTablaAtaque>();
-    tablas::generarTablaAtaque(static_cast<tablas::Arma>(i), *t);
-    return t;
-}
-
-template <typename Tabla>
-struct Integrados {
-    std::unique_ptr<Tabla> tabla = conPatron<Tabla>();
-    ~Integrados() {
-        for (auto& e : tabla->entradas) std::free(e.texto);
-    }
-};
-
-void generar(int i, Integrados<TipoTablaCritico>& c) {
-    tablas::generarCriticos(i == a::tablaCorte ? corte : i == a::tablaAplastamiento ? aplastamiento : perforacion,
-                            *c.tabla);
-}
-
-std::string exportarAtaque(const TipoTablaAtaque& t) {
-    std::string s;
-    EXPECT_TRUE(a::escribirAtaque(t, s));
-    return s;
-}
-
-// The header row of an attack file, and a row of 20 equal cells.
-std::string cabeceraAtaque() {
-    std::string s = "Total";
-    for (int t = 1; t <= 20; ++t) s += ",TA " + std::to_string(t);
-    return s + "\n";
-}
-std::string filaAtaque(const std::string& rango, const std::string& celda) {
-    std::string s = rango;
-    for (int t = 1; t <= 20; ++t) s += "," + celda;
-    return s + "\n";
-}
-
-const char* const cabeceraCriticos =
-    "Gravedad,Desde,Hasta,Texto,PV extra,Asaltos aturdido,Asaltos sin parar,Asaltos debe parar,Hemorragia,"
-    "Modificador,Muere en,Efecto adicional\n";
-
-// A critical file: one row per severity, `filas` added before them; severity
-// A starts at roll `desde`, the others at 1.
-std::string criticosCompletos(const std::string& filas = "", int desde = 1) {
-    std::string s = cabeceraCriticos + filas;
-    for (const char g : std::string("ABCDE"))
-        s += std::string(1, g) + "," + std::to_string(g == 'A' ? desde : 1) + ",100,\"Golpe " + g +
-             "\",1,0,0,0,0,0,-1,0\n";
-    return s;
-}
+using namespace prueba_archivos;
 
 // ---- Names ----
 
@@ -175,8 +100,7 @@ TEST(IdaYVuelta, CadaTablaDeCriticosIntegradaVuelveIgual) {
 // buffers of the built-in tables.
 TEST(IdaYVuelta, ExportarYLeerConElProveedorDaLosBuffersIntegrados) {
     CarpetaTemporal c;
-    std::ostringstream salida, errores;
-    ASSERT_EQ(herramienta::exportar((c / "tablas").string(), salida, errores), herramienta::bien) << errores.str();
+    ASSERT_TRUE(a::exportarTablas((c / "tablas").string(), false).completa());
     EnCarpeta en(c.ruta());
     for (int i = 0; i < a::numTablasAtaque; ++i) {
         const auto leida = conPatron<TipoTablaAtaque>();
@@ -315,7 +239,8 @@ std::vector<Malformado> malformados() {
          "faltan los totales 9-10"},
         {"comilla sin cerrar", h + "1,\"2\n", a::Clase::ataque, 2, 2, "comilla"},
         {"texto tras la comilla", h + "1,\"2\"x,3\n", a::Clase::ataque, 2, 2, "tras la comilla"},
-        {"no es UTF-8", h + filaAtaque("1", "1") + "2,1,1,\xE1,1\n", a::Clase::ataque, 3, 4, "UTF-8"},
+        {"marca de UTF-8 y bytes que no lo son", "\xEF\xBB\xBF" + h + filaAtaque("1", "1") + "2,1,1,\xE1,1\n",
+         a::Clase::ataque, 3, 4, "marca de UTF-8"},
         {"UTF-16", "\xFF\xFEG\0", a::Clase::critico, 1, 1, "UTF-16"},
         {"gravedad de crítico", criticosCompletos("F,1,1,\"x\",0,0,0,0,0,0,-1,0\n"), a::Clase::critico, 2, 1,
          "A a E"},
@@ -377,13 +302,14 @@ TEST(LeerTablas, UnaFilaMalaNoDejaUnHuecoFalso) {
     EXPECT_EQ(r.errores.back().texto, "el rango 25 se solapa con el 21-30 de la línea 4");
 }
 
-TEST(LeerTablas, LosErroresSeCuentanMasAllaDeLosGuardados) {
+TEST(LeerTablas, GuardaCadaError) {
     std::string texto = cabeceraAtaque();
     for (int t = 1; t <= 10; ++t) texto += filaAtaque(std::to_string(t), "x");
     const auto tabla = conPatron<TipoTablaAtaque>();
     const a::Resultado r = a::leerAtaque(texto, *tabla);
-    EXPECT_EQ(r.errores.size(), a::maximoErrores);
-    EXPECT_EQ(r.erroresOmitidos, 200 - a::maximoErrores);
+    ASSERT_EQ(r.errores.size(), 200u);
+    EXPECT_EQ(r.errores.back().linea, 11);
+    EXPECT_EQ(r.errores.back().columna, 21);
 }
 
 TEST(LeerTablas, AvisaDeLoLegalPeroSospechoso) {

@@ -255,13 +255,15 @@ private slots:
         atacar(w, 40);
         QCOMPARE(resultado->text(), QStringLiteral("5 Puntos de Vida y un crítico C de corte"));
         QCOMPARE(resultado->toolTip(), QStringLiteral("Tirada 40\nSorprendido +20\nBD -10\ntotal 50\ncolumna TA 9\n"
-                                                      "arma Arco Largo\ncelda: 5 PV, crítico C de corte"));
+                                                      "arma Arco Largo\ncelda: 5 PV, crítico C de corte\n"
+                                                      "Origen: tabla integrada"));
         // Against a player character, off the table's top.
         PULSAR(w, "BotonTA3");
         atacar(w, 900);
         QCOMPARE(resultado->toolTip(), QStringLiteral("Tirada 900\nSorprendido +20\nBD +0\ntotal 920 (limitado a 300)\n"
                                                       "columna TA 3\narma Arco Largo\n"
-                                                      "celda: 20 PV, crítico E de Aplastamiento"));
+                                                      "celda: 20 PV, crítico E de Aplastamiento\n"
+                                                      "Origen: tabla integrada"));
         QCOMPARE(QAccessible::queryAccessibleInterface(resultado)->text(QAccessible::Description),
                  resultado->toolTip());
         // Closing the group empties the result and its hint.
