@@ -364,8 +364,7 @@ AlmacenCombate::~AlmacenCombate() {
 // ---- The background thread ----
 
 int AlmacenCombate::alEscribirLog(void* almacen, sqlite3*, const char*, int frames) {
-    auto* a = static_cast<AlmacenCombate*>(almacen);
-    if (frames >= framesLimite && !a->grande_.exchange(true)) a->aviso_.notify_all();
+    if (frames >= framesLimite) static_cast<AlmacenCombate*>(almacen)->grande_ = true;
     return SQLITE_OK;
 }
 
@@ -383,15 +382,20 @@ void AlmacenCombate::hiloSincronizador() {
     bd::Conexion db;
     std::unique_lock<std::mutex> l(mutex_);
     while (!parar_) {
-        aviso_.wait_for(l, std::chrono::seconds(1), [this] { return parar_ || grande_.load(); });
+        aviso_.wait_for(l, std::chrono::seconds(1), [this] { return parar_; });
         if (parar_) break;
-        const bool grande = grande_.load();
-        if (!pendiente_.exchange(false) && !grande) continue;
-        // Once the console has been still for a second, or the log has grown,
-        // it is copied into the database and cut back to nothing; while the
-        // game master plays, copied as far as the writer lets.
+        if (!pendiente_.exchange(false)) continue;
+        // Once the console has been still for a second the log is copied into
+        // the database and cut back to nothing; while the game master plays,
+        // copied as far as the writer lets. A log past its limit is the
+        // recording thread's to cut back (acotarLog): two checkpoints at once
+        // would only keep each other out.
         const bool quieto = ahoraMs() - ultimoRegistro_.load() >= 1000;
-        const int modo = grande || quieto ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+        if (grande_.load() && !quieto) {
+            pendiente_ = true;
+            continue;
+        }
+        const int modo = quieto ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
         l.unlock();
         ErrorAlmacen error;
         bool vaciado = false;
@@ -508,7 +512,21 @@ ErrorAlmacen AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoComba
     ultimaEntrada_ = entrada.id;
     ultimoRegistro_ = ahoraMs();
     pendiente_ = true;
+    acotarLog();
     return {};
+}
+
+void AlmacenCombate::acotarLog() {
+    // Commands that come without a pause never leave the background thread a
+    // moment in which the whole log is copied, so it would only grow: past
+    // its limit the recording thread cuts it back itself, once in a while.
+    if (!grande_.load()) return;
+    const int r = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (r == SQLITE_OK) {
+        grande_ = false;
+    } else if ((r & 0xFF) != SQLITE_BUSY) {
+        anotarFallo({ErrorAlmacen::escribir, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get())});
+    }
 }
 
 void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues, const TipoEstado* const cimas[2],
@@ -584,6 +602,7 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
     ultimaEntrada_ = entrada.id;
     ultimoRegistro_ = ahoraMs();
     pendiente_ = true;
+    acotarLog();
     return {};
 }
 

@@ -3,8 +3,10 @@
 // journal and everything recovery needs to rebuild the fight after a crash:
 // the state and the table after the last command and both undo stacks. Each
 // record is one transaction, written or not at all; a second connection on
-// its own thread syncs the write-ahead log, so the window's thread seldom
-// waits for the disk, and keeps the log small. Every failure, of a record or
+// its own thread syncs the write-ahead log and cuts it back whenever the
+// console is still, so the window's thread seldom waits for the disk; only
+// after a long run of commands without a pause does the recording thread cut
+// the log back itself. Every failure, of a record or
 // of that thread, comes back to the caller: none passes in silence.
 #include <atomic>
 #include <chrono>
@@ -97,9 +99,10 @@ struct InfoAlmacen {
 class AlmacenCombate {
 public:
     static constexpr int versionEsquema = 2;
-    // Frames of write-ahead log after which the background thread checkpoints
-    // at once and truncates it (about 4 MB with SQLite's 4 KB pages).
-    static constexpr int framesLimite = 1024;
+    // Frames of write-ahead log past which the recording thread copies it into
+    // the database and truncates it (about 2 MB with SQLite's 4 KB pages):
+    // reached only by commands that come without a pause.
+    static constexpr int framesLimite = 512;
 
     // Opens or creates the database `archivo` (its folder must exist),
     // migrating an older one. A newer one, a file that is not a database, one
@@ -173,6 +176,7 @@ private:
     void insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado);
     std::vector<EntradaDiario> tomadas(const char* donde, std::int64_t valor);
     void hiloSincronizador();
+    void acotarLog();
     void anotarFallo(ErrorAlmacen error);
     static int alEscribirLog(void* almacen, struct sqlite3* db, const char* base, int frames);
 

@@ -193,3 +193,30 @@ TEST(FallosDelAlmacen, DeshacerRechazaUnaInstantaneaIlegible) {
     EXPECT_TRUE(Editar_RehacerClick(c));
     EXPECT_EQ(c.asalto.getAsalto(), asalto + 1);
 }
+
+// Commands without a pause would grow the write-ahead log without end (a
+// checkpoint never finds it all copied): it stays within its limit, and the
+// console still for a moment leaves it empty.
+TEST(FallosDelAlmacen, ElRegistroDeEscrituraSeMantieneAcotado) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    const fs::path archivo = carpeta / "combate.db";
+    SesionAleatoria s(13, *tablas);
+    DiarioCombate diario(almacenPrueba(archivo, true));
+    diario.vincular(s.c, 64);
+    ASSERT_EQ(diario.comenzar(s.c, s.mesa(), 0), DiarioCombate::Aviso::ninguno);
+    const fs::path log = archivo.string() + "-wal";
+    std::uintmax_t maximo = 0;
+    for (int i = 0; i < 3000; ++i) {
+        EntradaDiario e = s.paso();
+        ASSERT_EQ(diario.anotar(s.c, s.mesa(), e), DiarioCombate::Aviso::ninguno);
+        std::error_code ec;
+        if (i % 20 == 0) maximo = std::max(maximo, fs::file_size(log, ec));
+    }
+    const std::uintmax_t limite = AlmacenCombate::framesLimite * std::uintmax_t{4096 + 24};
+    EXPECT_LE(maximo, 2 * limite);
+    std::error_code ec;
+    for (int i = 0; i < 60 && fs::file_size(log, ec) > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(fs::file_size(log, ec), 0U);
+    EXPECT_FALSE(diario.almacen()->falloSegundoPlano());
+}
