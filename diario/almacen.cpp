@@ -817,7 +817,10 @@ ErrorAlmacen AlmacenCombate::marcarTerminado() {
     } catch (const bd::Error& e) {
         return errorDe(e, ErrorAlmacen::escribir);
     }
-    return sincronizar();
+    // The mark is written; a checkpoint the background thread is running
+    // meanwhile does the syncing, and closing the store does the rest.
+    ErrorAlmacen error = sincronizar();
+    return pasajero(error) ? ErrorAlmacen{} : error;
 }
 
 }  // namespace quelvard

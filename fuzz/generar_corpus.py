@@ -355,39 +355,24 @@ def registro():
     escribir("registro", "estado_cortado", b"\0" + bueno[:2000])
     escribir("registro", "estado_suma_mala", b"\0" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
     escribir("registro", "vacio", b"")
-    # A small database as the console writes it: start, open, an attack, an undo.
-    ruta = os.path.join(CORPUS, "registro", "tmp.db")
-    if os.path.exists(ruta):
-        os.remove(ruta)
-    db = sqlite3.connect(ruta)
-    db.executescript("""
-        CREATE TABLE combate(clave TEXT PRIMARY KEY, valor);
-        CREATE TABLE diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER, enemigo INTEGER,
-          enemigo_texto TEXT, orden TEXT, tecleado TEXT, resultado TEXT, cambios TEXT, clase INTEGER,
-          deshecha_por INTEGER);
-        CREATE INDEX diario_deshecha ON diario(deshecha_por);
-        CREATE TABLE actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);
-        CREATE TABLE pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);
-        PRAGMA user_version=1;""")
-    herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
-        enemigo(descripcion=VACIO) * 8
-    filas = [(1, 0, "", "Consola iniciada", "", "", "", 3, None),
-             (1, 0, "", "Abrir Grupo", "orcos.pnj", "", "", 0, None),
-             (1, 1, "Orco Nivel 3", "Atacar", "75", "Tirada 75", "pv 40 \u2192 35", 0, 4),
-             (1, 0, "", "Deshacer", "", "", "pv 35 \u2192 40", 1, None)]
-    for i, f in enumerate(filas):
-        db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
-                   " clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i,) + f)
-    db.execute("INSERT INTO actual VALUES(1, 3, ?)", (registro_estado(herido, 1, 1),))
-    db.execute("INSERT INTO actual VALUES(0, 4, ?)", (registro_estado(combate, 1, 1),))
-    db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
-    db.execute("INSERT INTO pila VALUES(1, 2, ?)", (registro_estado(combate, 1, 0),))
-    db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, registro_estado(herido, 1, 0)))
-    db.commit()
-    db.close()
-    with open(ruta, "rb") as f:
-        base = f.read()
-    os.remove(ruta)
+    # A small database as the first version wrote it: start, open, an attack, an undo.
+    def v1(db):
+        db.executescript(ESQUEMA_V1 + "PRAGMA user_version=1;")
+        herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+            enemigo(descripcion=VACIO) * 8
+        filas = [(1, 0, "", "Consola iniciada", "", "", "", 3, None),
+                 (1, 0, "", "Abrir Grupo", "orcos.pnj", "", "", 0, None),
+                 (1, 1, "Orco Nivel 3", "Atacar", "75", "Tirada 75", "pv 40 \u2192 35", 0, 4),
+                 (1, 0, "", "Deshacer", "", "", "pv 35 \u2192 40", 1, None)]
+        for i, f in enumerate(filas):
+            db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
+                       " clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i,) + f)
+        db.execute("INSERT INTO actual VALUES(1, 3, ?)", (registro_estado(herido, 1, 1),))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?)", (registro_estado(combate, 1, 1),))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 2, ?)", (registro_estado(combate, 1, 0),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, registro_estado(herido, 1, 0)))
+    base = base_de_datos(v1)
     escribir("registro", "base_combate", b"\1" + base)
     escribir("registro", "base_cortada", b"\1" + base[:len(base) // 2])
     escribir("registro", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)

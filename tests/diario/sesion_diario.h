@@ -14,6 +14,7 @@
 
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
+#include "tests/files/carpeta_temporal.h"
 
 namespace quelvard::prueba {
 
@@ -172,29 +173,7 @@ private:
     TablasCombate& tablas_;
 };
 
-// A folder of the test's own, in memory when the system offers it: the suite
-// then waits for no disk. Removed with everything in it.
-class CarpetaTemporal {
-public:
-    CarpetaTemporal() {
-        std::string plantilla = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/diario_prueba_XXXXXX"
-                                                                          : "/tmp/diario_prueba_XXXXXX";
-        const char* r = mkdtemp(plantilla.data());
-        if (r == nullptr) std::abort();
-        ruta_ = r;
-    }
-    ~CarpetaTemporal() {
-        std::error_code e;
-        std::filesystem::remove_all(ruta_, e);
-    }
-    CarpetaTemporal(const CarpetaTemporal&) = delete;
-    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-    std::filesystem::path operator/(const char* nombre) const { return ruta_ / nombre; }
-    const std::filesystem::path& ruta() const noexcept { return ruta_; }
-
-private:
-    std::filesystem::path ruta_;
-};
+using CarpetaTemporal = quelvard::prueba::CarpetaTemporal;
 
 inline bool mismoEstado(const TipoEstado& a, const TipoEstado& b) {
     return a.asalto == b.asalto && std::memcmp(&a.enemigos, &b.enemigos, sizeof(TipoGrupo)) == 0;

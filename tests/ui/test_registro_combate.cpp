@@ -94,14 +94,26 @@ void decir(const QString& linea) {
     std::fflush(stdout);
 }
 
-// Opens a group, fights, undoes once, says each state, then waits to be killed.
-int combatir(QApplication& app, const QString& carpeta) {
+// Starts the program as a user would (its splash already due) and runs
+// `vigilar` every 20 ms until it says it is done.
+int arrancarVigilando(QApplication& app, const std::function<bool()>& vigilar) {
     QTimer revisor;
     revisor.setInterval(20);
     QObject::connect(&revisor, &QTimer::timeout, [&] {
+        if (vigilar()) revisor.stop();
+    });
+    revisor.start();
+    Opciones o;
+    o.proveedor = &proveedorPrueba();
+    o.reloj = relojRapido;
+    return arrancar(app, o);
+}
+
+// Opens a group, fights, undoes once, says each state, then waits to be killed.
+int combatir(QApplication& app, const QString& carpeta) {
+    return arrancarVigilando(app, [&] {
         TInterfazPrincipal* w = ventanaPrincipal();
-        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return;
-        revisor.stop();
+        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;
         if (!w->abrirGrupo(archivoDeGrupo(carpeta))) std::_Exit(2);
         hijo<QAbstractButton>(*w, QStringLiteral("BotonEnemigo1"))->click();
         decir(QStringLiteral("estado ") + estadoVisible(*w));
@@ -114,28 +126,21 @@ int combatir(QApplication& app, const QString& carpeta) {
         w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"))->trigger();
         decir(QStringLiteral("estado ") + estadoVisible(*w));
         decir(QStringLiteral("listo"));
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
 }
 
 // Answers "Sí" to the question, then says what shows and undoes to the bottom.
 int recuperar(QApplication& app) {
-    QTimer revisor;
-    revisor.setInterval(20);
     int intentos = 0;
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
+    return arrancarVigilando(app, [&] {
         if (++intentos > 500) {
             decir(QStringLiteral("sin pregunta"));
             QCoreApplication::exit(3);
-            return;
+            return true;
         }
         auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return;
-        revisor.stop();
+        if (pregunta == nullptr) return false;
         decir(QStringLiteral("pregunta ") + pregunta->text());
         auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
         if (si == nullptr) std::_Exit(4);
@@ -158,50 +163,43 @@ int recuperar(QApplication& app) {
                 QCoreApplication::exit(0);
             });
         });
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
 }
 
-// Starts, says so once the main window is up, and waits to be killed.
+// Says so once the main window is up (and a question would have come), then waits to be killed.
 int arrancarSolo(QApplication& app) {
-    QTimer revisor;
-    revisor.setInterval(20);
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
-        if (ventanaPrincipal() == nullptr) return;
-        revisor.stop();
-        // Once the question would have come, had there been one.
+    return arrancarVigilando(app, [] {
+        if (ventanaPrincipal() == nullptr) return false;
         QTimer::singleShot(200, [] { decir(QStringLiteral("listo")); });
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
 }
 
-// Starts and says whether a question came within a second and a half.
+// Says whether a question came within a second and a half.
 int arrancarSinPregunta(QApplication& app) {
-    QTimer revisor;
-    revisor.setInterval(20);
     int intentos = 0;
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
+    return arrancarVigilando(app, [&] {
         if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             decir(QStringLiteral("pregunta ") + caja->text());
             std::_Exit(1);
         }
-        if (++intentos < 75) return;
+        if (++intentos < 75) return false;
         decir(QStringLiteral("sin pregunta"));
         QCoreApplication::exit(0);
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
+}
+
+// This test program again, in `modo`, with its data folder `xdg` (made
+// empty) and no display.
+void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.setWorkingDirectory(xdg);
+    proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
 }
 
 // What the journal window's table gives a screen reader: each row's cells.
@@ -798,14 +796,8 @@ private slots:
         const QString xdg = datos_.filePath(QStringLiteral("sigkill"));
         QDir(xdg).removeRecursively();
         QDir().mkpath(xdg);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
         QProcess primera;
-        primera.setProcessEnvironment(entorno);
-        primera.setWorkingDirectory(xdg);
-        primera.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--combatir"), xdg});
+        lanzar(primera, "--combatir", xdg);
         QVERIFY(primera.waitForStarted());
         QStringList estados;
         QElapsedTimer t;
@@ -827,9 +819,7 @@ private slots:
         QCOMPARE(primera.exitStatus(), QProcess::CrashExit);
 
         QProcess segunda;
-        segunda.setProcessEnvironment(entorno);
-        segunda.setWorkingDirectory(xdg);
-        segunda.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--recuperar"), xdg});
+        lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
         const QStringList lineas = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(segunda.exitCode(), 0);
@@ -851,13 +841,8 @@ private slots:
         const QString xdg = datos_.filePath(QStringLiteral("sigkill-inicio"));
         QDir(xdg).removeRecursively();
         QDir().mkpath(xdg);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess primera;
-        primera.setProcessEnvironment(entorno);
-        primera.setWorkingDirectory(xdg);
-        primera.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--arrancar"), xdg});
+        lanzar(primera, "--arrancar", xdg);
         QVERIFY(primera.waitForStarted());
         QElapsedTimer t;
         t.start();
@@ -870,9 +855,7 @@ private slots:
         QVERIFY(primera.waitForFinished(10000));
 
         QProcess segunda;
-        segunda.setProcessEnvironment(entorno);
-        segunda.setWorkingDirectory(xdg);
-        segunda.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sin-pregunta"), xdg});
+        lanzar(segunda, "--sin-pregunta", xdg);
         QVERIFY(segunda.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(segunda.readAllStandardOutput()).trimmed(), QStringLiteral("sin pregunta"));
         QCOMPARE(segunda.exitCode(), 0);
