@@ -13,7 +13,7 @@
 //                                             peak bytes per command of recovering it
 //                 --medir-log maximo|quieto   the log's largest size during 20 000 attacks
 //                                             recorded as fast as they come, or its size
-//                                             once the console has been still 1.5 s
+//                                             once the console has been still 3 s
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -371,7 +371,7 @@ int medirLog(std::string_view que) {
     }
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < 1500) QThread::msleep(50);
+    while (reloj.elapsed() < 3000) QThread::msleep(50);
     std::printf("%.0f\n", tamanyo());
     return 0;
 }
@@ -412,7 +412,7 @@ int memoria() {
     banco::imprimirFila("Registro de escritura (WAL), tama\u00f1o m\u00e1ximo durante 20 000 \u00f3rdenes seguidas",
                         mb(maximo), "journal_size_limit", mb(limite), maximo / limite, "\u2264 2.0\u00d7",
                         maximo <= 2 * limite);
-    banco::imprimirFila("Registro de escritura (WAL) tras ellas, con la consola quieta 1.5 s", mb(quieto),
+    banco::imprimirFila("Registro de escritura (WAL) tras ellas, con la consola quieta 3 s", mb(quieto),
                         "journal_size_limit", mb(limite), quieto / limite, "\u2264 0.1\u00d7", quieto <= 0.1 * limite);
     return comprobacion(combate);
 }

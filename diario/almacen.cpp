@@ -47,9 +47,9 @@ struct Migracion {
 };
 const Migracion migraciones[] = {
     // 1 → 2: the changes of each entry field by field, and the table beside each state.
-    {"CREATE TABLE cambio(id INTEGER PRIMARY KEY, entrada INTEGER NOT NULL, ranura INTEGER NOT NULL,"
-     " campo TEXT NOT NULL, antes, despues);"
-     "CREATE INDEX cambio_entrada ON cambio(entrada);"
+    // Keyed by entry and place, in one tree: each change is one insertion.
+    {"CREATE TABLE cambio(entrada INTEGER NOT NULL, n INTEGER NOT NULL, ranura INTEGER NOT NULL,"
+     " campo TEXT NOT NULL, antes, despues, PRIMARY KEY(entrada, n)) WITHOUT ROWID;"
      "ALTER TABLE actual ADD COLUMN mesa BLOB;",
      convertirV1},
 };
@@ -176,10 +176,11 @@ void convertirV1(bd::Conexion& db) {
         auto uso = s.usar();
         while (uso.fila()) textos.emplace_back(uso.entero(0), std::string(uso.texto(1)));
     }
-    Sentencia cambio = db.preparar("INSERT INTO cambio(entrada, ranura, campo, antes, despues) VALUES(?,?,?,?,?)");
+    Sentencia cambio = db.preparar("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)");
     Sentencia resto = db.preparar("UPDATE diario SET cambios = ? WHERE id = ?");
     for (const auto& [id, texto] : textos) {
         std::string quedan;
+        std::int64_t n = 0;
         std::size_t inicio = 0;
         while (inicio <= texto.size()) {
             std::size_t fin = texto.find('\n', inicio);
@@ -189,9 +190,9 @@ void convertirV1(bd::Conexion& db) {
             if (cambioDeLineaV1(linea, c)) {
                 if (c) {
                     auto uso = cambio.usar();
-                    uso.ligar(1, id).ligar(2, std::int64_t{c->ranura}).ligar(3, std::string_view(c->campo));
-                    ligarValor(uso, 4, c->antes);
-                    ligarValor(uso, 5, c->despues);
+                    uso.ligar(1, id).ligar(2, n++).ligar(3, std::int64_t{c->ranura}).ligar(4, std::string_view(c->campo));
+                    ligarValor(uso, 5, c->antes);
+                    ligarValor(uso, 6, c->despues);
                     uso.hecho();
                 }
             } else if (!linea.empty()) {
@@ -338,11 +339,16 @@ void AlmacenCombate::prepararSentencias() {
     insertarEntrada_ =
         p("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase)"
           " VALUES(?,?,?,?,?,?,?,?,?)");
-    insertarCambio_ = p("INSERT INTO cambio(entrada, ranura, campo, antes, despues) VALUES(?,?,?,?,?)");
+    insertarCambio_ = p("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)");
     insertarPila_ = p("INSERT OR REPLACE INTO pila(id, marca, estado) VALUES(?,?,?)");
     cortarPila_ = p("DELETE FROM pila WHERE id >= ? AND id < ?");
     marcaPila_ = p("SELECT marca FROM pila WHERE id = ?");
-    marcarDeshechas_ = p("UPDATE diario SET deshecha_por = ? WHERE id >= ? AND clase IN (0, 4) AND deshecha_por IS NULL");
+    // What an undo takes back: the command whose snapshot it restores and
+    // every command and group after it not yet taken back (a kill, say).
+    tomarDeshechas_ = p("SELECT id, orden, tecleado, enemigo, enemigo_texto FROM diario"
+                        " WHERE id >= ? AND clase IN (0, 4) AND deshecha_por IS NULL ORDER BY id");
+    tomarRehechas_ = p("SELECT id, orden, tecleado, enemigo, enemigo_texto FROM diario WHERE deshecha_por = ? ORDER BY id");
+    marcarDeshecha_ = p("UPDATE diario SET deshecha_por = ? WHERE id = ?");
     primeraDeshecha_ = p("SELECT min(id) FROM diario WHERE deshecha_por = ?");
     desmarcar_ = p("UPDATE diario SET deshecha_por = NULL WHERE deshecha_por = ?");
     ponerActual_ = p("INSERT OR REPLACE INTO actual(ranura, entrada, estado, mesa) VALUES(?,?,?,?)");
@@ -437,20 +443,18 @@ ErrorAlmacen AlmacenCombate::sincronizar() {
 
 // ---- Recording ----
 
-std::vector<EntradaDiario> AlmacenCombate::tomadas(const char* donde, std::int64_t valor) {
+std::vector<EntradaDiario> AlmacenCombate::tomadas(bd::Sentencia& consulta, std::int64_t valor) {
     std::vector<EntradaDiario> r;
-    Sentencia s = db_.preparar(std::string("SELECT id, orden, tecleado, enemigo, enemigo_texto, clase FROM diario WHERE ") +
-                               donde + " ORDER BY id");
-    auto uso = s.usar();
+    auto uso = consulta.usar();
     uso.ligar(1, valor);
     while (uso.fila()) {
         EntradaDiario e;
         e.id = uso.entero(0);
-        if (!columnaTexto(uso, 1, e.orden) || !columnaTexto(uso, 2, e.tecleado) ||
-            !columnaTexto(uso, 4, e.enemigoTexto))
-            continue;
+        // A text of the wrong kind is only left out of the words: the entry is taken all the same.
+        columnaTexto(uso, 1, e.orden);
+        columnaTexto(uso, 2, e.tecleado);
+        columnaTexto(uso, 4, e.enemigoTexto);
         e.enemigo = static_cast<std::int32_t>(std::clamp<std::int64_t>(uso.entero(3), -1, numEnemigos + 1));
-        e.clase = static_cast<ClaseEntrada>(std::clamp<std::int64_t>(uso.entero(5), 0, 6));
         r.push_back(std::move(e));
     }
     return r;
@@ -472,11 +476,12 @@ void AlmacenCombate::insertarEntrada(EntradaDiario& e) {
     }
     e.id = db_.ultimoId();
     e.deshecha = false;
+    std::int64_t n = 0;
     for (const CambioDiario& c : e.campos) {
         auto uso = insertarCambio_.usar();
-        uso.ligar(1, e.id).ligar(2, std::int64_t{c.ranura}).ligar(3, std::string_view(c.campo));
-        ligarValor(uso, 4, c.antes);
-        ligarValor(uso, 5, c.despues);
+        uso.ligar(1, e.id).ligar(2, n++).ligar(3, std::int64_t{c.ranura}).ligar(4, std::string_view(c.campo));
+        ligarValor(uso, 5, c.antes);
+        ligarValor(uso, 6, c.despues);
         uso.hecho();
     }
 }
@@ -540,10 +545,11 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
         if (uso.fila() && uso.tipo(0) == SQLITE_INTEGER) marcaSacada = uso.entero(0);
     }
     // An undo or a redo names what it takes back or brings again.
-    if (marcaSacada > 0)
-        e.resultado = textoTomadas(e.clase, sacada == 0 ? tomadas("id >= ? AND clase IN (0, 4) AND deshecha_por IS NULL",
-                                                                  marcaSacada)
-                                                        : tomadas("deshecha_por = ?", marcaSacada));
+    std::vector<EntradaDiario> tomadasAhora;
+    if (marcaSacada > 0) {
+        tomadasAhora = tomadas(sacada == 0 ? tomarDeshechas_ : tomarRehechas_, marcaSacada);
+        e.resultado = textoTomadas(e.clase, tomadasAhora);
+    }
 
     insertarEntrada(e);
     ponerActual(e.id, despues);
@@ -556,8 +562,7 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
 
     std::int64_t marca = e.id;
     if (e.clase == ClaseEntrada::Deshacer && marcaSacada > 0) {
-        auto uso = marcarDeshechas_.usar();
-        uso.ligar(1, e.id).ligar(2, marcaSacada).hecho();
+        for (const EntradaDiario& t : tomadasAhora) marcarDeshecha_.usar().ligar(1, e.id).ligar(2, t.id).hecho();
     } else if (e.clase == ClaseEntrada::Rehacer && marcaSacada > 0) {
         {
             auto uso = primeraDeshecha_.usar();
@@ -639,7 +644,7 @@ std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
             "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
             " deshecha_por FROM diario WHERE id > ? ORDER BY id");
         Sentencia sc = db_.preparar(
-            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? ORDER BY entrada, id");
+            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? ORDER BY entrada, n");
         auto f = s.usar();
         auto c = sc.usar();
         f.ligar(1, desde);

@@ -174,7 +174,7 @@ private:
     void insertarEntrada(EntradaDiario& e);
     void ponerActual(std::int64_t entrada, const EstadoCombate& despues);
     void insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado);
-    std::vector<EntradaDiario> tomadas(const char* donde, std::int64_t valor);
+    std::vector<EntradaDiario> tomadas(bd::Sentencia& consulta, std::int64_t valor);
     void hiloSincronizador();
     void acotarLog();
     void anotarFallo(ErrorAlmacen error);
@@ -187,8 +187,8 @@ private:
     std::int64_t ultimaEntrada_ = 0;
 
     // Statements reused by every record.
-    bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, marcarDeshechas_,
-        primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_;
+    bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, tomarDeshechas_,
+        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_;
 
     std::thread hilo_;
     mutable std::mutex mutex_;

@@ -270,9 +270,8 @@ ESQUEMA_V1 = """
     CREATE TABLE actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);
     CREATE TABLE pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);"""
 MIGRACION_2 = """
-    CREATE TABLE cambio(id INTEGER PRIMARY KEY, entrada INTEGER NOT NULL, ranura INTEGER NOT NULL,
-      campo TEXT NOT NULL, antes, despues);
-    CREATE INDEX cambio_entrada ON cambio(entrada);
+    CREATE TABLE cambio(entrada INTEGER NOT NULL, n INTEGER NOT NULL, ranura INTEGER NOT NULL,
+      campo TEXT NOT NULL, antes, despues, PRIMARY KEY(entrada, n)) WITHOUT ROWID;
     ALTER TABLE actual ADD COLUMN mesa BLOB;"""
 
 
@@ -314,10 +313,10 @@ def registro_v2():
         for i, f in enumerate(filas):
             db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado,"
                        " cambios, clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i * 1000,) + f)
-        cambios = [(2, 1, "descripcion", "No disponible o", "Orco Nivel 3"), (2, 1, "pv", 0, 40),
-                   (2, 2, "descripcion", "No disponible o", "Troll"), (2, 0, "asalto", 0, 1),
-                   (3, 1, "pv", 40, 35), (3, 1, "bdAtaque", 20, 10), (5, 1, "pv", 35, 40)]
-        db.executemany("INSERT INTO cambio(entrada, ranura, campo, antes, despues) VALUES(?,?,?,?,?)", cambios)
+        cambios = [(2, 0, 1, "descripcion", "No disponible o", "Orco Nivel 3"), (2, 1, 1, "pv", 0, 40),
+                   (2, 2, 2, "descripcion", "No disponible o", "Troll"), (2, 3, 0, "asalto", 0, 1),
+                   (3, 0, 1, "pv", 40, 35), (3, 1, 1, "bdAtaque", 20, 10), (5, 0, 1, "pv", 35, 40)]
+        db.executemany("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)", cambios)
         db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (registro_instantanea(herido), mesa))
         db.execute("INSERT INTO actual VALUES(1, 5, ?, ?)", (registro_instantanea(combate), mesa))
         db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_instantanea(inicio, 0),))

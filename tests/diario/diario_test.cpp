@@ -515,7 +515,7 @@ TEST(Almacen, EsquemaAjenoNoSeAbre) {
         "DROP TABLE pila; CREATE TABLE pila(id INT PRIMARY KEY, marca INTEGER, estado BLOB)",
         "CREATE TABLE otra(x)",
         "CREATE VIEW v AS SELECT * FROM diario",
-        "DROP INDEX cambio_entrada",
+        "DROP INDEX diario_deshecha",
     };
     for (const char* cambio : cambios) {
         SCOPED_TRACE(cambio);
