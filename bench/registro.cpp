@@ -5,14 +5,19 @@
 //
 //   bench_registro [Google Benchmark flags]  the timings and their table rows
 //   bench_registro --memoria                 memory per command, each way in a fresh process,
-//                                            and the check of a long unfinished fight
+//                                            the check of a long unfinished fight, and the
+//                                            size of the write-ahead log over 20 000 fast commands
 // Internal modes: --memoria-orden con|sin    bytes of resident memory per attack
 //                 --escribir-combate ARCHIVO  an unfinished fight of 20 000 attacks
 //                 --memoria-recuperacion ARCHIVO acotada|entera
 //                                             peak bytes per command of recovering it
+//                 --medir-log maximo|quieto   the log's largest size during 20 000 attacks
+//                                             recorded as fast as they come, or its size
+//                                             once the console has been still 3 s
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -20,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -55,21 +61,24 @@ QString carpetaNueva() {
 struct Nucleo {
     std::unique_ptr<TablasCombate> tablas = cargarTablas(proveedorReal());
     EstadoConsola c;
-    std::unique_ptr<AlmacenCombate> almacen;
+    EstadoMesa mesa;
     std::unique_ptr<DiarioCombate> diario;
     OrdenAtaque orden;
+    std::string archivo;
 
     explicit Nucleo(bool conRegistro) {
         iniciarConsola(c);
         orden.tirada = 120;
         orden.enemigo = 1;
+        mesa.seleccion = 1;
         if (conRegistro) {
+            // As the program records: the log synced and cut back on a thread of its own.
             ErrorAlmacen error;
-            almacen = AlmacenCombate::abrir(QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString(),
-                                            error);
+            archivo = QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString();
+            auto almacen = AlmacenCombate::abrir(archivo, error);
             if (!almacen) std::abort();
-            diario = std::make_unique<DiarioCombate>(*almacen);
-            diario->comenzar(c, 1, 0);
+            diario = std::make_unique<DiarioCombate>(std::move(almacen));
+            diario->comenzar(c, mesa, 0);
         }
         reiniciar();
     }
@@ -80,15 +89,15 @@ struct Nucleo {
         c.grupo = banco::grupoDeCombate();
         mostrarGrupo(c.grupo, c.asalto);
         if (diario) {
-            EntradaDiario e = entradaOrden("Generar Grupo", 0);
-            diario->anotar(c, 1, e);
+            EntradaDiario e = entradaGrupo("Generar Grupo", {}, c.grupo);
+            diario->anotar(c, mesa, e);
         }
     }
     void atacar() {
         const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas->tablaActiva, orden);
         if (diario) {
             EntradaDiario e = entradaAtaque(orden, r);
-            diario->anotar(c, 1, e);
+            diario->anotar(c, mesa, e);
         }
         benchmark::DoNotOptimize(r);
     }
@@ -251,17 +260,19 @@ constexpr int ordenesRecuperacion = 20000;
 // prints 0 when it is all written.
 int escribirCombate(const char* archivo) {
     Nucleo n(false);
+    OpcionesAlmacen opciones;
+    opciones.sincronizarEnSegundoPlano = false;
     ErrorAlmacen error;
-    auto almacen = AlmacenCombate::abrir(archivo, error, false);
+    auto almacen = AlmacenCombate::abrir(archivo, error, opciones);
     bool bien = almacen != nullptr;
     if (bien) {
-        DiarioCombate diario(*almacen);
-        bien = diario.comenzar(n.c, 1, 0);
+        DiarioCombate diario(std::move(almacen));
+        bien = diario.comenzar(n.c, n.mesa, 0) == DiarioCombate::Aviso::ninguno;
         for (int i = 0; bien && i < ordenesRecuperacion; ++i) {
             if (i % 256 == 0) n.c.grupo[1].pv = 1000000;
             const ResultadoAtaqueOrden r = BotonAtacarClick(n.c, n.tablas->tablaActiva, n.orden);
             EntradaDiario e = entradaAtaque(n.orden, r);
-            bien = diario.anotar(n.c, 1, e);
+            bien = diario.anotar(n.c, n.mesa, e) == DiarioCombate::Aviso::ninguno;
         }
     }
     std::printf("%d\n", bien ? 0 : 1);
@@ -270,9 +281,15 @@ int escribirCombate(const char* archivo) {
 
 // Peak resident bytes per command of recovering that fight into a console,
 // holding as many snapshots as the running console does, or all of them.
+OpcionesAlmacen sinHilo() {
+    OpcionesAlmacen o;
+    o.sincronizarEnSegundoPlano = false;
+    return o;
+}
+
 int memoriaRecuperacion(const char* archivo, std::string_view como) {
     ErrorAlmacen error;
-    auto almacen = AlmacenCombate::abrir(archivo, error, false);
+    auto almacen = AlmacenCombate::abrir(archivo, error, sinHilo());
     if (!almacen) return 1;
     const std::size_t enMemoria =
         como == "acotada" ? RegistroCombate::instantaneasEnMemoria : std::numeric_limits<std::size_t>::max();
@@ -310,7 +327,7 @@ int comprobacion(const std::string& combate) {
         leer.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e6);
 
         ErrorAlmacen error;
-        auto almacen = AlmacenCombate::abrir(combate, error, false);
+        auto almacen = AlmacenCombate::abrir(combate, error, sinHilo());
         if (!almacen) return 1;
         reloj.restart();
         if (!almacen->intacta()) return 1;
@@ -324,6 +341,38 @@ int comprobacion(const std::string& combate) {
     const double c = mediana(comprobar), l = mediana(leer);
     banco::imprimirFila("Comprobar un combate de 20 000 \u00f3rdenes sin terminar antes de ofrecerlo", ms(c),
                         "leer el archivo entero", ms(l), c / l, "", true);
+    return 0;
+}
+
+// ---- The write-ahead log ----
+
+constexpr int ordenesLog = 20000;
+
+// The log's size in bytes during a long run of attacks recorded as fast as
+// the core gives them (its largest), or once the console has been still.
+int medirLog(std::string_view que) {
+    Nucleo n(true);
+    const std::filesystem::path log = n.archivo + "-wal";
+    auto tamanyo = [&] {
+        std::error_code ec;
+        const auto t = std::filesystem::file_size(log, ec);
+        return ec ? 0.0 : static_cast<double>(t);
+    };
+    double maximo = 0;
+    for (int i = 0; i < ordenesLog; ++i) {
+        if (i % 256 == 0) n.c.grupo[1].pv = 1000000;
+        n.atacar();
+        if (i % 50 == 0) maximo = std::max(maximo, tamanyo());
+    }
+    maximo = std::max(maximo, tamanyo());
+    if (que == "maximo") {
+        std::printf("%.0f\n", maximo);
+        return 0;
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 3000) QThread::msleep(50);
+    std::printf("%.0f\n", tamanyo());
     return 0;
 }
 
@@ -350,6 +399,21 @@ int memoria() {
                         acotada / estado <= 0.1);
     banco::imprimirFila("Memoria para recuperarlo con todas las instant\u00e1neas en memoria (pico, por orden)",
                         bytes(entera), "sizeof(TipoEstado)", bytes(estado), entera / estado, "", true);
+
+    // The log against the size it is cut back to (journal_size_limit).
+    const double limite = 4.0 * 1024 * 1024;
+    auto mb = [](double b) {
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.2f MB", b / (1024 * 1024));
+        return std::string(texto);
+    };
+    const double maximo = banco::enProcesoNuevo("--medir-log maximo");
+    const double quieto = banco::enProcesoNuevo("--medir-log quieto");
+    banco::imprimirFila("Registro de escritura (WAL), tama\u00f1o m\u00e1ximo durante 20 000 \u00f3rdenes seguidas",
+                        mb(maximo), "journal_size_limit", mb(limite), maximo / limite, "\u2264 2.0\u00d7",
+                        maximo <= 2 * limite);
+    banco::imprimirFila("Registro de escritura (WAL) tras ellas, con la consola quieta 3 s", mb(quieto),
+                        "journal_size_limit", mb(limite), quieto / limite, "\u2264 0.1\u00d7", quieto <= 0.1 * limite);
     return comprobacion(combate);
 }
 
@@ -366,5 +430,6 @@ int main(int argc, char** argv) {
     if (modo == "--memoria-orden" && argc > 2) return memoriaOrden(argv[2]);
     if (modo == "--escribir-combate" && argc > 2) return escribirCombate(argv[2]);
     if (modo == "--memoria-recuperacion" && argc > 3) return memoriaRecuperacion(argv[2], argv[3]);
+    if (modo == "--medir-log" && argc > 2) return medirLog(argv[2]);
     return comandos(argc, argv);
 }

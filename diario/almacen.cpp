@@ -3,15 +3,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#include "diario/textos.h"
 
 namespace quelvard {
 
 namespace {
 
-constexpr int versionEsquema = 1;
+using bd::Sentencia;
 
 // A stack row's key: the stack in the high bits, the position below, so one
 // range of keys is one stack in order.
@@ -19,217 +22,338 @@ constexpr std::int64_t clavePila(int pila, std::int64_t posicion) noexcept {
     return (static_cast<std::int64_t>(pila) << 40) + posicion;
 }
 
-const char* const esquema =
-    "CREATE TABLE IF NOT EXISTS combate(clave TEXT PRIMARY KEY, valor);"
-    "CREATE TABLE IF NOT EXISTS diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER,"
+// The log is cut back to this size whenever it starts again from its beginning.
+constexpr const char* limiteLog = "PRAGMA journal_size_limit=4194304";
+
+const char* const esquemaV1 =
+    "CREATE TABLE combate(clave TEXT PRIMARY KEY, valor);"
+    "CREATE TABLE diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER,"
     " enemigo INTEGER, enemigo_texto TEXT, orden TEXT, tecleado TEXT, resultado TEXT, cambios TEXT,"
     " clase INTEGER, deshecha_por INTEGER);"
     // The state after the last two commands, in turn: a torn newest one falls
     // back to the one before.
-    "CREATE TABLE IF NOT EXISTS actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);"
-    "CREATE INDEX IF NOT EXISTS diario_deshecha ON diario(deshecha_por);"
-    "CREATE TABLE IF NOT EXISTS pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);";
+    "CREATE TABLE actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);"
+    "CREATE INDEX diario_deshecha ON diario(deshecha_por);"
+    "CREATE TABLE pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);";
 
-// The objects of a database as the schema above makes them: type, name,
-// table and text (blanks run together), in name order. A file that holds
-// anything else (a trigger, a column that lost its key) is not ours, and its
-// answers could not be trusted.
-std::vector<std::string> objetos(sqlite3* db) {
+void convertirV1(bd::Conexion& db);
+
+// Each step takes a file of version n to n + 1: its schema, then its rows.
+// A new file is made the same way from the first schema, so its objects are
+// exactly those a migrated file has.
+struct Migracion {
+    const char* sql;
+    void (*convertir)(bd::Conexion&);
+};
+const Migracion migraciones[] = {
+    // 1 → 2: the changes of each entry field by field, and the table beside each state.
+    // Keyed by entry and place, in one tree: each change is one insertion.
+    {"CREATE TABLE cambio(entrada INTEGER NOT NULL, n INTEGER NOT NULL, ranura INTEGER NOT NULL,"
+     " campo TEXT NOT NULL, antes, despues, PRIMARY KEY(entrada, n)) WITHOUT ROWID;"
+     "ALTER TABLE actual ADD COLUMN mesa BLOB;",
+     convertirV1},
+};
+static_assert(std::size(migraciones) + 1 == AlmacenCombate::versionEsquema);
+
+ErrorAlmacen errorDe(const bd::Error& e, ErrorAlmacen::Tipo otro) {
+    return {e.danada() ? ErrorAlmacen::danada : otro, e.codigo(), e.mensaje()};
+}
+
+// The objects of a database: type, name, table and text (blanks run
+// together), in name order. A file that holds anything else than ours (a
+// trigger, a column that lost its key) is not ours, and its answers could not
+// be trusted.
+std::vector<std::string> objetos(bd::Conexion& db) {
     std::vector<std::string> r;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", -1, &s, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(s);
-        return {"?"};
-    }
-    int paso = SQLITE_ROW;
-    while ((paso = sqlite3_step(s)) == SQLITE_ROW) {
+    Sentencia s = db.preparar("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name");
+    auto uso = s.usar();
+    while (uso.fila()) {
         std::string fila;
         for (int i = 0; i < 4; ++i) {
-            const auto* t = sqlite3_column_text(s, i);
             bool blanco = false;
-            for (const char* c = t != nullptr ? reinterpret_cast<const char*>(t) : ""; *c != '\0'; ++c) {
-                const bool esBlanco = *c == ' ' || *c == '\n' || *c == '\t' || *c == '\r';
+            for (const char c : uso.texto(i)) {
+                const bool esBlanco = c == ' ' || c == '\n' || c == '\t' || c == '\r';
                 if (esBlanco && !blanco) fila += ' ';
-                if (!esBlanco) fila += *c;
+                if (!esBlanco) fila += c;
                 blanco = esBlanco;
             }
             fila += '\x1F';
         }
         r.push_back(std::move(fila));
     }
-    sqlite3_finalize(s);
-    if (paso != SQLITE_DONE) r.push_back("?");
     return r;
 }
 
-const std::vector<std::string>& objetosPropios() {
-    static const std::vector<std::string> propios = [] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_exec(db, esquema, nullptr, nullptr, nullptr);
-        std::vector<std::string> r = objetos(db);
-        sqlite3_close(db);
+const std::vector<std::string>& objetosPropios(int version) {
+    static const auto propios = [] {
+        std::array<std::vector<std::string>, AlmacenCombate::versionEsquema + 1> r;
+        bd::Conexion db = bd::Conexion::abrir(":memory:", true);
+        db.ejecutar(esquemaV1);
+        r[1] = objetos(db);
+        for (int v = 1; v < AlmacenCombate::versionEsquema; ++v) {
+            db.ejecutar(migraciones[v - 1].sql);
+            r[static_cast<std::size_t>(v + 1)] = objetos(db);
+        }
         return r;
     }();
-    return propios;
+    return propios[static_cast<std::size_t>(std::clamp(version, 0, AlmacenCombate::versionEsquema))];
 }
 
-std::string mensaje(sqlite3* db) { return db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string("sin memoria"); }
-
-ErrorAlmacen errorDe(sqlite3* db, int codigo, ErrorAlmacen::Tipo otro) {
-    const int primario = codigo & 0xFF;
-    const ErrorAlmacen::Tipo tipo =
-        primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB ? ErrorAlmacen::danada : otro;
-    return {tipo, mensaje(db)};
+// The version of a file whose objects are ours; an error for anything else.
+int comprobarEsquema(bd::Conexion& db, ErrorAlmacen& error) {
+    const std::int64_t version = db.entero("PRAGMA user_version");
+    if (version > AlmacenCombate::versionEsquema) {
+        error = {ErrorAlmacen::versionNueva, 0, "versi\xC3\xB3n " + std::to_string(version)};
+        return -1;
+    }
+    const std::vector<std::string> hay = objetos(db);
+    // A new database is empty; one of ours holds exactly our objects.
+    if (version < 0 || (version == 0 ? !hay.empty() : hay != objetosPropios(static_cast<int>(version)))) {
+        error = {ErrorAlmacen::danada, SQLITE_CORRUPT, "esquema desconocido"};
+        return -1;
+    }
+    return static_cast<int>(version);
 }
 
-void ligarTexto(sqlite3_stmt* s, int i, const std::string& t) {
-    sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+void ligarValor(Sentencia::Uso& uso, int i, const ValorCambio& v) {
+    if (const auto* t = std::get_if<std::string>(&v))
+        uso.ligar(i, std::string_view(*t));
+    else
+        uso.ligar(i, std::get<std::int64_t>(v));
 }
 
-void ligarEstado(sqlite3_stmt* s, int i, const RegistroEstado& r) {
-    sqlite3_bind_blob(s, i, &r, static_cast<int>(sizeof r), SQLITE_TRANSIENT);
-}
-
-std::optional<EstadoCombate> columnaEstado(sqlite3_stmt* s, int i) {
-    if (sqlite3_column_type(s, i) != SQLITE_BLOB) return std::nullopt;
-    const void* p = sqlite3_column_blob(s, i);
-    const int n = sqlite3_column_bytes(s, i);
-    if (p == nullptr || n <= 0) return std::nullopt;
-    return leerEstado({static_cast<const std::uint8_t*>(p), static_cast<std::size_t>(n)});
-}
-
-// Keeps the newest `cuantas` snapshots of `p` (its size stays the stack's).
-void dejarLasUltimas(PilaGuardada& p, std::size_t cuantas) {
-    if (p.estados.size() <= cuantas) return;
-    const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - cuantas);
-    p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
-    p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
+std::optional<ValorCambio> columnaValor(const Sentencia::Uso& uso, int i) {
+    switch (uso.tipo(i)) {
+        case SQLITE_INTEGER: return ValorCambio{uso.entero(i)};
+        case SQLITE_TEXT: return ValorCambio{std::string(uso.texto(i))};
+        default: return std::nullopt;
+    }
 }
 
 // A text column that must be text (or empty); false when it holds anything else.
-bool columnaTexto(sqlite3_stmt* s, int i, std::string& destino) {
-    const int tipo = sqlite3_column_type(s, i);
+bool columnaTexto(const Sentencia::Uso& uso, int i, std::string& destino) {
+    const int tipo = uso.tipo(i);
     if (tipo == SQLITE_NULL) {
         destino.clear();
         return true;
     }
     if (tipo != SQLITE_TEXT) return false;
-    const auto* p = sqlite3_column_text(s, i);
-    const int n = sqlite3_column_bytes(s, i);
-    destino.assign(p != nullptr ? reinterpret_cast<const char*>(p) : "", p != nullptr && n > 0 ? static_cast<std::size_t>(n) : 0);
+    destino.assign(uso.texto(i));
     return true;
 }
 
-bool paso(sqlite3_stmt* s) {
-    const int r = sqlite3_step(s);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return r == SQLITE_DONE || r == SQLITE_ROW;
+std::int64_t ahoraMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-class Sentencia {
-public:
-    Sentencia(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Sentencia() { sqlite3_finalize(s_); }
-    Sentencia(const Sentencia&) = delete;
-    Sentencia& operator=(const Sentencia&) = delete;
-    sqlite3_stmt* get() const noexcept { return s_; }
-    explicit operator bool() const noexcept { return s_ != nullptr; }
+void convertirV1(bd::Conexion& db) {
+    // The state after a command kept the selection and the attacker counts
+    // inside it: now the snapshot and the table go apart.
+    std::vector<std::pair<std::int64_t, EstadoCombate>> estados;
+    {
+        Sentencia s = db.preparar("SELECT ranura, estado FROM actual");
+        auto uso = s.usar();
+        while (uso.fila())
+            if (uso.tipo(1) == SQLITE_BLOB)
+                if (auto e = leerEstadoV1(uso.blob(1))) estados.emplace_back(uso.entero(0), *e);
+    }
+    {
+        Sentencia s = db.preparar("UPDATE actual SET estado = ?, mesa = ? WHERE ranura = ?");
+        for (const auto& [ranura, e] : estados) {
+            auto uso = s.usar();
+            uso.ligarBlob(1, bytesDe(codificarInstantanea(e.estado)))
+                .ligarBlob(2, bytesDe(codificarMesa(e.mesa)))
+                .ligar(3, ranura)
+                .hecho();
+        }
+    }
+    // Changes were lines of code names: they become changes field by field;
+    // a line that is not one stays as it was.
+    std::vector<std::pair<std::int64_t, std::string>> textos;
+    {
+        Sentencia s = db.preparar("SELECT id, cambios FROM diario WHERE typeof(cambios) = 'text' AND cambios != ''");
+        auto uso = s.usar();
+        while (uso.fila()) textos.emplace_back(uso.entero(0), std::string(uso.texto(1)));
+    }
+    Sentencia cambio = db.preparar("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)");
+    Sentencia resto = db.preparar("UPDATE diario SET cambios = ? WHERE id = ?");
+    for (const auto& [id, texto] : textos) {
+        std::string quedan;
+        std::int64_t n = 0;
+        std::size_t inicio = 0;
+        while (inicio <= texto.size()) {
+            std::size_t fin = texto.find('\n', inicio);
+            if (fin == std::string::npos) fin = texto.size();
+            const std::string_view linea(texto.data() + inicio, fin - inicio);
+            std::optional<CambioDiario> c;
+            if (cambioDeLineaV1(linea, c)) {
+                if (c) {
+                    auto uso = cambio.usar();
+                    uso.ligar(1, id).ligar(2, n++).ligar(3, std::int64_t{c->ranura}).ligar(4, std::string_view(c->campo));
+                    ligarValor(uso, 5, c->antes);
+                    ligarValor(uso, 6, c->despues);
+                    uso.hecho();
+                }
+            } else if (!linea.empty()) {
+                if (!quedan.empty()) quedan += '\n';
+                quedan += linea;
+            }
+            inicio = fin + 1;
+        }
+        auto uso = resto.usar();
+        uso.ligar(1, std::string_view(quedan)).ligar(2, id).hecho();
+    }
+    db.ejecutar("UPDATE diario SET clase = 4 WHERE clase = 0 AND orden IN ('Abrir Grupo', 'Generar Grupo', 'Cerrar Grupo')");
+}
 
-private:
-    sqlite3_stmt* s_ = nullptr;
-};
+// Keeps the newest `cuantas` snapshots of `p` and their positions.
+void dejarLasUltimas(PilaGuardada& p, std::vector<std::int64_t>& posiciones, std::size_t cuantas) {
+    if (p.estados.size() <= cuantas) return;
+    const auto fuera = static_cast<std::ptrdiff_t>(p.estados.size() - cuantas);
+    p.estados.erase(p.estados.begin(), p.estados.begin() + fuera);
+    p.marcas.erase(p.marcas.begin(), p.marcas.begin() + fuera);
+    posiciones.erase(posiciones.begin(), posiciones.begin() + fuera);
+}
+
+TipoEstado estadoInicial() {
+    EstadoConsola c;
+    iniciarConsola(c);
+    return TipoEstado{c.grupo, c.asalto.getAsalto()};
+}
+
+bool mismoEstado(const TipoEstado& a, const TipoEstado& b) noexcept {
+    return a.asalto == b.asalto && std::memcmp(&a.enemigos, &b.enemigos, sizeof(TipoGrupo)) == 0;
+}
 
 }  // namespace
 
+std::string motivoError(const ErrorAlmacen& error) {
+    if (error.tipo == ErrorAlmacen::versionNueva) return "es de una versi\xC3\xB3n m\xC3\xA1s nueva de la consola";
+    std::string r;
+    switch (error.codigo & 0xFF) {
+        case SQLITE_FULL: r = "el disco est\xC3\xA1 lleno"; break;
+        case SQLITE_IOERR: r = "el disco no deja leer o escribir"; break;
+        case SQLITE_READONLY: r = "el archivo no admite escritura"; break;
+        case SQLITE_CANTOPEN: r = "no se puede abrir el archivo"; break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: r = "el archivo est\xC3\xA1 da\xC3\xB1" "ado"; break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: r = "otro programa tiene el archivo ocupado"; break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH: r = "no hay permiso para escribir"; break;
+        case SQLITE_NOMEM: r = "no hay memoria"; break;
+        default: r = error.tipo == ErrorAlmacen::danada ? "el archivo est\xC3\xA1 da\xC3\xB1" "ado" : "error de la base de datos";
+    }
+    if (!error.detalle.empty()) r += " (" + error.detalle + ")";
+    return r;
+}
+
+bool pasajero(const ErrorAlmacen& error) noexcept {
+    const int p = error.codigo & 0xFF;
+    return p == SQLITE_FULL || p == SQLITE_BUSY || p == SQLITE_LOCKED;
+}
+
+// ---- Opening ----
+
 std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::path& archivo, ErrorAlmacen& error,
-                                                      bool sincronizarEnSegundoPlano) {
+                                                      const OpcionesAlmacen& opciones) {
     error = {};
     std::unique_ptr<AlmacenCombate> a(new AlmacenCombate());
     a->archivo_ = archivo;
-    const std::string ruta = archivo.string();
-    int r = sqlite3_open_v2(ruta.c_str(), &a->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (r != SQLITE_OK) {
-        error = errorDe(a->db_, r, ErrorAlmacen::abrir);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(a->db_, 1);
-    sqlite3_busy_timeout(a->db_, 2000);
-
-    std::int64_t version = 0;
-    {
-        Sentencia s(a->db_, "PRAGMA user_version");
-        if (!s || (r = sqlite3_step(s.get())) != SQLITE_ROW) {
-            error = errorDe(a->db_, s ? r : sqlite3_errcode(a->db_), ErrorAlmacen::abrir);
-            return nullptr;
+    if (opciones.vfs != nullptr) a->vfs_ = opciones.vfs;
+    try {
+        a->db_ = bd::Conexion::abrir(archivo, opciones.crear, opciones.vfs);
+        sqlite3_busy_timeout(a->db_.get(), 2000);
+        const int version = comprobarEsquema(a->db_, error);
+        if (version < 0) return nullptr;
+        // WAL with synchronous=NORMAL: a commit reaches the operating system,
+        // not the disk; the thread below (or a clean end) syncs it.
+        a->db_.ejecutar("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL");
+        a->db_.ejecutar(limiteLog);
+        // Checkpoints never run on the recording thread.
+        if (opciones.sincronizarEnSegundoPlano) a->db_.ejecutar("PRAGMA wal_autocheckpoint=0");
+        if (version < versionEsquema) {
+            bd::Transaccion t(a->db_);
+            if (version == 0) a->db_.ejecutar(esquemaV1);
+            for (int v = std::max(version, 1); v < versionEsquema; ++v) {
+                a->db_.ejecutar(migraciones[v - 1].sql);
+                migraciones[v - 1].convertir(a->db_);
+            }
+            a->db_.ejecutar("PRAGMA user_version=" + std::to_string(versionEsquema));
+            t.confirmar();
         }
-        version = sqlite3_column_int64(s.get(), 0);
-    }
-    if (version > versionEsquema) {
-        error = {ErrorAlmacen::versionNueva, "versi\xC3\xB3n " + std::to_string(version)};
-        return nullptr;
-    }
-    {
-        // A new database is empty; one of ours holds exactly our tables.
-        const std::vector<std::string> hay = objetos(a->db_);
-        if (version == 0 ? !hay.empty() : hay != objetosPropios()) {
-            error = {ErrorAlmacen::danada, hay.empty() || hay.back() != "?" ? "esquema desconocido" : mensaje(a->db_)};
-            return nullptr;
-        }
-    }
-    // WAL with synchronous=NORMAL: a commit reaches the operating system, not
-    // the disk; the thread below (or a clean end) syncs it. Checkpoints never
-    // run on the recording thread.
-    const std::string pragmas = std::string("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;") +
-                                (sincronizarEnSegundoPlano ? "PRAGMA wal_autocheckpoint=0;" : "");
-    const std::string creacion = std::string("BEGIN;") + esquema + (version == 0 ? "PRAGMA user_version=1;" : "") + "COMMIT;";
-    if (!a->ejecutar(pragmas.c_str()) || !a->ejecutar(creacion.c_str())) {
-        a->ejecutar("ROLLBACK");
-        error = errorDe(a->db_, sqlite3_extended_errcode(a->db_), ErrorAlmacen::abrir);
-        return nullptr;
-    }
-    {
         // A stack's size is its highest position plus one: found in the key's
-        // tree at once, where counting its rows would read the whole stack
-        // (a long fight's tens of megabytes, for every fight kept, at every
-        // start). Recovery closes up any gap before the sizes matter.
-        Sentencia s(a->db_,
-                    "SELECT coalesce((SELECT id + 1 FROM pila WHERE id >= 0 AND id < 1099511627776"
-                    " ORDER BY id DESC LIMIT 1), 0),"
-                    " coalesce((SELECT id - 1099511627775 FROM pila WHERE id >= 1099511627776 AND id < 2199023255552"
-                    " ORDER BY id DESC LIMIT 1), 0),"
-                    " (SELECT coalesce(max(id), 0) FROM diario)");
-        if (!s || (r = sqlite3_step(s.get())) != SQLITE_ROW) {
-            error = errorDe(a->db_, s ? r : sqlite3_errcode(a->db_), ErrorAlmacen::abrir);
-            return nullptr;
+        // tree at once, where counting its rows would read the whole stack.
+        {
+            Sentencia s = a->db_.preparar("SELECT max(id) FROM pila WHERE id >= ? AND id < ?");
+            for (int p = 0; p < 2; ++p) {
+                auto uso = s.usar();
+                uso.ligar(1, clavePila(p, 0)).ligar(2, clavePila(p + 1, 0));
+                if (uso.fila() && uso.tipo(0) == SQLITE_INTEGER)
+                    a->tam_[p] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                        uso.entero(0) - clavePila(p, 0) + 1, 0, std::numeric_limits<std::int32_t>::max()));
+            }
         }
-        for (int p = 0; p < 2; ++p)
-            a->tam_[p] = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(sqlite3_column_int64(s.get(), p), 0, std::numeric_limits<std::int32_t>::max()));
-        a->ultimaEntrada_ = sqlite3_column_int64(s.get(), 2);
-    }
-    a->insertarEntrada_ = a->preparar(
-        "INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase)"
-        " VALUES(?,?,?,?,?,?,?,?,?)");
-    a->insertarPila_ = a->preparar("INSERT OR REPLACE INTO pila(id, marca, estado) VALUES(?,?,?)");
-    a->cortarPila_ = a->preparar("DELETE FROM pila WHERE id >= ? AND id < ?");
-    a->marcaPila_ = a->preparar("SELECT marca FROM pila WHERE id = ?");
-    a->marcarDeshechas_ =
-        a->preparar("UPDATE diario SET deshecha_por = ? WHERE id >= ? AND clase = 0 AND deshecha_por IS NULL");
-    a->primeraDeshecha_ = a->preparar("SELECT min(id) FROM diario WHERE deshecha_por = ?");
-    a->desmarcar_ = a->preparar("UPDATE diario SET deshecha_por = NULL WHERE deshecha_por = ?");
-    a->ponerActual_ = a->preparar("INSERT OR REPLACE INTO actual(ranura, entrada, estado) VALUES(?,?,?)");
-    a->leerPila_ = a->preparar("SELECT estado FROM pila WHERE id = ?");
-    if (a->insertarEntrada_ == nullptr || a->insertarPila_ == nullptr || a->cortarPila_ == nullptr ||
-        a->marcaPila_ == nullptr || a->marcarDeshechas_ == nullptr || a->primeraDeshecha_ == nullptr ||
-        a->desmarcar_ == nullptr || a->ponerActual_ == nullptr || a->leerPila_ == nullptr) {
-        error = errorDe(a->db_, sqlite3_extended_errcode(a->db_), ErrorAlmacen::abrir);
+        a->ultimaEntrada_ = a->db_.entero("SELECT coalesce(max(id), 0) FROM diario");
+        a->prepararSentencias();
+    } catch (const bd::Error& e) {
+        error = errorDe(e, ErrorAlmacen::abrir);
         return nullptr;
     }
-    if (sincronizarEnSegundoPlano) a->hilo_ = std::thread([p = a.get()] { p->hiloSincronizador(); });
+    if (opciones.sincronizarEnSegundoPlano) {
+        sqlite3_wal_hook(a->db_.get(), &AlmacenCombate::alEscribirLog, a.get());
+        a->hilo_ = std::thread([p = a.get()] { p->hiloSincronizador(); });
+    }
     return a;
+}
+
+InfoAlmacen AlmacenCombate::inspeccionar(const std::filesystem::path& archivo, const char* vfs) {
+    InfoAlmacen info;
+    try {
+        bd::Conexion db = bd::Conexion::abrir(archivo, false, vfs);
+        sqlite3_busy_timeout(db.get(), 2000);
+        info.version = comprobarEsquema(db, info.error);
+        if (info.version > 0) info.terminado = db.entero("SELECT valor != 0 FROM combate WHERE clave = 'terminado'") != 0;
+    } catch (const bd::Error& e) {
+        info.error = errorDe(e, ErrorAlmacen::abrir);
+    }
+    return info;
+}
+
+ErrorAlmacen AlmacenCombate::terminarArchivo(const std::filesystem::path& archivo, const char* vfs) {
+    ErrorAlmacen error;
+    try {
+        bd::Conexion db = bd::Conexion::abrir(archivo, false, vfs);
+        sqlite3_busy_timeout(db.get(), 2000);
+        if (comprobarEsquema(db, error) <= 0) return error ? error : ErrorAlmacen{ErrorAlmacen::danada, 0, "vac\xC3\xAD" "a"};
+        db.ejecutar("INSERT OR REPLACE INTO combate(clave, valor) VALUES('terminado', 1)");
+    } catch (const bd::Error& e) {
+        error = errorDe(e, ErrorAlmacen::escribir);
+    }
+    return error;
+}
+
+void AlmacenCombate::prepararSentencias() {
+    auto p = [this](const char* sql) { return db_.preparar(sql, true); };
+    insertarEntrada_ =
+        p("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase)"
+          " VALUES(?,?,?,?,?,?,?,?,?)");
+    insertarCambio_ = p("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)");
+    insertarPila_ = p("INSERT OR REPLACE INTO pila(id, marca, estado) VALUES(?,?,?)");
+    cortarPila_ = p("DELETE FROM pila WHERE id >= ? AND id < ?");
+    marcaPila_ = p("SELECT marca FROM pila WHERE id = ?");
+    // What an undo takes back: the command whose snapshot it restores and
+    // every command and group after it not yet taken back (a kill, say).
+    tomarDeshechas_ = p("SELECT id, orden, tecleado, enemigo, enemigo_texto FROM diario"
+                        " WHERE id >= ? AND clase IN (0, 4) AND deshecha_por IS NULL ORDER BY id");
+    tomarRehechas_ = p("SELECT id, orden, tecleado, enemigo, enemigo_texto FROM diario WHERE deshecha_por = ? ORDER BY id");
+    marcarDeshecha_ = p("UPDATE diario SET deshecha_por = ? WHERE id = ?");
+    primeraDeshecha_ = p("SELECT min(id) FROM diario WHERE deshecha_por = ?");
+    desmarcar_ = p("UPDATE diario SET deshecha_por = NULL WHERE deshecha_por = ?");
+    ponerActual_ = p("INSERT OR REPLACE INTO actual(ranura, entrada, estado, mesa) VALUES(?,?,?,?)");
+    leerPila_ = p("SELECT estado FROM pila WHERE id = ?");
+    ponerMesa_ = p("UPDATE actual SET mesa = ? WHERE entrada = (SELECT max(entrada) FROM actual)");
 }
 
 AlmacenCombate::~AlmacenCombate() {
@@ -241,297 +365,467 @@ AlmacenCombate::~AlmacenCombate() {
         aviso_.notify_all();
         hilo_.join();
     }
-    for (sqlite3_stmt* s : {insertarEntrada_, insertarPila_, cortarPila_, marcaPila_, marcarDeshechas_,
-                            primeraDeshecha_, desmarcar_, ponerActual_, leerPila_})
-        sqlite3_finalize(s);
-    sqlite3_close(db_);
 }
 
-bool AlmacenCombate::ejecutar(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+// ---- The background thread ----
 
-sqlite3_stmt* AlmacenCombate::preparar(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return nullptr;
-    }
-    return s;
+int AlmacenCombate::alEscribirLog(void* almacen, sqlite3*, const char*, int frames) {
+    if (frames >= framesLimite) static_cast<AlmacenCombate*>(almacen)->grande_ = true;
+    return SQLITE_OK;
+}
+
+void AlmacenCombate::anotarFallo(ErrorAlmacen error) {
+    std::lock_guard<std::mutex> l(mutex_);
+    fallo_ = std::move(error);
+}
+
+ErrorAlmacen AlmacenCombate::falloSegundoPlano() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return fallo_;
 }
 
 void AlmacenCombate::hiloSincronizador() {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(archivo_.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return;
-    }
-    sqlite3_busy_timeout(db, 100);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    bd::Conexion db;
     std::unique_lock<std::mutex> l(mutex_);
     while (!parar_) {
-        aviso_.wait_for(l, std::chrono::seconds(1));
+        aviso_.wait_for(l, std::chrono::seconds(1), [this] { return parar_; });
         if (parar_) break;
         if (!pendiente_.exchange(false)) continue;
+        // Once the console has been still for a second the log is copied into
+        // the database and cut back to nothing; while the game master plays,
+        // copied as far as the writer lets. A log past its limit is the
+        // recording thread's to cut back (acotarLog): two checkpoints at once
+        // would only keep each other out.
+        const bool quieto = ahoraMs() - ultimoRegistro_.load() >= 1000;
+        if (grande_.load() && !quieto) {
+            pendiente_ = true;
+            continue;
+        }
+        const int modo = quieto ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
         l.unlock();
-        // A checkpoint syncs the log before it copies it into the database:
-        // a power cut loses at most the last second or two of commands.
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        ErrorAlmacen error;
+        bool vaciado = false;
+        try {
+            if (!db) {
+                db = bd::Conexion::abrir(archivo_, false, vfs_.empty() ? nullptr : vfs_.c_str());
+                sqlite3_busy_timeout(db.get(), 100);
+                db.ejecutar("PRAGMA synchronous=NORMAL");
+                db.ejecutar(limiteLog);
+            }
+            // A checkpoint syncs the log before it copies it into the database:
+            // a power cut loses at most the last second or two of commands.
+            const int r = sqlite3_wal_checkpoint_v2(db.get(), nullptr, modo, nullptr, nullptr);
+            if (r != SQLITE_OK && (r & 0xFF) != SQLITE_BUSY) db.fallar(r);
+            vaciado = r == SQLITE_OK && modo == SQLITE_CHECKPOINT_TRUNCATE;
+        } catch (const bd::Error& e) {
+            error = {ErrorAlmacen::escribir, e.codigo(), e.mensaje()};
+            db = bd::Conexion();
+        }
         l.lock();
+        if (error) fallo_ = std::move(error);
+        if (vaciado) {
+            grande_ = false;
+        } else {
+            pendiente_ = true;
+        }
     }
-    l.unlock();
-    sqlite3_close(db);
 }
 
-bool AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
-                               std::int32_t tamDeshacer, std::int32_t tamRehacer) {
-    const std::int32_t nuevo[2] = {tamDeshacer < 0 ? 0 : tamDeshacer, tamRehacer < 0 ? 0 : tamRehacer};
-    if (!ejecutar("BEGIN")) return false;
-    if (!registrarEnTransaccion(entrada, despues, cimas, nuevo)) {
-        ejecutar("ROLLBACK");
-        return false;
+ErrorAlmacen AlmacenCombate::sincronizar() {
+    const int r = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (r != SQLITE_OK)
+        return {ErrorAlmacen::escribir, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get())};
+    std::lock_guard<std::mutex> l(mutex_);
+    fallo_ = {};
+    grande_ = false;
+    return {};
+}
+
+// ---- Recording ----
+
+std::vector<EntradaDiario> AlmacenCombate::tomadas(bd::Sentencia& consulta, std::int64_t valor) {
+    std::vector<EntradaDiario> r;
+    auto uso = consulta.usar();
+    uso.ligar(1, valor);
+    while (uso.fila()) {
+        EntradaDiario e;
+        e.id = uso.entero(0);
+        // A text of the wrong kind is only left out of the words: the entry is taken all the same.
+        columnaTexto(uso, 1, e.orden);
+        columnaTexto(uso, 2, e.tecleado);
+        columnaTexto(uso, 4, e.enemigoTexto);
+        e.enemigo = static_cast<std::int32_t>(std::clamp<std::int64_t>(uso.entero(3), -1, numEnemigos + 1));
+        r.push_back(std::move(e));
     }
-    if (!ejecutar("COMMIT")) {
-        ejecutar("ROLLBACK");
-        return false;
+    return r;
+}
+
+void AlmacenCombate::insertarEntrada(EntradaDiario& e) {
+    {
+        auto uso = insertarEntrada_.usar();
+        uso.ligar(1, e.momento)
+            .ligar(2, std::int64_t{e.asalto})
+            .ligar(3, std::int64_t{e.enemigo})
+            .ligar(4, std::string_view(e.enemigoTexto))
+            .ligar(5, std::string_view(e.orden))
+            .ligar(6, std::string_view(e.tecleado))
+            .ligar(7, std::string_view(e.resultado))
+            .ligar(8, std::string_view(e.cambios))
+            .ligar(9, static_cast<std::int64_t>(e.clase))
+            .hecho();
+    }
+    e.id = db_.ultimoId();
+    e.deshecha = false;
+    std::int64_t n = 0;
+    for (const CambioDiario& c : e.campos) {
+        auto uso = insertarCambio_.usar();
+        uso.ligar(1, e.id).ligar(2, n++).ligar(3, std::int64_t{c.ranura}).ligar(4, std::string_view(c.campo));
+        ligarValor(uso, 5, c.antes);
+        ligarValor(uso, 6, c.despues);
+        uso.hecho();
+    }
+}
+
+void AlmacenCombate::ponerActual(std::int64_t entrada, const EstadoCombate& despues) {
+    auto uso = ponerActual_.usar();
+    uso.ligar(1, entrada % 2)
+        .ligar(2, entrada)
+        .ligarBlob(3, bytesDe(codificarInstantanea(despues.estado)))
+        .ligarBlob(4, bytesDe(codificarMesa(despues.mesa)))
+        .hecho();
+}
+
+void AlmacenCombate::insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado) {
+    auto uso = insertarPila_.usar();
+    uso.ligar(1, clavePila(pila, posicion)).ligar(2, marca).ligarBlob(3, bytesDe(codificarInstantanea(estado))).hecho();
+}
+
+ErrorAlmacen AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& despues,
+                                       const TipoEstado* const cimas[2], std::int32_t tamDeshacer,
+                                       std::int32_t tamRehacer) {
+    const std::int32_t nuevo[2] = {std::max(tamDeshacer, 0), std::max(tamRehacer, 0)};
+    try {
+        bd::Transaccion t(db_);
+        registrarEn(entrada, despues, cimas, nuevo);
+        t.confirmar();
+    } catch (const bd::Error& e) {
+        entrada.id = 0;
+        return errorDe(e, ErrorAlmacen::escribir);
     }
     tam_[0] = nuevo[0];
     tam_[1] = nuevo[1];
     ultimaEntrada_ = entrada.id;
-    pendiente_.store(true);
-    return true;
+    ultimoRegistro_ = ahoraMs();
+    pendiente_ = true;
+    acotarLog();
+    return {};
 }
 
-bool AlmacenCombate::registrarEnTransaccion(EntradaDiario& e, const EstadoCombate& despues,
-                                            const TipoEstado* const cimas[2], const std::int32_t nuevo[2]) {
+void AlmacenCombate::acotarLog() {
+    // Commands that come without a pause never leave the background thread a
+    // moment in which the whole log is copied, so it would only grow: past
+    // its limit the recording thread cuts it back itself, once in a while.
+    if (!grande_.load()) return;
+    const int r = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (r == SQLITE_OK) {
+        grande_ = false;
+    } else if ((r & 0xFF) != SQLITE_BUSY) {
+        anotarFallo({ErrorAlmacen::escribir, sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get())});
+    }
+}
+
+void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues, const TipoEstado* const cimas[2],
+                                 const std::int32_t nuevo[2]) {
     // The journal id of the snapshot an undo or a redo takes off its stack.
     std::int64_t marcaSacada = 0;
     const int sacada = e.clase == ClaseEntrada::Deshacer ? 0 : e.clase == ClaseEntrada::Rehacer ? 1 : -1;
     if (sacada >= 0 && nuevo[sacada] < tam_[sacada]) {
-        sqlite3_bind_int64(marcaPila_, 1, clavePila(sacada, nuevo[sacada]));
-        if (sqlite3_step(marcaPila_) == SQLITE_ROW) marcaSacada = sqlite3_column_int64(marcaPila_, 0);
-        if (!paso(marcaPila_)) return false;
+        auto uso = marcaPila_.usar();
+        uso.ligar(1, clavePila(sacada, nuevo[sacada]));
+        if (uso.fila() && uso.tipo(0) == SQLITE_INTEGER) marcaSacada = uso.entero(0);
+    }
+    // An undo or a redo names what it takes back or brings again.
+    std::vector<EntradaDiario> tomadasAhora;
+    if (marcaSacada > 0) {
+        tomadasAhora = tomadas(sacada == 0 ? tomarDeshechas_ : tomarRehechas_, marcaSacada);
+        e.resultado = textoTomadas(e.clase, tomadasAhora);
     }
 
-    const RegistroEstado tras = codificarEstado(despues);
-    sqlite3_bind_int64(insertarEntrada_, 1, e.momento);
-    sqlite3_bind_int(insertarEntrada_, 2, e.asalto);
-    sqlite3_bind_int(insertarEntrada_, 3, e.enemigo);
-    ligarTexto(insertarEntrada_, 4, e.enemigoTexto);
-    ligarTexto(insertarEntrada_, 5, e.orden);
-    ligarTexto(insertarEntrada_, 6, e.tecleado);
-    ligarTexto(insertarEntrada_, 7, e.resultado);
-    ligarTexto(insertarEntrada_, 8, e.cambios);
-    sqlite3_bind_int(insertarEntrada_, 9, static_cast<int>(e.clase));
-    if (!paso(insertarEntrada_)) return false;
-    e.id = sqlite3_last_insert_rowid(db_);
-    e.deshecha = false;
-    sqlite3_bind_int64(ponerActual_, 1, e.id % 2);
-    sqlite3_bind_int64(ponerActual_, 2, e.id);
-    ligarEstado(ponerActual_, 3, tras);
-    if (!paso(ponerActual_)) return false;
+    insertarEntrada(e);
+    ponerActual(e.id, despues);
 
     for (int p = 0; p < 2; ++p) {
         if (nuevo[p] >= tam_[p]) continue;
-        sqlite3_bind_int64(cortarPila_, 1, clavePila(p, nuevo[p]));
-        sqlite3_bind_int64(cortarPila_, 2, clavePila(p + 1, 0));
-        if (!paso(cortarPila_)) return false;
+        auto uso = cortarPila_.usar();
+        uso.ligar(1, clavePila(p, nuevo[p])).ligar(2, clavePila(p + 1, 0)).hecho();
     }
 
     std::int64_t marca = e.id;
     if (e.clase == ClaseEntrada::Deshacer && marcaSacada > 0) {
-        sqlite3_bind_int64(marcarDeshechas_, 1, e.id);
-        sqlite3_bind_int64(marcarDeshechas_, 2, marcaSacada);
-        if (!paso(marcarDeshechas_)) return false;
+        for (const EntradaDiario& t : tomadasAhora) marcarDeshecha_.usar().ligar(1, e.id).ligar(2, t.id).hecho();
     } else if (e.clase == ClaseEntrada::Rehacer && marcaSacada > 0) {
-        sqlite3_bind_int64(primeraDeshecha_, 1, marcaSacada);
-        if (sqlite3_step(primeraDeshecha_) == SQLITE_ROW && sqlite3_column_type(primeraDeshecha_, 0) == SQLITE_INTEGER)
-            marca = sqlite3_column_int64(primeraDeshecha_, 0);
-        if (!paso(primeraDeshecha_)) return false;
-        sqlite3_bind_int64(desmarcar_, 1, marcaSacada);
-        if (!paso(desmarcar_)) return false;
+        {
+            auto uso = primeraDeshecha_.usar();
+            uso.ligar(1, marcaSacada);
+            if (uso.fila() && uso.tipo(0) == SQLITE_INTEGER) marca = uso.entero(0);
+        }
+        auto uso = desmarcar_.usar();
+        uso.ligar(1, marcaSacada).hecho();
     }
 
     for (int p = 0; p < 2; ++p) {
         if (nuevo[p] <= tam_[p]) continue;
-        const RegistroEstado cima = codificarEstado(EstadoCombate{cimas[p] != nullptr ? *cimas[p] : TipoEstado{}, 0, {}});
-        for (std::int64_t pos = tam_[p]; pos < nuevo[p]; ++pos) {
-            sqlite3_bind_int64(insertarPila_, 1, clavePila(p, pos));
-            sqlite3_bind_int64(insertarPila_, 2, marca);
-            ligarEstado(insertarPila_, 3, cima);
-            if (!paso(insertarPila_)) return false;
-        }
+        const TipoEstado& cima = cimas[p] != nullptr ? *cimas[p] : despues.estado;
+        for (std::int64_t pos = tam_[p]; pos < nuevo[p]; ++pos) insertarEnPila(p, pos, marca, cima);
     }
-    return true;
 }
+
+ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoCombate& despues, const CPila& deshacer,
+                                           const CPila& rehacer) {
+    if (deshacer.enMemoria() != deshacer.getTamanyo() || rehacer.enMemoria() != rehacer.getTamanyo())
+        return {ErrorAlmacen::escribir, 0, "el historial no est\xC3\xA1 entero en memoria"};
+    try {
+        bd::Transaccion t(db_);
+        insertarEntrada(entrada);
+        ponerActual(entrada.id, despues);
+        {
+            auto uso = cortarPila_.usar();
+            uso.ligar(1, clavePila(0, 0)).ligar(2, clavePila(2, 0)).hecho();
+        }
+        const CPila* pilas[2] = {&deshacer, &rehacer};
+        for (int p = 0; p < 2; ++p) {
+            std::int64_t pos = 0;
+            pilas[p]->recorrer([&](const TipoEstado& e) { insertarEnPila(p, pos++, entrada.id, e); });
+        }
+        t.confirmar();
+    } catch (const bd::Error& e) {
+        entrada.id = 0;
+        return errorDe(e, ErrorAlmacen::escribir);
+    }
+    tam_[0] = deshacer.getTamanyo();
+    tam_[1] = rehacer.getTamanyo();
+    ultimaEntrada_ = entrada.id;
+    ultimoRegistro_ = ahoraMs();
+    pendiente_ = true;
+    acotarLog();
+    return {};
+}
+
+ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
+    try {
+        auto uso = ponerMesa_.usar();
+        uso.ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+    } catch (const bd::Error& e) {
+        return errorDe(e, ErrorAlmacen::escribir);
+    }
+    ultimoRegistro_ = ahoraMs();
+    pendiente_ = true;
+    return {};
+}
+
+// ---- Reading ----
 
 std::optional<TipoEstado> AlmacenCombate::leerPila(int pila, std::int32_t posicion) {
     if (pila < 0 || pila > 1 || posicion < 0) return std::nullopt;
-    sqlite3_bind_int64(leerPila_, 1, clavePila(pila, posicion));
-    std::optional<TipoEstado> r;
-    if (sqlite3_step(leerPila_) == SQLITE_ROW)
-        if (auto e = columnaEstado(leerPila_, 0)) r = e->estado;
-    paso(leerPila_);
-    return r;
+    try {
+        auto uso = leerPila_.usar();
+        uso.ligar(1, clavePila(pila, posicion));
+        if (uso.fila() && uso.tipo(0) == SQLITE_BLOB) return leerInstantanea(uso.blob(0));
+    } catch (const bd::Error&) {
+        // Unreadable is unreadable, whatever the reason: the caller refuses the undo.
+    }
+    return std::nullopt;
 }
 
 std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
     std::vector<EntradaDiario> r;
-    recorrerDiario(desde, [&r](EntradaDiario&& e) { r.push_back(std::move(e)); });
+    try {
+        Sentencia s = db_.preparar(
+            "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
+            " deshecha_por FROM diario WHERE id > ? ORDER BY id");
+        Sentencia sc = db_.preparar(
+            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? ORDER BY entrada, n");
+        auto f = s.usar();
+        auto c = sc.usar();
+        f.ligar(1, desde);
+        c.ligar(1, desde);
+        bool hayCambio = c.fila();
+        while (f.fila()) {
+            // A record whose columns hold the wrong kinds of value is skipped.
+            if (f.tipo(0) != SQLITE_INTEGER || f.tipo(1) != SQLITE_INTEGER || f.tipo(9) != SQLITE_INTEGER) continue;
+            const std::int64_t clase = f.entero(9);
+            if (clase < 0 || clase > static_cast<std::int64_t>(ClaseEntrada::Reanudado)) continue;
+            EntradaDiario e;
+            e.id = f.entero(0);
+            e.momento = f.entero(1);
+            e.asalto = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(2), INT32_MIN, INT32_MAX));
+            e.enemigo = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(3), -1, numEnemigos + 1));
+            if (!columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) || !columnaTexto(f, 6, e.tecleado) ||
+                !columnaTexto(f, 7, e.resultado) || !columnaTexto(f, 8, e.cambios))
+                continue;
+            e.clase = static_cast<ClaseEntrada>(clase);
+            e.deshecha = !f.nulo(10);
+            // The changes of this entry; those of entries left out go with them.
+            while (hayCambio && (c.tipo(0) != SQLITE_INTEGER || c.entero(0) <= e.id)) {
+                if (c.tipo(0) == SQLITE_INTEGER && c.entero(0) == e.id && c.tipo(1) == SQLITE_INTEGER &&
+                    c.tipo(2) == SQLITE_TEXT && c.entero(1) >= 0 && c.entero(1) <= numEnemigos) {
+                    auto antes = columnaValor(c, 3), despues = columnaValor(c, 4);
+                    if (antes && despues)
+                        e.campos.push_back(
+                            {static_cast<int>(c.entero(1)), std::string(c.texto(2)), std::move(*antes), std::move(*despues)});
+                }
+                hayCambio = c.fila();
+            }
+            r.push_back(std::move(e));
+        }
+    } catch (const bd::Error&) {
+        // What could be read is shown; a damaged file is found before it is offered.
+    }
     return r;
-}
-
-void AlmacenCombate::recorrerDiario(std::int64_t desde, const std::function<void(EntradaDiario&&)>& cada) {
-    Sentencia s(db_,
-                "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
-                " deshecha_por FROM diario WHERE id > ? ORDER BY id");
-    if (!s) return;
-    sqlite3_bind_int64(s.get(), 1, desde);
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
-        sqlite3_stmt* f = s.get();
-        EntradaDiario e;
-        // A record whose columns hold the wrong kinds of value is skipped.
-        if (sqlite3_column_type(f, 0) != SQLITE_INTEGER || sqlite3_column_type(f, 1) != SQLITE_INTEGER ||
-            sqlite3_column_type(f, 9) != SQLITE_INTEGER)
-            continue;
-        const std::int64_t clase = sqlite3_column_int64(f, 9);
-        if (clase < 0 || clase > static_cast<std::int64_t>(ClaseEntrada::Inicio)) continue;
-        e.id = sqlite3_column_int64(f, 0);
-        e.momento = sqlite3_column_int64(f, 1);
-        e.asalto = sqlite3_column_int(f, 2);
-        e.enemigo = sqlite3_column_int(f, 3);
-        if (!columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) || !columnaTexto(f, 6, e.tecleado) ||
-            !columnaTexto(f, 7, e.resultado) || !columnaTexto(f, 8, e.cambios))
-            continue;
-        e.clase = static_cast<ClaseEntrada>(clase);
-        e.deshecha = sqlite3_column_type(f, 10) != SQLITE_NULL;
-        cada(std::move(e));
-    }
-}
-
-bool AlmacenCombate::cerrarHuecos(const Huecos& h) {
-    if (!ejecutar("BEGIN")) return false;
-    bool bien = true;
-    {
-        Sentencia borrar(db_, "DELETE FROM pila WHERE id = ?");
-        Sentencia borrarDesde(db_, "DELETE FROM pila WHERE id > ? AND id < ?");
-        Sentencia mover(db_, "UPDATE pila SET id = ? WHERE id = ?");
-        bien = borrar && borrarDesde && mover;
-        for (std::size_t i = 0; bien && i < h.borrar.size(); ++i) {
-            sqlite3_bind_int64(borrar.get(), 1, h.borrar[i]);
-            bien = paso(borrar.get());
-        }
-        for (int p = 0; bien && p < 2 && h.sinLeer; ++p) {
-            sqlite3_bind_int64(borrarDesde.get(), 1, std::max(h.ultima[p], clavePila(p, 0) - 1));
-            sqlite3_bind_int64(borrarDesde.get(), 2, clavePila(p + 1, 0));
-            bien = paso(borrarDesde.get());
-        }
-        // In increasing order every row moves down onto a key already freed.
-        for (std::size_t i = 0; bien && i < h.mover.size(); ++i) {
-            sqlite3_bind_int64(mover.get(), 1, h.mover[i].second);
-            sqlite3_bind_int64(mover.get(), 2, h.mover[i].first);
-            bien = paso(mover.get());
-        }
-    }
-    if (!bien || !ejecutar("COMMIT")) {
-        ejecutar("ROLLBACK");
-        return false;
-    }
-    return true;
 }
 
 std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
     Recuperacion r;
-    bool hayEstado = false;
-    {
-        // Only a state whose command is in the journal counts.
-        Sentencia s(db_, "SELECT estado FROM actual WHERE ranura IN (0, 1) AND entrada IN (SELECT id FROM diario)"
-                         " ORDER BY entrada DESC");
-        if (!s) return std::nullopt;
-        while (sqlite3_step(s.get()) == SQLITE_ROW)
-            if (auto e = columnaEstado(s.get(), 0)) {
-                r.estado = *e;
-                hayEstado = true;
-                break;
+    try {
+        bool hayEstado = false;
+        {
+            // Only a state whose command is in the journal counts.
+            Sentencia s = db_.preparar(
+                "SELECT estado, mesa FROM actual WHERE ranura IN (0, 1) AND entrada IN (SELECT id FROM diario)"
+                " ORDER BY entrada DESC");
+            auto uso = s.usar();
+            std::optional<EstadoMesa> mesa;
+            while (uso.fila()) {
+                if (uso.tipo(0) == SQLITE_BLOB && !hayEstado)
+                    if (auto e = leerInstantanea(uso.blob(0))) {
+                        r.estado.estado = *e;
+                        hayEstado = true;
+                    }
+                // The table of the newest state; should it be garbled, the one before.
+                if (uso.tipo(1) == SQLITE_BLOB && !mesa) mesa = leerMesa(uso.blob(1));
+                if (hayEstado && mesa) break;
             }
-    }
-    if (!hayEstado) return std::nullopt;
-
-    // Every snapshot is read (its checksum tells a garbled one), but only the
-    // newest `enMemoria` of each stack are kept: a long fight's history stays
-    // in the store, where an undo reads it back.
-    if (enMemoria == 0) enMemoria = 1;
-    // Trimmed in batches, not at every row: at most twice as many meanwhile.
-    const std::size_t lote =
-        enMemoria > std::numeric_limits<std::size_t>::max() / 2 ? std::numeric_limits<std::size_t>::max() : 2 * enMemoria;
-    Huecos h;
-    {
-        Sentencia s(db_, "SELECT id, marca, estado FROM pila ORDER BY id");
-        if (!s) return std::nullopt;
-        int leida = SQLITE_ROW;
-        std::int64_t anterior = std::numeric_limits<std::int64_t>::min();
-        while ((leida = sqlite3_step(s.get())) == SQLITE_ROW) {
-            const std::int64_t id = sqlite3_column_int64(s.get(), 0);
-            // Keys out of order are a damaged tree: nothing it says about the
-            // stacks, or any change written into it, can be relied on.
-            if (id <= anterior) return std::nullopt;
-            anterior = id;
-            if (id < 0 || id >= clavePila(2, 0)) continue;
-            const int pila = id >= clavePila(1, 0) ? 1 : 0;
-            h.ultima[pila] = id;
-            PilaGuardada& p = pila == 0 ? r.deshacer : r.rehacer;
-            const std::int64_t posicion = id - clavePila(pila, 0);
-            const auto e = posicion < std::numeric_limits<std::int32_t>::max() ? columnaEstado(s.get(), 2) : std::nullopt;
-            if (!e) {
-                h.borrar.push_back(id);
-                continue;
-            }
-            if (posicion != p.tamanyo) h.mover.emplace_back(id, clavePila(pila, p.tamanyo));
-            ++p.tamanyo;
-            p.estados.push_back(e->estado);
-            p.marcas.push_back(sqlite3_column_int64(s.get(), 1));
-            if (p.estados.size() >= lote) dejarLasUltimas(p, enMemoria);
+            r.mesaLeida = mesa.has_value();
+            if (mesa) r.estado.mesa = *mesa;
         }
-        // A read that stopped on damage left records unread: they go, so none
-        // of them comes back later.
-        h.sinLeer = leida != SQLITE_DONE;
-    }
-    dejarLasUltimas(r.deshacer, enMemoria);
-    dejarLasUltimas(r.rehacer, enMemoria);
-    // Positions are contiguous from here on: a skipped record is closed up.
-    // A fight whose stacks could not be closed up is not offered: the
-    // snapshots an undo would read back would not be the ones it should.
-    if ((!h.borrar.empty() || !h.mover.empty() || h.sinLeer) && !cerrarHuecos(h)) return std::nullopt;
-    tam_[0] = r.deshacer.tamanyo;
-    tam_[1] = r.rehacer.tamanyo;
+        if (!hayEstado) return std::nullopt;
+        const TipoEstado inicial = estadoInicial();
+        r.algoOcurrio = !mismoEstado(r.estado.estado, inicial);
 
-    // The journal is counted, not kept: its window reads it when opened.
-    recorrerDiario(0, [&r](EntradaDiario&& e) {
-        if (e.clase != ClaseEntrada::Inicio) ++r.ordenes;
-        r.ultimoMomento = e.momento;
-    });
+        // Every snapshot is read (its checksum tells a garbled one), but only
+        // the newest `enMemoria` of each stack are kept: a long fight's history
+        // stays in the store, where an undo reads it back.
+        if (enMemoria == 0) enMemoria = 1;
+        // Trimmed in batches, not at every row: at most twice as many meanwhile.
+        const std::size_t lote = enMemoria > std::numeric_limits<std::size_t>::max() / 2
+                                     ? std::numeric_limits<std::size_t>::max()
+                                     : 2 * enMemoria;
+        PilaGuardada* pilas[2] = {&r.deshacer, &r.rehacer};
+        std::vector<std::int64_t> posiciones[2];
+        std::int64_t siguiente[2] = {0, 0};  // the position the next row should have
+        std::int64_t hueco[2] = {-1, -1};    // the highest position missing or garbled
+        {
+            Sentencia s = db_.preparar("SELECT id, marca, estado FROM pila ORDER BY id");
+            auto uso = s.usar();
+            std::int64_t anterior = std::numeric_limits<std::int64_t>::min();
+            while (uso.fila()) {
+                const std::int64_t id = uso.entero(0);
+                // Keys out of order are a damaged tree: nothing it says about
+                // the stacks, or any change written into it, can be relied on.
+                if (uso.tipo(0) != SQLITE_INTEGER || id <= anterior) return std::nullopt;
+                anterior = id;
+                if (id < 0 || id >= clavePila(2, 0)) continue;
+                const int p = id >= clavePila(1, 0) ? 1 : 0;
+                const std::int64_t posicion = id - clavePila(p, 0);
+                if (posicion >= std::numeric_limits<std::int32_t>::max()) continue;
+                if (posicion > siguiente[p]) hueco[p] = posicion - 1;
+                siguiente[p] = posicion + 1;
+                const auto e = uso.tipo(2) == SQLITE_BLOB ? leerInstantanea(uso.blob(2)) : std::nullopt;
+                if (!e) {
+                    hueco[p] = posicion;
+                    continue;
+                }
+                if (!r.algoOcurrio && !mismoEstado(*e, inicial)) r.algoOcurrio = true;
+                pilas[p]->estados.push_back(*e);
+                pilas[p]->marcas.push_back(uso.tipo(1) == SQLITE_INTEGER ? uso.entero(1) : 0);
+                posiciones[p].push_back(posicion);
+                if (pilas[p]->estados.size() >= lote) dejarLasUltimas(*pilas[p], posiciones[p], enMemoria);
+            }
+        }
+        for (int p = 0; p < 2; ++p) {
+            PilaGuardada& pila = *pilas[p];
+            // The history stops where the store's is missing: nothing below a
+            // lost snapshot comes back, so no undo can show a state out of turn.
+            std::size_t fuera = 0;
+            while (fuera < posiciones[p].size() && posiciones[p][fuera] <= hueco[p]) ++fuera;
+            const auto f = static_cast<std::ptrdiff_t>(fuera);
+            pila.estados.erase(pila.estados.begin(), pila.estados.begin() + f);
+            pila.marcas.erase(pila.marcas.begin(), pila.marcas.begin() + f);
+            dejarLasUltimas(pila, posiciones[p], enMemoria);
+            pila.tamanyo = static_cast<std::int32_t>(siguiente[p] - (hueco[p] + 1));
+            r.perdidas += static_cast<std::int32_t>(hueco[p] + 1);
+        }
+        if (hueco[0] >= 0 || hueco[1] >= 0) {
+            // The positions start again from 0 above the cut.
+            bd::Transaccion t(db_);
+            Sentencia borrar = db_.preparar("DELETE FROM pila WHERE id >= ? AND id <= ?");
+            Sentencia ids = db_.preparar("SELECT id FROM pila WHERE id > ? AND id < ? ORDER BY id");
+            Sentencia mover = db_.preparar("UPDATE pila SET id = ? WHERE id = ?");
+            for (int p = 0; p < 2; ++p) {
+                if (hueco[p] < 0) continue;
+                borrar.usar().ligar(1, clavePila(p, 0)).ligar(2, clavePila(p, hueco[p])).hecho();
+                std::vector<std::int64_t> quedan;
+                {
+                    auto uso = ids.usar();
+                    uso.ligar(1, clavePila(p, hueco[p])).ligar(2, clavePila(p + 1, 0));
+                    while (uso.fila()) quedan.push_back(uso.entero(0));
+                }
+                // In increasing order every row moves down onto a key already freed.
+                for (const std::int64_t id : quedan) mover.usar().ligar(1, id - hueco[p] - 1).ligar(2, id).hecho();
+            }
+            t.confirmar();
+        }
+        tam_[0] = r.deshacer.tamanyo;
+        tam_[1] = r.rehacer.tamanyo;
+
+        r.ordenes = db_.entero("SELECT count(*) FROM diario WHERE clase != 3");
+        r.ultimoMomento = db_.entero("SELECT momento FROM diario WHERE typeof(momento) = 'integer' ORDER BY id DESC LIMIT 1");
+    } catch (const bd::Error&) {
+        // A read stopped by damage, or a store that cannot be closed up: the
+        // snapshots an undo would read back would not be the fight's.
+        return std::nullopt;
+    }
     return r;
 }
 
 bool AlmacenCombate::intacta() {
-    Sentencia s(db_, "PRAGMA quick_check");
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return false;
-    const auto* t = sqlite3_column_text(s.get(), 0);
-    return t != nullptr && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0 &&
-           sqlite3_step(s.get()) == SQLITE_DONE;
+    try {
+        Sentencia s = db_.preparar("PRAGMA quick_check");
+        auto uso = s.usar();
+        return uso.fila() && uso.texto(0) == "ok" && !uso.fila();
+    } catch (const bd::Error&) {
+        return false;
+    }
 }
 
 bool AlmacenCombate::terminado() {
-    Sentencia s(db_, "SELECT valor FROM combate WHERE clave = 'terminado'");
-    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) return false;
-    return sqlite3_column_int(s.get(), 0) != 0;
+    try {
+        return db_.entero("SELECT valor != 0 FROM combate WHERE clave = 'terminado'") != 0;
+    } catch (const bd::Error&) {
+        return false;
+    }
 }
 
-void AlmacenCombate::marcarTerminado() {
-    ejecutar("INSERT OR REPLACE INTO combate(clave, valor) VALUES('terminado', 1)");
-    sincronizar();
-}
-
-void AlmacenCombate::sincronizar() {
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+ErrorAlmacen AlmacenCombate::marcarTerminado() {
+    try {
+        db_.ejecutar("INSERT OR REPLACE INTO combate(clave, valor) VALUES('terminado', 1)");
+    } catch (const bd::Error& e) {
+        return errorDe(e, ErrorAlmacen::escribir);
+    }
+    // The mark is written; a checkpoint the background thread is running
+    // meanwhile does the syncing, and closing the store does the rest.
+    ErrorAlmacen error = sincronizar();
+    return pasajero(error) ? ErrorAlmacen{} : error;
 }
 
 }  // namespace quelvard

@@ -1,52 +1,70 @@
 #pragma once
 // The combat store: one SQLite database per running console with the combat
 // journal and everything recovery needs to rebuild the fight after a crash:
-// the state after the last command and both undo stacks. Each record is one
-// transaction; a second connection on its own thread syncs the write-ahead
-// log about once a second, so the window's thread never waits for the disk.
+// the state and the table after the last command and both undo stacks. Each
+// record is one transaction, written or not at all; a second connection on
+// its own thread syncs the write-ahead log and cuts it back whenever the
+// console is still, so the window's thread seldom waits for the disk; only
+// after a long run of commands without a pause does the recording thread cut
+// the log back itself. Every failure, of a record or
+// of that thread, comes back to the caller: none passes in silence.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "diario/base_datos.h"
+#include "diario/cambios.h"
 #include "diario/estado_guardado.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace quelvard {
 
-enum class ClaseEntrada : std::int32_t { Orden = 0, Deshacer = 1, Rehacer = 2, Inicio = 3 };
+enum class ClaseEntrada : std::int32_t {
+    Orden = 0,      // a command of the combat screen
+    Deshacer = 1,
+    Rehacer = 2,
+    Inicio = 3,     // the console's start: no command
+    Grupo = 4,      // a group presented or closed: the slots replaced whole
+    Nota = 5,       // something done beside the fight (the BD option, the tables): no undo takes it back
+    Reanudado = 6,  // a store started again from a whole console after the old one failed
+};
 
 // One line of the journal. Texts are UTF-8.
 struct EntradaDiario {
-    std::int64_t id = 0;           // given by the store, 1, 2, ... in order
-    std::int64_t momento = 0;      // milliseconds since 1970-01-01 UTC
-    std::int32_t asalto = 0;       // the round after the command
-    std::int32_t enemigo = 0;      // target slot 1..8, 0 none or a player character
-    std::string enemigoTexto;      // the target's description, or what else was aimed at
-    std::string orden;             // the command as the menu or button names it
-    std::string tecleado;          // what was typed for it, if anything
-    std::string resultado;         // what the window showed, one or more lines
-    std::string cambios;           // one changed field a line, "Ranura n (...): campo a → b"
+    std::int64_t id = 0;            // given by the store, 1, 2, ... in order
+    std::int64_t momento = 0;       // milliseconds since 1970-01-01 UTC
+    std::int32_t asalto = 0;        // the round after the command
+    std::int32_t enemigo = 0;       // target slot 1..8, 0 none or a player character
+    std::string enemigoTexto;       // the target's description, or what else was aimed at
+    std::string orden;              // the command as the menu or button names it
+    std::string tecleado;           // what was typed for it, if anything
+    std::string resultado;          // what the window showed, one or more lines
+    std::string cambios;            // free lines, one a line, shown with the changes (a note's detail)
+    std::vector<CambioDiario> campos;  // what the command changed (the journal finds them)
     ClaseEntrada clase = ClaseEntrada::Orden;
-    bool deshecha = false;         // taken back by an undo still in force
+    bool deshecha = false;          // taken back by an undo still in force
+    bool sinGuardar = false;        // held in memory only: the store was failing when it was made
 };
 
 struct ErrorAlmacen {
-    enum Tipo { ninguno, abrir, danada, versionNueva, escribir } tipo = ninguno;
-    std::string detalle;  // SQLite's message, UTF-8
+    enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer } tipo = ninguno;
+    int codigo = 0;        // SQLite's result code (0 when the failure is none of SQLite's)
+    std::string detalle;   // SQLite's message, UTF-8
     explicit operator bool() const noexcept { return tipo != ninguno; }
 };
+// Why the store could not do its work, as a Spanish phrase for the game
+// master: "el disco está lleno (database or disk is full)".
+std::string motivoError(const ErrorAlmacen& error);
+// A failure that may pass by itself: a full disk, a file another connection holds.
+bool pasajero(const ErrorAlmacen& error) noexcept;
 
 // A stack as the store holds it: its size and its newest snapshots.
 struct PilaGuardada {
@@ -57,95 +75,129 @@ struct PilaGuardada {
 
 struct Recuperacion {
     EstadoCombate estado;              // after the last command kept
+    bool mesaLeida = true;             // false: the table could not be read and is the start-up one
     PilaGuardada deshacer, rehacer;
+    std::int32_t perdidas = 0;         // snapshots below a damaged one, left out: the history stops there
     std::int64_t ultimoMomento = 0;    // of the last journal entry
-    std::int64_t ordenes = 0;          // entries that are commands (not the start-up); skipped records left out
+    std::int64_t ordenes = 0;          // entries that are not the start
+    bool algoOcurrio = false;          // the state or a snapshot differs from a console just started
+};
+
+struct OpcionesAlmacen {
+    bool sincronizarEnSegundoPlano = true;
+    bool crear = true;                 // false: only a file that exists is opened
+    const char* vfs = nullptr;         // a registered VFS (tests); nullptr: SQLite's default
+};
+
+// What a look at a file tells without changing it.
+struct InfoAlmacen {
+    int version = 0;          // the file's schema version; 0 a new, empty database
+    bool terminado = false;   // marked ended
+    ErrorAlmacen error;       // not a database, damaged, or not ours
 };
 
 class AlmacenCombate {
 public:
-    // Opens or creates the database `archivo` (its folder must exist). The
-    // database of a newer version, a file that is not a database or one
-    // damaged beyond opening gives nullptr and the reason in `error`.
+    static constexpr int versionEsquema = 2;
+    // Frames of write-ahead log past which the recording thread copies it into
+    // the database and truncates it (about 2 MB with SQLite's 4 KB pages):
+    // reached only by commands that come without a pause.
+    static constexpr int framesLimite = 512;
+
+    // Opens or creates the database `archivo` (its folder must exist),
+    // migrating an older one. A newer one, a file that is not a database, one
+    // damaged beyond opening or holding anything but our tables gives nullptr
+    // and the reason in `error`.
     static std::unique_ptr<AlmacenCombate> abrir(const std::filesystem::path& archivo, ErrorAlmacen& error,
-                                                 bool sincronizarEnSegundoPlano = true);
+                                                 const OpcionesAlmacen& opciones = {});
+    // The version and the end mark of `archivo`, read without migrating or writing.
+    static InfoAlmacen inspeccionar(const std::filesystem::path& archivo, const char* vfs = nullptr);
+    // Marks an older fight ended without migrating it.
+    static ErrorAlmacen terminarArchivo(const std::filesystem::path& archivo, const char* vfs = nullptr);
+
     ~AlmacenCombate();
     AlmacenCombate(const AlmacenCombate&) = delete;
     AlmacenCombate& operator=(const AlmacenCombate&) = delete;
 
-    // Records `entrada` (its id is set here) with the state after the command
-    // and the undo stacks' new sizes, in one transaction. Each stack is cut
-    // to its new size; a stack that grew takes its `cimas` entry (0 undo,
-    // 1 redo: the snapshot the command pushed) on top. An undo marks the
-    // entries it takes back, a redo unmarks them. False when the write
-    // failed (the store then stays as it was).
-    bool registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
-                   std::int32_t tamDeshacer, std::int32_t tamRehacer);
+    // Records `entrada` (its id is set here; an undo's or redo's result names
+    // the entries it takes back or brings again) with the state and the table
+    // after the command and the undo stacks' new sizes, in one transaction.
+    // Each stack is cut to its new size; a stack that grew takes its `cimas`
+    // entry (0 undo, 1 redo: the snapshot the command pushed) on top. An undo
+    // marks the entries it takes back, a redo unmarks them. On failure the
+    // store stays exactly as it was and the error says why.
+    ErrorAlmacen registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
+                           std::int32_t tamDeshacer, std::int32_t tamRehacer);
+    // An empty store takes a whole console at once: `entrada`, the state and
+    // both stacks, which must be whole in memory.
+    ErrorAlmacen registrarTodo(EntradaDiario& entrada, const EstadoCombate& despues, const CPila& deshacer,
+                               const CPila& rehacer);
+    // The table changed without a command (a box ticked, a page shown).
+    ErrorAlmacen guardarMesa(const EstadoMesa& mesa);
 
     // Sizes of the stacks as recorded.
     std::int32_t tamDeshacer() const noexcept { return tam_[0]; }
     std::int32_t tamRehacer() const noexcept { return tam_[1]; }
-    // Snapshot at `posicion` (0 the bottom) of the undo (0) or redo (1) stack.
+    // Snapshot at `posicion` (0 the bottom) of the undo (0) or redo (1) stack;
+    // nullopt when it is missing, garbled or cannot be read.
     std::optional<TipoEstado> leerPila(int pila, std::int32_t posicion);
 
     // The fight as recorded, with at most `enMemoria` of the newest snapshots
-    // of each stack in memory (the rest through leerPila); nullopt when no
-    // state can be read back.
+    // of each stack in memory (the rest through leerPila). A damaged snapshot
+    // cuts the history there: the ones below it are removed from the store.
+    // nullopt when no state can be read back, or the stacks cannot be read.
     std::optional<Recuperacion> recuperar(std::size_t enMemoria = std::numeric_limits<std::size_t>::max());
-    // Entries with id > `desde`, oldest first (the journal window).
+    // Entries with id > `desde`, oldest first, with their changes.
     std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0);
     std::int64_t ultimaEntrada() const noexcept { return ultimaEntrada_; }
 
     // SQLite's quick check of the whole file (slow on a long fight): true when it finds nothing wrong.
     bool intacta();
-
     bool terminado();
-    void marcarTerminado();
-    // Forces the write-ahead log to disk now (the clean end does).
-    void sincronizar();
+    ErrorAlmacen marcarTerminado();
+    // Checkpoints now on the calling thread, down to an empty log: what the
+    // clean end does, and how a failing store tells it works again.
+    ErrorAlmacen sincronizar();
+    // What the background thread could not do (none: nothing went wrong since
+    // the last sincronizar that worked).
+    ErrorAlmacen falloSegundoPlano() const;
 
     const std::filesystem::path& archivo() const noexcept { return archivo_; }
+    // The store's own connection, for tests that make it fail (a page limit).
+    bd::Conexion& conexion() noexcept { return db_; }
 
 private:
     AlmacenCombate() = default;
-    bool ejecutar(const char* sql);
-    sqlite3_stmt* preparar(const char* sql);
-    bool registrarEnTransaccion(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
-                                const std::int32_t nuevo[2]);
-    // What recovery found out of place in the stacks: garbled rows, rows to
-    // move down to close a gap (key, new key), and whether damage stopped the
-    // reading after the last key read of each stack.
-    struct Huecos {
-        std::vector<std::int64_t> borrar;
-        std::vector<std::pair<std::int64_t, std::int64_t>> mover;
-        std::int64_t ultima[2] = {-1, -1};
-        bool sinLeer = false;
-    };
-    bool cerrarHuecos(const Huecos& h);
-    void recorrerDiario(std::int64_t desde, const std::function<void(EntradaDiario&&)>& cada);
+    void prepararSentencias();
+    void registrarEn(EntradaDiario& e, const EstadoCombate& despues, const TipoEstado* const cimas[2],
+                     const std::int32_t nuevo[2]);
+    void insertarEntrada(EntradaDiario& e);
+    void ponerActual(std::int64_t entrada, const EstadoCombate& despues);
+    void insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado);
+    std::vector<EntradaDiario> tomadas(bd::Sentencia& consulta, std::int64_t valor);
     void hiloSincronizador();
+    void acotarLog();
+    void anotarFallo(ErrorAlmacen error);
+    static int alEscribirLog(void* almacen, struct sqlite3* db, const char* base, int frames);
 
     std::filesystem::path archivo_;
-    sqlite3* db_ = nullptr;
+    std::string vfs_;
+    bd::Conexion db_;
     std::int32_t tam_[2] = {0, 0};
     std::int64_t ultimaEntrada_ = 0;
 
     // Statements reused by every record.
-    sqlite3_stmt* insertarEntrada_ = nullptr;
-    sqlite3_stmt* insertarPila_ = nullptr;
-    sqlite3_stmt* cortarPila_ = nullptr;
-    sqlite3_stmt* marcaPila_ = nullptr;
-    sqlite3_stmt* marcarDeshechas_ = nullptr;
-    sqlite3_stmt* primeraDeshecha_ = nullptr;
-    sqlite3_stmt* desmarcar_ = nullptr;
-    sqlite3_stmt* ponerActual_ = nullptr;
-    sqlite3_stmt* leerPila_ = nullptr;
+    bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, tomarDeshechas_,
+        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_;
 
     std::thread hilo_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable aviso_;
     bool parar_ = false;
-    std::atomic<bool> pendiente_{false};
+    ErrorAlmacen fallo_;                       // guarded by mutex_
+    std::atomic<bool> pendiente_{false};       // commits not yet checkpointed
+    std::atomic<bool> grande_{false};          // the log has grown past framesLimite
+    std::atomic<std::int64_t> ultimoRegistro_{0};  // steady clock, milliseconds
 };
 
 }  // namespace quelvard

@@ -1,65 +1,223 @@
 #include "diario/diario.h"
 
 #include <ctime>
+#include <limits>
 
 #include "diario/cambios.h"
+#include "diario/textos.h"
 
 namespace quelvard {
 
-EstadoCombate estadoCombate(const EstadoConsola& c, std::int32_t seleccion) {
+EstadoCombate estadoCombate(const EstadoConsola& c, const EstadoMesa& mesa) {
     EstadoCombate e;
     e.estado.enemigos = c.grupo;
     e.estado.asalto = c.asalto.getAsalto();
-    e.seleccion = seleccion;
-    e.atacantes = c.atacantes;
+    e.mesa = mesa;
+    e.mesa.opcionBD = c.opcionBD;
+    e.mesa.atacantes = c.atacantes;
     return e;
 }
 
-bool DiarioCombate::comenzar(const EstadoConsola& c, std::int32_t seleccion, std::int64_t momento) {
-    ultimo_ = estadoCombate(c, seleccion);
+TipoEstado estadoInicialConsola() {
+    EstadoConsola c;
+    iniciarConsola(c);
+    return TipoEstado{c.grupo, c.asalto.getAsalto()};
+}
+
+DiarioCombate::DiarioCombate(std::unique_ptr<AlmacenCombate> almacen, ProveedorAlmacen* proveedor)
+    : almacen_(std::move(almacen)),
+      proveedor_(proveedor),
+      respaldos_{{almacen_.get(), 0}, {almacen_.get(), 1}} {}
+
+DiarioCombate::~DiarioCombate() = default;
+
+DiarioCombate::Aviso DiarioCombate::comenzar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento) {
+    ultimo_ = estadoCombate(c, mesa);
     EntradaDiario e = entradaOrden("Consola iniciada", 0);
     e.clase = ClaseEntrada::Inicio;
     e.momento = momento;
-    return anotar(c, seleccion, e);
+    return anotar(c, mesa, e);
 }
 
-void DiarioCombate::continuar(const EstadoConsola& c, std::int32_t seleccion) { ultimo_ = estadoCombate(c, seleccion); }
+void DiarioCombate::continuar(const EstadoConsola& c, const EstadoMesa& mesa) { ultimo_ = estadoCombate(c, mesa); }
 
-bool DiarioCombate::anotar(const EstadoConsola& c, std::int32_t seleccion, EntradaDiario& e) {
-    const EstadoCombate despues = estadoCombate(c, seleccion);
+void DiarioCombate::vincular(EstadoConsola& c, std::int32_t enMemoria) {
+    vinculada_ = &c;
+    enMemoria_ = enMemoria;
+    enlazar();
+}
+
+void DiarioCombate::enlazar() {
+    if (vinculada_ == nullptr || !guardando_ || !almacen_) return;
+    vinculada_->pilaDeshacer.setRespaldo(&respaldos_[0], enMemoria_);
+    vinculada_->pilaRehacer.setRespaldo(&respaldos_[1], enMemoria_);
+}
+
+void DiarioCombate::desvincular() {
+    if (vinculada_ == nullptr) return;
+    // What memory does not hold could not be read back any more: it comes in first.
+    vinculada_->pilaDeshacer.traerTodo();
+    vinculada_->pilaRehacer.traerTodo();
+    vinculada_ = nullptr;
+}
+
+void DiarioCombate::dejarDeGuardar(EstadoConsola& c, const ErrorAlmacen& error) {
+    if (!guardando_) return;
+    guardando_ = false;
+    motivo_ = motivoError(error);
+    // The stacks stop relying on the store: what it holds of them comes into
+    // memory now, while it can still be read; a snapshot it cannot give back
+    // ends the history there.
+    perdidas_ = c.pilaDeshacer.traerTodo() + c.pilaRehacer.traerTodo();
+}
+
+DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& mesa, EntradaDiario& e) {
+    const EstadoCombate despues = estadoCombate(c, mesa);
     e.asalto = despues.estado.asalto;
     if (e.enemigoTexto.empty() && e.enemigo >= 1 && e.enemigo <= numEnemigos)
         e.enemigoTexto = utf8DesdeWin1252(c.grupo[e.enemigo].descripcion.ver());
-    e.cambios.clear();
-    for (const Cambio& k : cambiosGrupo(ultimo_.estado.enemigos, despues.estado.enemigos)) {
-        if (!e.cambios.empty()) e.cambios += '\n';
-        e.cambios += textoCambio(k, despues.estado.enemigos);
-    }
-    if (ultimo_.estado.asalto != despues.estado.asalto) {
-        if (!e.cambios.empty()) e.cambios += '\n';
-        e.cambios += "Asalto " + std::to_string(ultimo_.estado.asalto) + " \xE2\x86\x92 " +
-                     std::to_string(despues.estado.asalto);
-    }
+    e.campos = cambiosCombate(ultimo_.estado, despues.estado);
     // A stack that grew holds the snapshot the command pushed on top; when
     // memory could not keep it, it is the state the command replaced.
     const TipoEstado* cimas[2] = {c.pilaDeshacer.verCima(), c.pilaRehacer.verCima()};
     for (const TipoEstado*& cima : cimas)
         if (cima == nullptr) cima = &ultimo_.estado;
-    const bool bien = almacen_.registrar(e, despues, cimas, c.pilaDeshacer.getTamanyo(), c.pilaRehacer.getTamanyo());
+    const std::int32_t tam[2] = {c.pilaDeshacer.getTamanyo(), c.pilaRehacer.getTamanyo()};
+
+    Aviso aviso = Aviso::ninguno;
+    if (guardando_) {
+        ErrorAlmacen error = almacen_->falloSegundoPlano();
+        if (!error) error = almacen_->registrar(e, despues, cimas, tam[0], tam[1]);
+        if (!error) {
+            ultimo_ = despues;
+            return Aviso::ninguno;
+        }
+        dejarDeGuardar(c, error);
+        aviso = Aviso::dejaDeGuardar;
+    }
+    e.sinGuardar = true;
+    e.id = 0;
+    Pendiente p{e, despues, {}, {tam[0], tam[1]}};
+    for (int i = 0; i < 2; ++i) p.cimas[i] = *cimas[i];
+    pendientes_.push_back(std::move(p));
     ultimo_ = despues;
-    return bien;
+    return aviso;
 }
 
-std::int32_t restaurarConsola(const Recuperacion& r, EstadoConsola& c) {
+DiarioCombate::Aviso DiarioCombate::guardarMesa(EstadoConsola& c, const EstadoMesa& mesa) {
+    ultimo_.mesa = estadoCombate(c, mesa).mesa;
+    if (!guardando_) return Aviso::ninguno;
+    if (const ErrorAlmacen error = almacen_->guardarMesa(ultimo_.mesa)) {
+        dejarDeGuardar(c, error);
+        return Aviso::dejaDeGuardar;
+    }
+    return Aviso::ninguno;
+}
+
+DiarioCombate::Aviso DiarioCombate::revisar(EstadoConsola& c) {
+    if (!guardando_) return Aviso::ninguno;
+    if (const ErrorAlmacen error = almacen_->falloSegundoPlano()) {
+        dejarDeGuardar(c, error);
+        return Aviso::dejaDeGuardar;
+    }
+    return Aviso::ninguno;
+}
+
+ErrorAlmacen DiarioCombate::ponerseAlDia(const EstadoMesa& mesa) {
+    // The log reaches the disk again before anything more is trusted to it.
+    if (ErrorAlmacen error = almacen_->sincronizar()) return error;
+    // Each record in its own transaction, in order: what gets written stays
+    // written, and the store holds the fight up to there, whole.
+    std::size_t hechos = 0;
+    ErrorAlmacen error;
+    for (Pendiente& p : pendientes_) {
+        EntradaDiario e = p.entrada;
+        e.sinGuardar = false;
+        const TipoEstado* cimas[2] = {p.cimas[0] ? &*p.cimas[0] : nullptr, p.cimas[1] ? &*p.cimas[1] : nullptr};
+        error = almacen_->registrar(e, p.despues, cimas, p.tam[0], p.tam[1]);
+        if (error) break;
+        ++hechos;
+    }
+    pendientes_.erase(pendientes_.begin(), pendientes_.begin() + static_cast<std::ptrdiff_t>(hechos));
+    if (error) return error;
+    if (!(mesa == ultimo_.mesa)) ultimo_.mesa = mesa;
+    if (ErrorAlmacen e = almacen_->guardarMesa(ultimo_.mesa)) return e;
+    return almacen_->sincronizar();
+}
+
+DiarioCombate::Aviso DiarioCombate::reintentar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento) {
+    if (guardando_) return Aviso::ninguno;
+    ultimo_.mesa = estadoCombate(c, mesa).mesa;
+    // The same store takes what it missed, unless part of the history could
+    // not be read from it: then its stacks are no longer the console's.
+    if (almacen_ && perdidas_ == 0) {
+        const ErrorAlmacen error = ponerseAlDia(ultimo_.mesa);
+        if (!error) {
+            guardando_ = true;
+            motivo_.clear();
+            enlazar();
+            return Aviso::vuelveAGuardar;
+        }
+        // A full disk or a busy file may pass: the store is tried again later.
+        if (pasajero(error)) return Aviso::ninguno;
+    }
+    return empezarOtro(c, ultimo_.mesa, momento);
+}
+
+DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento) {
+    if (proveedor_ == nullptr) return Aviso::ninguno;
+    ErrorAlmacen error;
+    std::unique_ptr<AlmacenCombate> nuevo = proveedor_->almacenNuevo(error);
+    if (!nuevo) return Aviso::ninguno;
+    // The new store starts from the console as it is, with its whole history;
+    // its first entry lists every enemy, so its journal reads on its own.
+    const EstadoCombate ahora = estadoCombate(c, mesa);
+    EntradaDiario e = entradaNota("Diario reanudado");
+    e.clase = ClaseEntrada::Reanudado;
+    e.momento = momento;
+    e.asalto = ahora.estado.asalto;
+    e.resultado = "El diario anterior dej\xC3\xB3 de guardarse (" + motivo_ + "); " +
+                  std::to_string(pendientes_.size()) + " \xC3\xB3rdenes no quedaron en \xC3\xA9l.";
+    e.campos = cambiosCombate(estadoInicialConsola(), ahora.estado);
+    if (nuevo->registrarTodo(e, ahora, c.pilaDeshacer, c.pilaRehacer)) {
+        proveedor_->descartar(std::move(nuevo));
+        return Aviso::ninguno;
+    }
+    proveedor_->retirar(std::move(almacen_));
+    almacen_ = std::move(nuevo);
+    for (RespaldoAlmacen& r : respaldos_) r.setAlmacen(almacen_.get());
+    pendientes_.clear();
+    perdidas_ = 0;
+    ultimo_ = ahora;
+    guardando_ = true;
+    motivo_.clear();
+    enlazar();
+    return Aviso::vuelveAGuardar;
+}
+
+std::vector<EntradaDiario> DiarioCombate::entradas() {
+    std::vector<EntradaDiario> r = almacen_ ? almacen_->leerDiario() : std::vector<EntradaDiario>();
+    for (const Pendiente& p : pendientes_) r.push_back(p.entrada);
+    return r;
+}
+
+ErrorAlmacen DiarioCombate::terminar() {
+    if (!almacen_) return {};
+    // Whatever waits in memory gets one last chance.
+    if (!guardando_ && perdidas_ == 0) ponerseAlDia(ultimo_.mesa);
+    return almacen_->marcarTerminado();
+}
+
+void restaurarConsola(const Recuperacion& r, EstadoConsola& c) {
     c.grupo = r.estado.estado.enemigos;
     c.asalto.setAsalto(r.estado.estado.asalto);
-    c.atacantes = r.estado.atacantes;
+    c.opcionBD = r.estado.mesa.opcionBD == 1 ? 1 : 0;
+    c.atacantes = r.estado.mesa.atacantes;
     c.pilaDeshacer.restaurar(r.deshacer.tamanyo, r.deshacer.estados);
     c.pilaRehacer.restaurar(r.rehacer.tamanyo, r.rehacer.estados);
-    return r.estado.seleccion;
 }
 
-// ---- Texts ----
+// ---- Entries ----
 
 EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado, std::string resultado) {
     EntradaDiario e;
@@ -68,6 +226,16 @@ EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado,
     e.enemigo = enemigo;
     e.tecleado = std::move(tecleado);
     e.resultado = std::move(resultado);
+    return e;
+}
+
+EntradaDiario entradaNota(std::string titulo, std::vector<std::string> lineas) {
+    EntradaDiario e = entradaOrden(std::move(titulo), 0);
+    e.clase = ClaseEntrada::Nota;
+    for (const std::string& l : lineas) {
+        if (!e.cambios.empty()) e.cambios += '\n';
+        e.cambios += l;
+    }
     return e;
 }
 
@@ -83,10 +251,29 @@ EntradaDiario entradaRehacer() {
     return e;
 }
 
+EntradaDiario entradaGrupo(std::string orden, std::string_view archivo, const TipoGrupo& grupo) {
+    EntradaDiario e = entradaOrden(orden, 0, nombreArchivo(archivo));
+    e.clase = ClaseEntrada::Grupo;
+    std::vector<std::string> nombres;
+    for (int n = 1; n <= numEnemigos; ++n)
+        if (grupo[n].descripcion.ver() != marcaVacio) nombres.push_back(utf8DesdeWin1252(grupo[n].descripcion.ver()));
+    if (orden == "Cerrar Grupo") {
+        e.resultado = "Grupo cerrado";
+        return e;
+    }
+    std::string t = orden == "Abrir Grupo" ? "Grupo abierto: " + e.tecleado + ", " : std::string("Grupo generado, ");
+    t += std::to_string(nombres.size()) + (nombres.size() == 1 ? " enemigo" : " enemigos");
+    for (std::size_t i = 0; i < nombres.size(); ++i) t += (i == 0 ? ": " : ", ") + nombres[i];
+    e.resultado = std::move(t);
+    return e;
+}
+
 EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden& r) {
+    // The result as the window showed it, then how it came about.
+    std::string resultado = utf8DesdeWin1252(r.texto);
+    while (!resultado.empty() && resultado.back() == ' ') resultado.pop_back();
     EntradaDiario e = entradaOrden("Atacar", r.detalle.enemigo, std::to_string(orden.tirada),
-                                   utf8DesdeWin1252(textoDetalleAtaque(r.detalle)) + ". Resultado: " +
-                                       utf8DesdeWin1252(r.texto));
+                                   resultado + "\n" + utf8DesdeWin1252(textoDetalleAtaque(r.detalle)));
     if (r.detalle.enemigo == 0) e.enemigoTexto = "PJ con TA " + std::to_string(r.detalle.columna);
     return e;
 }
@@ -97,13 +284,13 @@ EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOr
     static const char* const nombresColumnaGC[5] = {"Normal", "M\xC3\xA1gica", "Mithril", "Sagrada", "Exterm."};
     const int tipo = orden.tipo >= 1 && orden.tipo <= 4 ? orden.tipo : 1;
     const int gravedad = orden.gravedad >= 1 && orden.gravedad <= 5 ? orden.gravedad : 1;
-    std::string resultado = "Tirada " + std::to_string(r.tirada) + "; tipo " + tipos[tipo] + "; " +
+    std::string resultado = utf8DesdeWin1252(r.texto) + "\nTirada " + std::to_string(r.tirada) + "; tipo " + tipos[tipo] +
+                            "; " +
                             (tipo == 4 ? std::string("columna ") + nombresColumnaGC[gravedad - 1]
-                                       : std::string("gravedad ") + static_cast<char>('A' + gravedad - 1)) +
-                            "; " + utf8DesdeWin1252(r.texto);
-    EntradaDiario e = entradaOrden("Tirar Cr\xC3\xADtico", r.ranura <= numEnemigos ? r.ranura : 0,
+                                       : std::string("gravedad ") + static_cast<char>('A' + gravedad - 1));
+    EntradaDiario e = entradaOrden(std::string(ordenCritico), r.ranura <= numEnemigos ? r.ranura : 0,
                                    std::to_string(orden.tirada), std::move(resultado));
-    if (r.ranura == ranuraCriticoSinEnemigo) e.enemigoTexto = "ninguno (ranura 10)";
+    if (r.ranura == ranuraCriticoSinEnemigo) e.enemigoTexto = "ning\xC3\xBAn enemigo";
     return e;
 }
 
@@ -121,65 +308,6 @@ EntradaDiario entradaAjuste(std::string_view campo, std::int32_t valor, int enem
     for (const Nombre& n : nombres)
         if (n.campo == campo) orden = n.orden;
     return entradaOrden(std::move(orden), enemigo, std::to_string(valor));
-}
-
-std::string horaLocal(std::int64_t momento) {
-    const std::time_t t = static_cast<std::time_t>(momento / 1000);
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) return "--:--:--";
-    char texto[16];
-    if (std::strftime(texto, sizeof texto, "%H:%M:%S", &tm) == 0) return "--:--:--";
-    return texto;
-}
-
-namespace {
-std::string enUnaLinea(const std::string& s) {
-    std::string r = s;
-    for (char& c : r)
-        if (c == '\n' || c == '\r') c = ' ';
-    return r;
-}
-
-std::string cabecera(const EntradaDiario& e) {
-    std::string t = horaLocal(e.momento) + " | asalto " + std::to_string(e.asalto) + " | ";
-    if (e.enemigo >= 1 && e.enemigo <= numEnemigos)
-        t += "Enemigo " + std::to_string(e.enemigo) + " (" + e.enemigoTexto + ")";
-    else
-        t += e.enemigoTexto.empty() ? std::string("-") : e.enemigoTexto;
-    t += " | " + e.orden;
-    if (!e.tecleado.empty()) t += " [" + e.tecleado + "]";
-    return t;
-}
-}  // namespace
-
-std::string lineaEntrada(const EntradaDiario& e) {
-    std::string t = e.deshecha ? "(deshecha) " : "";
-    t += cabecera(e);
-    if (!e.resultado.empty()) t += " | " + enUnaLinea(e.resultado);
-    if (!e.cambios.empty()) {
-        std::string cambios = e.cambios;
-        for (std::size_t p = 0; (p = cambios.find('\n', p)) != std::string::npos;) cambios.replace(p, 1, "; ");
-        t += " | " + cambios;
-    }
-    return t;
-}
-
-std::string diarioMarkdown(const std::vector<EntradaDiario>& entradas, std::int64_t momentoExportado) {
-    std::string md = "# Registro de combate\n\nExportado a las " + horaLocal(momentoExportado) + ". " +
-                     std::to_string(entradas.size()) + " entradas; las deshechas van tachadas.\n\n";
-    for (const EntradaDiario& e : entradas) {
-        const std::string titulo = cabecera(e);
-        md += e.deshecha ? "- ~~" + titulo + "~~ (deshecha)\n" : "- " + titulo + "\n";
-        if (!e.resultado.empty()) md += "  - Resultado: " + enUnaLinea(e.resultado) + "\n";
-        std::size_t inicio = 0;
-        while (inicio < e.cambios.size()) {
-            std::size_t fin = e.cambios.find('\n', inicio);
-            if (fin == std::string::npos) fin = e.cambios.size();
-            md += "  - " + e.cambios.substr(inicio, fin - inicio) + "\n";
-            inicio = fin + 1;
-        }
-    }
-    return md;
 }
 
 }  // namespace quelvard

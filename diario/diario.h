@@ -3,8 +3,18 @@
 // changed is found by comparing the state recorded after the previous command
 // with the state now, and how the undo stacks moved by their sizes; so the
 // window only names the command, what was typed and what it showed.
+//
+// A write that fails stops the recording at that command: from then on the
+// console's undo stacks are whole in memory and no longer read anything back
+// from the store, and the records the store missed wait in memory, in order.
+// reintentar() writes them when the store takes writes again; a store that
+// cannot go on is replaced by a new one that starts from the console as it
+// is, stacks and all. Recovery from the store therefore never shows a state
+// the fight did not have: the store always holds a whole prefix of the fight.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diario/almacen.h"
@@ -12,29 +22,10 @@
 
 namespace quelvard {
 
-// The state recovery keeps of a console.
-EstadoCombate estadoCombate(const EstadoConsola& c, std::int32_t seleccion);
-
-class DiarioCombate {
-public:
-    explicit DiarioCombate(AlmacenCombate& almacen) : almacen_(almacen) {}
-
-    // A fresh store: records the console as it is (its start-up snapshot
-    // included) as the first entry.
-    bool comenzar(const EstadoConsola& c, std::int32_t seleccion, std::int64_t momento);
-    // A console just rebuilt from this store: the next entry compares with it.
-    void continuar(const EstadoConsola& c, std::int32_t seleccion);
-
-    // Fills in the round, the target's description, the changes and the id,
-    // and records `e`. False when the store could not write it.
-    bool anotar(const EstadoConsola& c, std::int32_t seleccion, EntradaDiario& e);
-
-    AlmacenCombate& almacen() noexcept { return almacen_; }
-
-private:
-    AlmacenCombate& almacen_;
-    EstadoCombate ultimo_{};
-};
+// The state recovery keeps of a console and its table.
+EstadoCombate estadoCombate(const EstadoConsola& c, const EstadoMesa& mesa);
+// The state of a console just started (nothing happened yet).
+TipoEstado estadoInicialConsola();
 
 // One undo stack's snapshots as the store keeps them (0 undo, 1 redo).
 class RespaldoAlmacen : public RespaldoPila {
@@ -50,28 +41,111 @@ private:
     int pila_;
 };
 
+// Where a journal gets a new store when its own cannot go on (the folder of
+// stores, which names, locks and retires them).
+class ProveedorAlmacen {
+public:
+    virtual std::unique_ptr<AlmacenCombate> almacenNuevo(ErrorAlmacen& error) = 0;
+    // A new store that could not take the console: it goes, file and all.
+    virtual void descartar(std::unique_ptr<AlmacenCombate> nuevo) = 0;
+    // The old store, now replaced: kept as an ended fight.
+    virtual void retirar(std::unique_ptr<AlmacenCombate> viejo) = 0;
+
+protected:
+    ~ProveedorAlmacen() = default;
+};
+
+class DiarioCombate {
+public:
+    // What a record, a retry or a check means for the game master.
+    enum class Aviso { ninguno, dejaDeGuardar, vuelveAGuardar };
+
+    explicit DiarioCombate(std::unique_ptr<AlmacenCombate> almacen, ProveedorAlmacen* proveedor = nullptr);
+    ~DiarioCombate();
+    DiarioCombate(const DiarioCombate&) = delete;
+    DiarioCombate& operator=(const DiarioCombate&) = delete;
+
+    // A fresh store: records the console as it is (its start-up snapshot
+    // included) as the first entry.
+    Aviso comenzar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
+    // A console just rebuilt from this store: the next entry compares with it.
+    void continuar(const EstadoConsola& c, const EstadoMesa& mesa);
+    // From now on `c`'s stacks keep only their newest `enMemoria` snapshots in
+    // memory and read older ones back from the store (while it works).
+    void vincular(EstadoConsola& c, std::int32_t enMemoria);
+    // The stacks of the linked console no longer read from this journal's store.
+    void desvincular();
+
+    // Fills in the round, the target's description, the changes and the id,
+    // and records `e` (or holds it, while the store fails).
+    Aviso anotar(EstadoConsola& c, const EstadoMesa& mesa, EntradaDiario& e);
+    // The table changed without a command.
+    Aviso guardarMesa(EstadoConsola& c, const EstadoMesa& mesa);
+    // Whether the store's background work failed since (a check for a timer).
+    Aviso revisar(EstadoConsola& c);
+    // While the store fails: writes what it missed when it takes writes
+    // again, or starts a new store from `c` when the old one cannot go on.
+    Aviso reintentar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
+
+    bool guardando() const noexcept { return guardando_; }
+    // Why the recording stopped, in Spanish ("el disco está lleno (...)").
+    const std::string& motivo() const noexcept { return motivo_; }
+    // Snapshots of the history that were lost when it stopped (unreadable).
+    std::int32_t historialPerdido() const noexcept { return perdidas_; }
+    // Records held in memory, waiting for the store.
+    std::size_t pendientes() const noexcept { return pendientes_.size(); }
+    // The journal: what the store holds, then what waits in memory.
+    std::vector<EntradaDiario> entradas();
+    // The clean end: the fight is marked ended and written to the disk.
+    ErrorAlmacen terminar();
+
+    AlmacenCombate* almacen() noexcept { return almacen_.get(); }
+
+private:
+    struct Pendiente {
+        EntradaDiario entrada;
+        EstadoCombate despues;
+        std::optional<TipoEstado> cimas[2];
+        std::int32_t tam[2];
+    };
+    void dejarDeGuardar(EstadoConsola& c, const ErrorAlmacen& error);
+    ErrorAlmacen ponerseAlDia(const EstadoMesa& mesa);
+    Aviso empezarOtro(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
+    void enlazar();
+
+    std::unique_ptr<AlmacenCombate> almacen_;
+    ProveedorAlmacen* proveedor_;
+    RespaldoAlmacen respaldos_[2];
+    EstadoConsola* vinculada_ = nullptr;
+    std::int32_t enMemoria_ = 0;
+    EstadoCombate ultimo_{};
+    bool guardando_ = true;
+    std::string motivo_;
+    std::int32_t perdidas_ = 0;
+    std::vector<Pendiente> pendientes_;
+};
+
 // Puts a recovered fight into `c`: group, round, attacker counts and both
 // stacks (the snapshots below the ones recovered into memory are read back
-// through the stacks' backing store). Returns the selection recorded with it.
-std::int32_t restaurarConsola(const Recuperacion& r, EstadoConsola& c);
+// through the stacks' backing store). The table is the window's to apply.
+void restaurarConsola(const Recuperacion& r, EstadoConsola& c);
 
-// ---- Journal texts (UTF-8) ----
+// ---- Journal entries (UTF-8) ----
+// Any command, named as its menu entry or button names it.
+EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado = {}, std::string resultado = {});
+// Something done beside the fight, which no undo takes back (a reload of the
+// tables, the BD option): a title and free lines of what it changed.
+EntradaDiario entradaNota(std::string titulo, std::vector<std::string> lineas = {});
 EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden& r);
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r);
 // `campo` is the prompt's selector ("PV", "BD", "hemorragia", ...).
 EntradaDiario entradaAjuste(std::string_view campo, std::int32_t valor, int enemigo);
+// A group put into the slots ("Abrir Grupo" with its file, "Generar Grupo"),
+// or "Cerrar Grupo": one line that names the group and its enemies.
+EntradaDiario entradaGrupo(std::string orden, std::string_view archivo, const TipoGrupo& grupo);
 // "Deshacer" and "Rehacer": entries of their own kind, which the store reads
 // to mark and unmark the entries they take back and bring again.
 EntradaDiario entradaDeshacer();
 EntradaDiario entradaRehacer();
-// Any other command, named as its menu entry or button names it.
-EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado = {}, std::string resultado = {});
-
-// "HH:MM:SS" in local time of `momento` (milliseconds since 1970 UTC).
-std::string horaLocal(std::int64_t momento);
-// One entry on one line, as the journal window shows it.
-std::string lineaEntrada(const EntradaDiario& e);
-// The journal as a Markdown document (UTF-8), readable as plain text.
-std::string diarioMarkdown(const std::vector<EntradaDiario>& entradas, std::int64_t momentoExportado);
 
 }  // namespace quelvard

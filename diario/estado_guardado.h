@@ -1,7 +1,13 @@
 #pragma once
-// The state the combat store keeps for recovery, as bytes: one fixed-size
-// record with a signature, a version and a checksum, so a torn or garbled
-// record is recognised and skipped instead of being taken as a group.
+// What the combat store keeps for recovery, as bytes: fixed-size records with
+// a signature, a version and a checksum, so a torn or garbled record is
+// recognised and skipped instead of being taken as a group.
+//   - a snapshot (the group and the round, what undo restores);
+//   - the table beside it (the BD option, the attacker counts, the selection
+//     and the controls of the attack panel), which no undo touches.
+// The first version of the store kept one record with the group, the round,
+// the selection and the attacker counts; it is still read, for the stacks of
+// a store written by that version and for its migration.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,19 +19,76 @@
 
 namespace quelvard {
 
-// What recovery rebuilds besides the two undo stacks: the group, the round,
-// the selected enemy (0 none, 1..8; 9..28 armour type 1..20 of a player
-// character) and the attacker counts of slots 1..8.
+// The combat table as the game master left it; none of it is part of an undo
+// snapshot. Values are those of the controls; out-of-range values read back
+// from a file are brought into range by the window that shows them.
+struct EstadoMesa {
+    std::int32_t seleccion = 0;   // 0 none, 1..8 enemy, 9..28 armour type 1..20 of a player character
+    std::int32_t opcionBD = 0;    // 0 whole BD to the first attacker, 1 shared among attackers
+    std::array<std::int32_t, numEnemigos> atacantes{};  // counts of slots 1..8
+    std::int32_t pagina = paginaArcoLargo;              // weapon page 0..18
+    CasillasEstado casillas{};                          // "Estado del Oponente"
+    std::int32_t parapeto = 0;                          // cover item 0..4
+    std::int32_t tirada = 0;                            // the roll field
+    std::int32_t tiradaCritico = 1;                     // the critical field
+    std::int32_t tipoCritico = 1;                       // kind button down: 1 S, 2 K, 3 P, 4 GC
+    std::int32_t gravedadCritico = 1;                   // severity button down: 1..5
+};
+bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept;
+
+// What recovery rebuilds besides the two undo stacks.
 struct EstadoCombate {
     TipoEstado estado{};
-    std::int32_t seleccion = 0;
-    std::array<std::int32_t, numEnemigos> atacantes{};
+    EstadoMesa mesa;
 };
 
+// ---- Records ----
+
+struct RegistroInstantanea {
+    char firma[4];              // "QVCI"
+    std::uint32_t version;      // 1
+    TipoGrupo grupo;            // the group's bytes, as in a group file
+    std::int32_t asalto;
+    std::uint32_t suma;         // CRC-32 of every byte before it
+};
+static_assert(std::is_trivially_copyable_v<RegistroInstantanea>);
+static_assert(std::is_standard_layout_v<RegistroInstantanea>);
+static_assert(offsetof(RegistroInstantanea, version) == 4);
+static_assert(offsetof(RegistroInstantanea, grupo) == 8);
+static_assert(offsetof(RegistroInstantanea, asalto) == 3648);
+static_assert(offsetof(RegistroInstantanea, suma) == 3652);
+static_assert(sizeof(RegistroInstantanea) == 3656);
+
+struct RegistroMesa {
+    char firma[4];              // "QVCM"
+    std::uint32_t version;      // 1
+    std::int32_t seleccion;
+    std::int32_t opcionBD;
+    std::int32_t atacantes[numEnemigos];
+    std::int32_t pagina;
+    std::uint32_t casillas;     // bit 0 aturdido, 1 sorprendido, 2 caído, 3 derribado, 4 flanco, 5 espalda
+    std::int32_t parapeto;
+    std::int32_t tirada;
+    std::int32_t tiradaCritico;
+    std::int32_t tipoCritico;
+    std::int32_t gravedadCritico;
+    std::uint32_t suma;         // CRC-32 of every byte before it
+};
+static_assert(std::is_trivially_copyable_v<RegistroMesa>);
+static_assert(std::is_standard_layout_v<RegistroMesa>);
+static_assert(offsetof(RegistroMesa, seleccion) == 8);
+static_assert(offsetof(RegistroMesa, atacantes) == 16);
+static_assert(offsetof(RegistroMesa, pagina) == 48);
+static_assert(offsetof(RegistroMesa, casillas) == 52);
+static_assert(offsetof(RegistroMesa, gravedadCritico) == 72);
+static_assert(offsetof(RegistroMesa, suma) == 76);
+static_assert(sizeof(RegistroMesa) == 80);
+
+// The first version's record: the state after a command, or a stack's snapshot.
 struct RegistroEstado {
     char firma[4];              // "QVCE"
-    std::uint32_t version;      // versionRegistroEstado
-    TipoGrupo grupo;            // the group's bytes, as in a group file
+    std::uint32_t version;      // 1
+    TipoGrupo grupo;
     std::int32_t asalto;
     std::int32_t seleccion;
     std::int32_t atacantes[numEnemigos];
@@ -42,14 +105,26 @@ static_assert(offsetof(RegistroEstado, atacantes) == 3656);
 static_assert(offsetof(RegistroEstado, suma) == 3688);
 static_assert(sizeof(RegistroEstado) == 3692);
 
-inline constexpr std::uint32_t versionRegistroEstado = 1;
-
 // CRC-32 (the polynomial of zip and PNG) of `datos`.
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept;
 
-RegistroEstado codificarEstado(const EstadoCombate& e) noexcept;
-// Any bytes at all: nullopt unless they are exactly one record of this
-// version whose checksum holds.
-std::optional<EstadoCombate> leerEstado(std::span<const std::uint8_t> bytes) noexcept;
+RegistroInstantanea codificarInstantanea(const TipoEstado& e) noexcept;
+RegistroMesa codificarMesa(const EstadoMesa& m) noexcept;
+// The first version's record (tests and the seeds of the fuzz target write it).
+RegistroEstado codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept;
+
+// Any bytes at all: nullopt unless they are exactly one record whose checksum
+// holds. A snapshot is read from either a snapshot record or a first-version
+// record; the table from a table record.
+std::optional<TipoEstado> leerInstantanea(std::span<const std::uint8_t> bytes) noexcept;
+std::optional<EstadoMesa> leerMesa(std::span<const std::uint8_t> bytes) noexcept;
+// A first-version record whole: its snapshot, and of the table what it kept
+// (the selection and the attacker counts).
+std::optional<EstadoCombate> leerEstadoV1(std::span<const std::uint8_t> bytes) noexcept;
+
+template <typename Registro>
+std::span<const std::uint8_t> bytesDe(const Registro& r) noexcept {
+    return {reinterpret_cast<const std::uint8_t*>(&r), sizeof r};
+}
 
 }  // namespace quelvard

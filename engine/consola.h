@@ -43,7 +43,9 @@ DetalleSeleccion detalleSeleccion(const TipoGrupo& grupo, int enemigo);
 
 // ---- Undo (`guardarEstado` and the two menu commands) ----
 void guardarEstado(EstadoConsola& c);
-bool Editar_DeshacerClick(EstadoConsola& c);  // true when a state was restored
+// True when a state was restored; false, with nothing changed, when the stack
+// is empty or its snapshot cannot be read back from the backing store.
+bool Editar_DeshacerClick(EstadoConsola& c);
 bool Editar_RehacerClick(EstadoConsola& c);
 bool puedeDeshacer(const EstadoConsola& c) noexcept;  // two or more snapshots
 bool puedeRehacer(const EstadoConsola& c) noexcept;

@@ -58,6 +58,34 @@ TipoEstado CPila::desapilar() {
     return estado;
 }
 
+std::optional<TipoEstado> CPila::sacar() {
+    if (tamanyo <= 0) return std::nullopt;
+    if (cima != nullptr) return desapilar();
+    if (respaldo_ == nullptr) return std::nullopt;
+    auto e = respaldo_->leer(tamanyo - 1);
+    if (e) tamanyo = restar(tamanyo, 1);
+    return e;
+}
+
+std::int32_t CPila::traerTodo() {
+    if (respaldo_ == nullptr) return 0;
+    for (std::int32_t posicion = tamanyo - nodos - 1; posicion >= 0; --posicion) {
+        const auto e = respaldo_->leer(posicion);
+        auto* nodo = e ? new (std::nothrow) TipoNodoPila{*e, nullptr, fondo} : nullptr;
+        if (nodo == nullptr) {
+            respaldo_ = nullptr;
+            tamanyo = nodos;
+            return posicion + 1;
+        }
+        if (fondo != nullptr) fondo->siguiente = nodo;
+        else cima = nodo;
+        fondo = nodo;
+        ++nodos;
+    }
+    respaldo_ = nullptr;
+    return 0;
+}
+
 void CPila::soltarFondo() noexcept {
     TipoNodoPila* nodo = fondo;
     if (nodo == nullptr) return;

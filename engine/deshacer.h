@@ -36,6 +36,10 @@ public:
 
     void apilar(const TipoEstado& estado);  // pushes a copy
     TipoEstado desapilar();                  // precondition: !estaVacia()
+    // Pops the newest snapshot; nullopt, and the stack left as it was, when
+    // it lies below what memory holds and the backing store cannot give it
+    // back (undo then refuses instead of restoring something else).
+    std::optional<TipoEstado> sacar();
     bool estaVacia() const noexcept { return tamanyo == 0; }
     // The newest snapshot when memory holds it, else nullptr.
     const TipoEstado* verCima() const noexcept { return cima != nullptr ? &cima->estado : nullptr; }
@@ -52,6 +56,16 @@ public:
     // nothing in memory instead of failing: the store has it after the command.
     void setRespaldo(RespaldoPila* respaldo, std::int32_t enMemoria) noexcept;
     std::int32_t enMemoria() const noexcept { return nodos; }
+    // Reads every snapshot below memory back from the backing store and lets
+    // go of it: from now on the whole stack is in memory. A snapshot that
+    // cannot be read, or finds no memory, ends the history there: it and the
+    // ones below it are dropped. Returns how many were dropped.
+    std::int32_t traerTodo();
+    // Visits the snapshots memory holds, bottom first.
+    template <typename Visitar>
+    void recorrer(Visitar&& visitar) const {
+        for (const TipoNodoPila* n = fondo; n != nullptr; n = n->anterior) visitar(n->estado);
+    }
 
 private:
     struct TipoNodoPila {

@@ -68,7 +68,10 @@ void guardarEstado(EstadoConsola& c) {
 bool Editar_DeshacerClick(EstadoConsola& c) {
     if (c.pilaDeshacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
-    restaurar(c, c.pilaDeshacer.desapilar());
+    // A snapshot the store cannot give back is refused, never replaced by another.
+    const std::optional<TipoEstado> restaurado = c.pilaDeshacer.sacar();
+    if (!restaurado) return false;
+    restaurar(c, *restaurado);
     c.pilaRehacer.apilar(reemplazado);
     return true;
 }
@@ -76,7 +79,9 @@ bool Editar_DeshacerClick(EstadoConsola& c) {
 bool Editar_RehacerClick(EstadoConsola& c) {
     if (c.pilaRehacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
-    restaurar(c, c.pilaRehacer.desapilar());
+    const std::optional<TipoEstado> restaurado = c.pilaRehacer.sacar();
+    if (!restaurado) return false;
+    restaurar(c, *restaurado);
     c.pilaDeshacer.apilar(reemplazado);
     return true;
 }

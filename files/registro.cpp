@@ -138,13 +138,16 @@ ErrorES siNoEsRegular(const struct stat& estado) {
 
 // The record over the file's first bytes, the rest of the file left where it
 // is: the file keeps its identity, links, owner and permissions.
-ErrorES escribirEnSitio(const std::filesystem::path& destino, const std::uint8_t* datos, std::size_t n) {
+ErrorES escribirEnSitio(const std::filesystem::path& destino, const std::uint8_t* datos, std::size_t n,
+                        bool conservarResto) {
     Descriptor fd(::open(destino.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valido()) return ErrorES::de(ErrorES::Tipo::abrir, errno);
     struct stat estado {};
     if (::fstat(fd.get(), &estado) != 0) return ErrorES::de(ErrorES::Tipo::abrir, errno);
     if (ErrorES e = siNoEsRegular(estado)) return e;
     if (const int e = escribirTodo(fd.get(), datos, n)) return ErrorES::de(ErrorES::Tipo::escribir, e);
+    if (!conservarResto && ::ftruncate(fd.get(), static_cast<off_t>(n)) != 0)
+        return ErrorES::de(ErrorES::Tipo::escribir, errno);
     if (::fsync(fd.get()) != 0) return ErrorES::de(ErrorES::Tipo::escribir, errno);
     if (const int e = fd.cerrar()) return ErrorES::de(ErrorES::Tipo::escribir, e);
     return {};
@@ -179,7 +182,10 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
     return {};
 }
 
-ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
+namespace {
+
+ErrorES escribirSeguro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n,
+                       bool conservarResto) {
     const std::filesystem::path destino = destinoReal(archivo);
 
     // The old file, if any: its tail, owner and permissions go into the new one.
@@ -196,7 +202,7 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
         // and in place it simply stays.
         const int e = errno;
         if (::stat(destino.c_str(), &estado) == 0 && S_ISREG(estado.st_mode) && ::access(destino.c_str(), W_OK) == 0)
-            return escribirEnSitio(destino, datos, n);
+            return escribirEnSitio(destino, datos, n, conservarResto);
         return ErrorES::de(ErrorES::Tipo::abrir, e);
     } else if (errno != ENOENT) {
         return ErrorES::de(ErrorES::Tipo::abrir, errno);
@@ -205,7 +211,7 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
     quitarTemporalesViejos(destino);
 
     // A new file would leave the other names with the old record.
-    if (viejo.valido() && estado.st_nlink > 1) return escribirEnSitio(destino, datos, n);
+    if (viejo.valido() && estado.st_nlink > 1) return escribirEnSitio(destino, datos, n, conservarResto);
 
     std::filesystem::path nombreTemporal;
     Descriptor temporal(crearTemporal(destino, nombreTemporal));
@@ -214,7 +220,7 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
         // A folder that takes no new file, holding a file the user may write.
         if (viejo.valido() && (e == EACCES || e == EPERM || e == EROFS)) {
             viejo.cerrar();
-            return escribirEnSitio(destino, datos, n);
+            return escribirEnSitio(destino, datos, n, conservarResto);
         }
         return ErrorES::de(ErrorES::Tipo::abrir, e);
     }
@@ -235,14 +241,14 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
             temporal.cerrar();
             ::unlink(nombreTemporal.c_str());
             viejo.cerrar();
-            return escribirEnSitio(destino, datos, n);
+            return escribirEnSitio(destino, datos, n, conservarResto);
         }
         (void)::fchmod(temporal.get(), estado.st_mode & 07777);
     }
 
     if (const int e = escribirTodo(temporal.get(), datos, n)) return fallo(ErrorES::Tipo::escribir, e);
 
-    if (viejo.valido() && estado.st_size > static_cast<off_t>(n)) {
+    if (conservarResto && viejo.valido() && estado.st_size > static_cast<off_t>(n)) {
         if (::lseek(viejo.get(), static_cast<off_t>(n), SEEK_SET) < 0) return fallo(ErrorES::Tipo::leer, errno);
         std::vector<std::uint8_t> bloque(65536);
         for (;;) {
@@ -267,6 +273,16 @@ ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_
     }
     sincronizarCarpeta(destino);
     return {};
+}
+
+}  // namespace
+
+ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
+    return escribirSeguro(archivo, datos, n, true);
+}
+
+ErrorES escribirArchivo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
+    return escribirSeguro(archivo, datos, n, false);
 }
 
 }  // namespace quelvard

@@ -39,6 +39,10 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
 // touched); codigoSistema = errno.
 ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n);
 
+// The same safe way for a whole file (an exported text): `archivo` becomes
+// exactly the `n` bytes of `datos`, nothing of the old file after them.
+ErrorES escribirArchivo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n);
+
 // The temporary file a save of `destino` by process `pid` uses: hidden, next to
 // it, named after it, e.g. ".grupo.pnj.temporal-1234-56789".
 std::filesystem::path rutaTemporal(const std::filesystem::path& destino, long pid, unsigned long numero);

@@ -1,17 +1,23 @@
-// The readers of the combat store: a recovery record (any bytes) and a whole
-// database file (any bytes). The first byte of the input chooses which; the
-// rest is the record or the file.
-//   record:   refused unless it is exactly one record whose checksum holds;
-//             an accepted one encodes back to the same bytes and its group
-//             draws on every panel.
-//   database: opened or refused without harm; a recovered fight restores into
-//             a console, every journal line and the Markdown export are built;
-//             on a file SQLite finds sound, one more command is recorded and
-//             recovery then gives exactly the console's state and stacks.
+// The readers of the combat store: its records (any bytes), a whole database
+// file (any bytes) and the change lines of its first version (any text). The
+// first byte of the input chooses which; the rest is the record, the file or
+// the text.
+//   records:  refused unless exactly one record whose checksum holds; an
+//             accepted one encodes back to the same bytes, and a snapshot's
+//             group draws on every panel.
+//   database: looked at, then opened (a first-version file is migrated) or
+//             refused without harm, and refused the same way by both; every
+//             row, filter, summary and export of its journal is built; a
+//             recovered fight restores into a console; on a file SQLite finds
+//             sound, one more command is recorded and recovery then gives
+//             exactly the console's state and stacks.
+//   lines:    each line read as a first-version change or not, a change in
+//             words with the slot on screen.
 #include <algorithm>
 #include <cstring>
 
 #include "diario/diario.h"
+#include "diario/textos.h"
 #include "fuzz/comun.h"
 
 using namespace quelvard;
@@ -19,14 +25,67 @@ using namespace quelvard::fuzz;
 
 namespace {
 
-void registro(const std::uint8_t* datos, std::size_t tam) {
-    const auto e = leerEstado({datos, tam});
-    if (!e) return;
-    COMPROBAR(tam == sizeof(RegistroEstado));
-    const RegistroEstado r = codificarEstado(*e);
-    COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
-    TipoGrupo g = e->estado.enemigos;
-    for (int n = 1; n <= numEnemigos; ++n) COMPROBAR(mostrarEnemigo(g, n).has_value());
+void registros(const std::uint8_t* datos, std::size_t tam) {
+    const std::span<const std::uint8_t> bytes(datos, tam);
+    if (const auto e = leerInstantanea(bytes)) {
+        TipoGrupo g = e->enemigos;
+        for (int n = 1; n <= numEnemigos; ++n) COMPROBAR(mostrarEnemigo(g, n).has_value());
+        if (tam == sizeof(RegistroInstantanea)) {
+            const RegistroInstantanea r = codificarInstantanea(*e);
+            COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
+        } else {
+            COMPROBAR(tam == sizeof(RegistroEstado));
+            COMPROBAR(leerEstadoV1(bytes).has_value());
+        }
+    }
+    if (const auto m = leerMesa(bytes)) {
+        COMPROBAR(tam == sizeof(RegistroMesa));
+        const RegistroMesa r = codificarMesa(*m);
+        // The unused bits of the boxes are not kept: they are the only difference allowed.
+        RegistroMesa leido;
+        std::memcpy(&leido, datos, sizeof leido);
+        COMPROBAR((leido.casillas & ~0x3FU) != 0 || std::memcmp(&r, datos, sizeof r) == 0);
+        COMPROBAR(leerMesa(bytesDe(r)).has_value() && *leerMesa(bytesDe(r)) == *m);
+    }
+    if (const auto v1 = leerEstadoV1(bytes)) {
+        const RegistroEstado r = codificarEstadoV1(v1->estado, v1->mesa);
+        COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
+    }
+}
+
+void lineas(const std::uint8_t* datos, std::size_t tam) {
+    const std::string_view texto(reinterpret_cast<const char*>(datos), tam);
+    std::size_t inicio = 0;
+    while (inicio <= texto.size()) {
+        std::size_t fin = texto.find('\n', inicio);
+        if (fin == std::string_view::npos) fin = texto.size();
+        std::optional<CambioDiario> c;
+        if (cambioDeLineaV1(texto.substr(inicio, fin - inicio), c) && c) {
+            COMPROBAR(c->ranura >= 0 && c->ranura <= numEnemigos);
+            COMPROBAR(!palabrasCampo(c->campo).empty());
+            COMPROBAR(!textoCambio(*c).empty());
+        }
+        inicio = fin + 1;
+    }
+}
+
+void diario(const std::vector<EntradaDiario>& entradas) {
+    const std::vector<FilaDiario> filas = filasDiario(entradas);
+    COMPROBAR(filas.size() == entradas.size());
+    for (const FilaDiario& f : filas) COMPROBAR(!f.detalle.empty());
+    FiltroDiario filtro;
+    filtro.enemigo = 1;
+    filtro.asalto = 1;
+    filtro.busqueda = "a";
+    COMPROBAR(filasFiltradas(entradas, filtro).size() <= entradas.size());
+    for (const auto& [n, nombre] : enemigosDiario(entradas)) COMPROBAR(n >= 1 && n <= numEnemigos);
+    asaltosDiario(entradas);
+    for (const ResumenEnemigo& r : resumenCombate(entradas)) {
+        COMPROBAR(r.ranura >= 1 && r.ranura <= numEnemigos);
+        COMPROBAR(r.danyo >= 0 && r.criticos >= 0 && r.asaltosAturdido >= 0);
+    }
+    COMPROBAR(diarioMarkdown(entradas, 0).rfind("# Diario de combate\n", 0) == 0);
+    COMPROBAR(diarioCsv(entradas, 0).rfind("\xEF\xBB\xBF", 0) == 0);
 }
 
 void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
@@ -35,48 +94,59 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(archivo.string() + sufijo, ec);
     escribirArchivo(archivo, datos, tam);
 
+    const InfoAlmacen info = AlmacenCombate::inspeccionar(archivo);
+    OpcionesAlmacen opciones;
+    opciones.sincronizarEnSegundoPlano = false;
+    opciones.crear = false;
     ErrorAlmacen error;
-    auto almacen = AlmacenCombate::abrir(archivo, error, false);
+    auto almacen = AlmacenCombate::abrir(archivo, error, opciones);
     if (!almacen) {
         COMPROBAR(error);
+        // A newer file is told apart the same way by a look and by opening it.
+        COMPROBAR((info.error.tipo == ErrorAlmacen::versionNueva) == (error.tipo == ErrorAlmacen::versionNueva));
         return;
     }
+    COMPROBAR(info.error.tipo != ErrorAlmacen::versionNueva);
     // A damaged file is read without harm, but SQLite promises no consistent
     // answers from it: the exact properties are checked on files found sound.
     const bool sana = almacen->intacta();
     almacen->terminado();
-    const std::vector<EntradaDiario> entradas = almacen->leerDiario();
-    for (const EntradaDiario& e : entradas) COMPROBAR(!lineaEntrada(e).empty());
-    COMPROBAR(!diarioMarkdown(entradas, 0).empty());
+    diario(almacen->leerDiario());
     auto r = almacen->recuperar();
     if (!r) return;
     for (const PilaGuardada* p : {&r->deshacer, &r->rehacer}) {
         COMPROBAR(p->estados.size() == p->marcas.size());
         COMPROBAR(p->tamanyo == static_cast<std::int32_t>(p->estados.size()));
     }
+    COMPROBAR(r->perdidas >= 0);
     COMPROBAR(almacen->tamDeshacer() == r->deshacer.tamanyo);
     COMPROBAR(almacen->tamRehacer() == r->rehacer.tamanyo);
 
     EstadoConsola c;
-    const std::int32_t seleccion = restaurarConsola(*r, c);
+    restaurarConsola(*r, c);
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
-    DiarioCombate diario(*almacen);
-    diario.continuar(c, seleccion);
+    DiarioCombate d(std::move(almacen));
+    d.continuar(c, r->estado.mesa);
     Button2Click(c, 1);
     EntradaDiario e = entradaOrden("Detener hemorragia", 1);
     if (!sana) return;
-    const std::int64_t mayor = almacen->ultimaEntrada();
-    if (!diario.anotar(c, seleccion, e)) return;  // a database that takes no writes
+    const std::int64_t mayor = d.almacen()->ultimaEntrada();
+    // A database that takes no writes stops saving: the command waits in memory.
+    if (d.anotar(c, r->estado.mesa, e) != DiarioCombate::Aviso::ninguno || !d.guardando()) {
+        COMPROBAR(!d.guardando() && d.pendientes() == 1);
+        return;
+    }
     // Ids come in order unless the file already holds the largest one there is.
     if (e.id <= mayor) return;
-    const auto otra = almacen->recuperar();
+    const auto otra = d.almacen()->recuperar();
     COMPROBAR(otra.has_value());
     COMPROBAR(std::memcmp(&otra->estado.estado.enemigos, &c.grupo, sizeof(TipoGrupo)) == 0);
     COMPROBAR(otra->estado.estado.asalto == c.asalto.getAsalto());
     COMPROBAR(otra->deshacer.tamanyo == c.pilaDeshacer.getTamanyo());
     COMPROBAR(otra->rehacer.tamanyo == 0);
+    COMPROBAR(otra->perdidas == 0);
     // Recovery with few snapshots in memory reads the same top of the stack.
-    const auto tope = almacen->recuperar(2);
+    const auto tope = d.almacen()->recuperar(2);
     COMPROBAR(tope.has_value() && tope->deshacer.tamanyo == otra->deshacer.tamanyo);
     COMPROBAR(tope->deshacer.estados.size() == std::min<std::size_t>(2, otra->deshacer.estados.size()));
     COMPROBAR(std::equal(tope->deshacer.estados.begin(), tope->deshacer.estados.end(),
@@ -88,9 +158,10 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     if (tam == 0) return 0;
-    if ((datos[0] & 1) == 0)
-        registro(datos + 1, tam - 1);
-    else
-        baseDeDatos(datos + 1, tam - 1);
+    switch (datos[0] % 3) {
+        case 0: registros(datos + 1, tam - 1); break;
+        case 1: baseDeDatos(datos + 1, tam - 1); break;
+        default: lineas(datos + 1, tam - 1); break;
+    }
     return 0;
 }

@@ -234,7 +234,7 @@ def simular():
     escribir("simular", "fuera_de_rango.txt", palabras("--ataques", "99999999999999999999"))
     escribir("simular", "ayuda.txt", palabras("--ayuda"))
 
-# ---- The combat store: a recovery record (first byte even) or a database (odd) ----
+# ---- The combat store: its records (first byte 0), a database (1) or change lines of its first version (2) ----
 
 def registro_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
     r = b"QVCE" + struct.pack("<I", 1) + grupo + struct.pack("<ii", asalto, seleccion)
@@ -242,6 +242,106 @@ def registro_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
     r += struct.pack("<I", zlib.crc32(r) & 0xFFFFFFFF)
     assert len(r) == 3692
     return r
+
+
+def registro_instantanea(grupo, asalto=1):
+    r = b"QVCI" + struct.pack("<I", 1) + grupo + struct.pack("<i", asalto)
+    r += struct.pack("<I", zlib.crc32(r) & 0xFFFFFFFF)
+    assert len(r) == 3656
+    return r
+
+
+def registro_mesa(seleccion=1, opcion=1, atacantes=(3, 0, 0, 0, 0, 0, 0, 0), pagina=8, casillas=0b1000, parapeto=1,
+                  tirada=70, critico=77, tipo=3, gravedad=4):
+    r = b"QVCM" + struct.pack("<I", 1) + struct.pack("<ii", seleccion, opcion) + struct.pack("<8i", *atacantes)
+    r += struct.pack("<iIiiiii", pagina, casillas, parapeto, tirada, critico, tipo, gravedad)
+    r += struct.pack("<I", zlib.crc32(r) & 0xFFFFFFFF)
+    assert len(r) == 80
+    return r
+
+
+# The schema of the store's first version, and the step that takes it to the second.
+ESQUEMA_V1 = """
+    CREATE TABLE combate(clave TEXT PRIMARY KEY, valor);
+    CREATE TABLE diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER, enemigo INTEGER,
+      enemigo_texto TEXT, orden TEXT, tecleado TEXT, resultado TEXT, cambios TEXT, clase INTEGER,
+      deshecha_por INTEGER);
+    CREATE INDEX diario_deshecha ON diario(deshecha_por);
+    CREATE TABLE actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);
+    CREATE TABLE pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);"""
+MIGRACION_2 = """
+    CREATE TABLE cambio(entrada INTEGER NOT NULL, n INTEGER NOT NULL, ranura INTEGER NOT NULL,
+      campo TEXT NOT NULL, antes, despues, PRIMARY KEY(entrada, n)) WITHOUT ROWID;
+    ALTER TABLE actual ADD COLUMN mesa BLOB;"""
+
+
+def base_de_datos(preparar):
+    ruta = os.path.join(CORPUS, "registro", "tmp.db")
+    if os.path.exists(ruta):
+        os.remove(ruta)
+    db = sqlite3.connect(ruta)
+    preparar(db)
+    db.commit()
+    db.close()
+    with open(ruta, "rb") as f:
+        base = f.read()
+    os.remove(ruta)
+    return base
+
+
+def registro_v2():
+    inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
+    combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    escribir("registro", "instantanea_combate", b"\0" + registro_instantanea(combate, 3))
+    mesa = registro_mesa()
+    escribir("registro", "mesa", b"\0" + mesa)
+    escribir("registro", "mesa_suma_mala", b"\0" + mesa[:-1] + bytes([mesa[-1] ^ 1]))
+
+    # The second version, as the console writes it: start, a group, an attack
+    # (its changes field by field), a note, an undo that names what it took back.
+    def v2(db):
+        db.executescript(ESQUEMA_V1 + MIGRACION_2 + "PRAGMA user_version=2;")
+        filas = [(0, 0, "", "Consola iniciada", "", "", "", 3, None),
+                 (1, 0, "", "Abrir Grupo", "orcos.pnj", "Grupo abierto: orcos.pnj, 2 enemigos: Orco Nivel 3, Troll",
+                  "", 4, None),
+                 (1, 1, "Orco Nivel 3", "Atacar", "75", "5 Puntos de Vida\nTirada 75; BD -20; total 55", "", 0, 5),
+                 (1, 0, "", "Opciones de BD", "", "", "Asignar atacantes y dividir la BD en partes iguales", 5, None),
+                 (1, 0, "", "Deshacer", "", "Deshace: Atacar [75] a Orco Nivel 3 (1)", "", 1, None)]
+        for i, f in enumerate(filas):
+            db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado,"
+                       " cambios, clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i * 1000,) + f)
+        cambios = [(2, 0, 1, "descripcion", "No disponible o", "Orco Nivel 3"), (2, 1, 1, "pv", 0, 40),
+                   (2, 2, 2, "descripcion", "No disponible o", "Troll"), (2, 3, 0, "asalto", 0, 1),
+                   (3, 0, 1, "pv", 40, 35), (3, 1, 1, "bdAtaque", 20, 10), (5, 0, 1, "pv", 35, 40)]
+        db.executemany("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)", cambios)
+        db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (registro_instantanea(herido), mesa))
+        db.execute("INSERT INTO actual VALUES(1, 5, ?, ?)", (registro_instantanea(combate), mesa))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_instantanea(inicio, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 3, ?)", (registro_instantanea(combate),))
+        db.execute("INSERT INTO pila VALUES(?, 5, ?)", (1 << 40, registro_instantanea(herido),))
+    base = base_de_datos(v2)
+    escribir("registro", "base_v2_combate", b"\1" + base)
+    escribir("registro", "base_v2_cortada", b"\1" + base[:len(base) * 2 // 3])
+
+    # The first version with its change lines, which the migration reads.
+    def v1(db):
+        db.executescript(ESQUEMA_V1 + "PRAGMA user_version=1;")
+        lineas = ("Ranura 1 (Orco): pv 0 \u2192 40\nRanura 1 (Orco): descripcion \"No disponible o\" \u2192 \"Orco\"\n"
+                  "Ranura 1 (Orco): escudo no \u2192 s\u00ed (2)\nRanura 9 (x): pv 0 \u2192 3\nAsalto 0 \u2192 1\n"
+                  "una nota")
+        db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
+                   " clase) VALUES(1, 1, 0, '', 'Abrir Grupo', '/home/dj/orcos.pnj', '', ?, 0)", (lineas,))
+        db.execute("INSERT INTO actual VALUES(1, 1, ?)", (registro_estado(combate, 1, 1, (2, 0, 0, 0, 0, 0, 0, 0)),))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
+    escribir("registro", "base_v1_lineas", b"\1" + base_de_datos(v1))
+
+    escribir("registro", "lineas_v1", b"\2" + ("Ranura 2 (Orco): armaActual 9 \u2192 14\n"
+                                                "Ranura 3 (A): ): pv 1 \u2192 2): ultimoCritico \"\" \u2192 \"x \u2192 y\"\n"
+                                                "Asalto -1 \u2192 2147483647\nRanura 11 (x): pv 1 \u2192 2\n"
+                                                "Ranura 1 (x): efectoNuevo 0 \u2192 4").encode("utf-8"))
 
 
 def registro():
@@ -254,42 +354,28 @@ def registro():
     escribir("registro", "estado_cortado", b"\0" + bueno[:2000])
     escribir("registro", "estado_suma_mala", b"\0" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
     escribir("registro", "vacio", b"")
-    # A small database as the console writes it: start, open, an attack, an undo.
-    ruta = os.path.join(CORPUS, "registro", "tmp.db")
-    if os.path.exists(ruta):
-        os.remove(ruta)
-    db = sqlite3.connect(ruta)
-    db.executescript("""
-        CREATE TABLE combate(clave TEXT PRIMARY KEY, valor);
-        CREATE TABLE diario(id INTEGER PRIMARY KEY, momento INTEGER, asalto INTEGER, enemigo INTEGER,
-          enemigo_texto TEXT, orden TEXT, tecleado TEXT, resultado TEXT, cambios TEXT, clase INTEGER,
-          deshecha_por INTEGER);
-        CREATE INDEX diario_deshecha ON diario(deshecha_por);
-        CREATE TABLE actual(ranura INTEGER PRIMARY KEY, entrada INTEGER, estado BLOB);
-        CREATE TABLE pila(id INTEGER PRIMARY KEY, marca INTEGER, estado BLOB);
-        PRAGMA user_version=1;""")
-    herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
-        enemigo(descripcion=VACIO) * 8
-    filas = [(1, 0, "", "Consola iniciada", "", "", "", 3, None),
-             (1, 0, "", "Abrir Grupo", "orcos.pnj", "", "", 0, None),
-             (1, 1, "Orco Nivel 3", "Atacar", "75", "Tirada 75", "pv 40 \u2192 35", 0, 4),
-             (1, 0, "", "Deshacer", "", "", "pv 35 \u2192 40", 1, None)]
-    for i, f in enumerate(filas):
-        db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
-                   " clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i,) + f)
-    db.execute("INSERT INTO actual VALUES(1, 3, ?)", (registro_estado(herido, 1, 1),))
-    db.execute("INSERT INTO actual VALUES(0, 4, ?)", (registro_estado(combate, 1, 1),))
-    db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
-    db.execute("INSERT INTO pila VALUES(1, 2, ?)", (registro_estado(combate, 1, 0),))
-    db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, registro_estado(herido, 1, 0)))
-    db.commit()
-    db.close()
-    with open(ruta, "rb") as f:
-        base = f.read()
-    os.remove(ruta)
+    # A small database as the first version wrote it: start, open, an attack, an undo.
+    def v1(db):
+        db.executescript(ESQUEMA_V1 + "PRAGMA user_version=1;")
+        herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+            enemigo(descripcion=VACIO) * 8
+        filas = [(1, 0, "", "Consola iniciada", "", "", "", 3, None),
+                 (1, 0, "", "Abrir Grupo", "orcos.pnj", "", "", 0, None),
+                 (1, 1, "Orco Nivel 3", "Atacar", "75", "Tirada 75", "pv 40 \u2192 35", 0, 4),
+                 (1, 0, "", "Deshacer", "", "", "pv 35 \u2192 40", 1, None)]
+        for i, f in enumerate(filas):
+            db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
+                       " clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i,) + f)
+        db.execute("INSERT INTO actual VALUES(1, 3, ?)", (registro_estado(herido, 1, 1),))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?)", (registro_estado(combate, 1, 1),))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 2, ?)", (registro_estado(combate, 1, 0),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, registro_estado(herido, 1, 0)))
+    base = base_de_datos(v1)
     escribir("registro", "base_combate", b"\1" + base)
     escribir("registro", "base_cortada", b"\1" + base[:len(base) // 2])
     escribir("registro", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)
+    registro_v2()
 
 
 if __name__ == "__main__":

@@ -160,7 +160,7 @@ bool recargarTablas(const std::string& carpeta, TablasCombate& t, int tipo, Reca
     }
 }
 
-std::string resumenRecarga(const Recarga& recarga) {
+std::vector<std::string> resumenRecarga(const Recarga& recarga) {
     const InformeTablas& informe = recarga.informe;
     std::string deArchivo, rechazados, cambiadas;
     const auto anyadir = [](std::string& lista, std::string_view texto) {
@@ -177,13 +177,16 @@ std::string resumenRecarga(const Recarga& recarga) {
                                    (uso.origen == Origen::archivo ? std::string(d.archivo) : std::string("integrada")) +
                                    ")");
     }
-    std::string texto = "Carpeta " + informe.carpeta + ".\nDe archivo: " +
-                        (deArchivo.empty() ? std::string("ninguna; todas son las integradas") : deArchivo) + ".";
-    if (!rechazados.empty()) texto += "\nCon errores, se usa la integrada: " + rechazados + ".";
+    // The folder itself is left out: the journal is exported and shared, and
+    // its whole path would carry the user's name.
+    std::vector<std::string> lineas;
+    lineas.push_back("De archivo: " + (deArchivo.empty() ? std::string("ninguna; todas son las integradas") : deArchivo) +
+                     ".");
+    if (!rechazados.empty()) lineas.push_back("Con errores, se usa la integrada: " + rechazados + ".");
     for (const AvisoCarpeta& a : informe.estadoCarpeta.avisos)
-        if (a.error) texto += "\n" + (a.ruta.empty() ? std::string("La carpeta") : a.ruta) + ": " + a.texto + ".";
-    texto += "\nCambian: " + (cambiadas.empty() ? std::string("ninguna") : cambiadas) + ".";
-    return texto;
+        if (a.error) lineas.push_back((a.ruta.empty() ? std::string("La carpeta") : a.ruta) + ": " + a.texto + ".");
+    lineas.push_back("Cambian: " + (cambiadas.empty() ? std::string("ninguna") : cambiadas) + ".");
+    return lineas;
 }
 
 namespace {

@@ -60,7 +60,7 @@ bool recargarTablas(const std::string& carpeta, TablasCombate& tablas, int tipo,
 
 // What the journal says of a reload (UTF-8, one line per kind): the files now
 // used, those refused, and which tables changed.
-std::string resumenRecarga(const Recarga& recarga);
+std::vector<std::string> resumenRecarga(const Recarga& recarga);
 
 // Where a result came from, for the hint of the result (UTF-8): the file,
 // the spreadsheet row that holds it with its range, and the column, as in

@@ -50,6 +50,7 @@ class TVentanaRegistro;
 class RegistroCombate;
 struct EntradaDiario;
 struct Recuperacion;
+struct EstadoMesa;
 
 class TInterfazPrincipal : public QMainWindow {
     Q_OBJECT
@@ -186,10 +187,14 @@ public:
     RegistroCombate* registro() const noexcept { return registro_; }
     // Asks whether to take up the fight the store found unfinished, and does.
     void ofrecerRecuperacion();
-    // Puts a recovered fight on screen: group, round, panels, selection, stacks.
+    // Puts a recovered fight on screen (the console already holds it): panels,
+    // round, and the table as it was, BD option and attacker counts included.
     void restaurarCombate(const Recuperacion& r);
     void Ver_RegistroClick();
     TVentanaRegistro* ventanaRegistro();
+    // The table as the controls show it, and the table put back into them.
+    EstadoMesa mesaActual() const;
+    void aplicarMesa(const EstadoMesa& mesa);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -216,6 +221,7 @@ private:
     int tipoPulsado() const;
     int taPulsada() const;
     void actualizarDeshacer();
+    void noSePuedeLeer(const QString& orden);
     void mostrarEnemigos();
     void ponerTextoPanel(int n, const QString& texto);
     // The attacker count of slot n on its button, for the eye and for screen readers.
@@ -243,6 +249,11 @@ private:
     // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
     std::int32_t seleccionRegistro() const;
     void anotar(EntradaDiario&& entrada);
+    // The journal's watch on the table, and what a failing store shows.
+    void vigilarMesa();
+    void alDejarDeGuardar(const QString& mensaje);
+    void alVolverAGuardar(const QString& mensaje);
+    QLabel* indicadorDiario_ = nullptr;
     QString origenGrupo_;  // what put the next presented group in place
 
     std::unique_ptr<TablasCombate> tablas_;

@@ -100,7 +100,7 @@ bool TInterfazPrincipal::abrirGrupo(const QString& ruta) {
         mostrarError(this, error, ruta);
         return false;
     }
-    origenGrupo_ = QStringLiteral("Abrir Grupo|") + ruta;
+    origenGrupo_ = QFileInfo(ruta).fileName();
     mostrarGrupo();
     return true;
 }
@@ -120,7 +120,8 @@ bool TInterfazPrincipal::Archivo_GuardarGrupoClick() {
     limpiarEfectosAlGuardar(estado_.grupo);
     const ErrorES error = escribirArchivoGrupo(rutaDe(*ruta), estado_.grupo);
     // The four counters are cleared in memory even when the write fails.
-    anotar(entradaOrden("Guardar Grupo", 0, ruta->toStdString(), error ? "no se pudo escribir" : "guardado"));
+    anotar(entradaOrden("Guardar Grupo", 0, QFileInfo(*ruta).fileName().toStdString(),
+                        error ? "no se pudo escribir" : "guardado"));
     if (error) {
         mostrarError(this, error, *ruta);
         return false;
@@ -145,7 +146,7 @@ void TInterfazPrincipal::CerrarGrupo1Click() {
     ResultadoCritico->clear();
     ResultadoAtaque->clear();
     textoEstadoGrupo(textoSinGrupo);
-    anotar(entradaOrden("Cerrar Grupo", 0));
+    anotar(entradaGrupo("Cerrar Grupo", {}, estado_.grupo));
 }
 
 bool TInterfazPrincipal::puedeTerminar() {
@@ -204,7 +205,14 @@ void TInterfazPrincipal::crearPatronClick() {
     if (ventanaPatrones_ != nullptr) ventanaPatrones_->exec();
 }
 
-void TInterfazPrincipal::Archivo_OpcionesClick() { ventanaOpciones()->exec(); }
+void TInterfazPrincipal::Archivo_OpcionesClick() {
+    const std::int32_t antes = getOpcionBD();
+    ventanaOpciones()->exec();
+    // No undo takes the option back: a note in the journal, beside the fight.
+    if (getOpcionBD() != antes)
+        anotar(entradaNota("Opciones de BD", {getOpcionBD() == 1 ? "Asignar atacantes y dividir la BD en partes iguales"
+                                                                 : "Aplicar toda la BD al primer atacante"}));
+}
 
 void TInterfazPrincipal::Ayuda_SobreClick() { aboutBox()->exec(); }
 

@@ -14,6 +14,7 @@
 #include "files/archivo_grupo.h"
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
+#include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
 #include "ui/panel_texto.h"
@@ -91,10 +92,8 @@ void TInterfazPrincipal::mostrarGrupo() {
     mostrarEnemigos();
     mostrarAsalto();
     // Opened from a file (or the wizard, which opens its file), else generated.
-    const QString origen = std::exchange(origenGrupo_, QString());
-    const qsizetype barra = origen.indexOf(QLatin1Char('|'));
-    anotar(barra < 0 ? entradaOrden("Generar Grupo", 0)
-                     : entradaOrden(origen.left(barra).toStdString(), 0, origen.mid(barra + 1).toStdString()));
+    const QString archivo = std::exchange(origenGrupo_, QString());
+    anotar(entradaGrupo(archivo.isEmpty() ? "Generar Grupo" : "Abrir Grupo", archivo.toStdString(), estado_.grupo));
 }
 
 void TInterfazPrincipal::mostrarBotonesAtacantes(bool visibles) {
@@ -286,6 +285,14 @@ void TInterfazPrincipal::actualizarDeshacer() {
     Editar_Rehacer->setEnabled(puedeRehacer(estado_));
 }
 
+// The snapshot lies in the store and cannot be read back: the fight stays as it is.
+void TInterfazPrincipal::noSePuedeLeer(const QString& orden) {
+    Dialogos::error(this, orden,
+                    QStringLiteral("No se puede %1: el paso guardado en el diario de combate no se puede leer. El "
+                                   "combate sigue como estaba.")
+                        .arg(orden.toLower()));
+}
+
 void TInterfazPrincipal::Editar_DeshacerClick() {
     // Only while the item is enabled (two snapshots or more): the start-up
     // snapshot is never restored, whoever calls.
@@ -294,13 +301,15 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
         return;
     }
     const bool hecho = quelvard::Editar_DeshacerClick(estado_);
-    if (hecho) {
-        mostrarAsalto();
-        mostrarEnemigos();
+    if (!hecho) {
+        noSePuedeLeer(QStringLiteral("Deshacer"));
+        return;
     }
+    mostrarAsalto();
+    mostrarEnemigos();
     actualizarDeshacer();
     BotonEnemigoxClick();
-    if (hecho) anotar(entradaDeshacer());
+    anotar(entradaDeshacer());
 }
 
 void TInterfazPrincipal::Editar_RehacerClick() {
@@ -309,13 +318,15 @@ void TInterfazPrincipal::Editar_RehacerClick() {
         return;
     }
     const bool hecho = quelvard::Editar_RehacerClick(estado_);
-    if (hecho) {
-        mostrarAsalto();
-        mostrarEnemigos();
+    if (!hecho) {
+        noSePuedeLeer(QStringLiteral("Rehacer"));
+        return;
     }
+    mostrarAsalto();
+    mostrarEnemigos();
     actualizarDeshacer();
     BotonEnemigoxClick();
-    if (hecho) anotar(entradaRehacer());
+    anotar(entradaRehacer());
 }
 
 // ---- Adjustments ----

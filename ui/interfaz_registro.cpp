@@ -1,15 +1,25 @@
-// The main window's side of the combat journal: every command's entry,
-// the recovery question at start-up and the journal window.
+// The main window's side of the combat journal: every command's entry, the
+// table it keeps beside the fight, what a failing store shows, the recovery
+// question at start-up and the journal window.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
+#include "ui/libro_paginas.h"
 #include "ui/registro_combate.h"
+#include "ui/ventana_opciones.h"
 #include "ui/ventana_registro.h"
 
 namespace quelvard {
@@ -21,35 +31,114 @@ std::int32_t TInterfazPrincipal::seleccionRegistro() const {
     return 0;
 }
 
+EstadoMesa TInterfazPrincipal::mesaActual() const {
+    EstadoMesa m;
+    m.seleccion = seleccionRegistro();
+    m.opcionBD = estado_.opcionBD;
+    m.atacantes = estado_.atacantes;
+    m.pagina = LibroArmas->currentIndex();
+    m.casillas = leerCasillas();
+    m.parapeto = itemsParapeto->checkedId();
+    m.tirada = EditResultado->valor();
+    m.tiradaCritico = EditCritico->valor();
+    m.tipoCritico = tipoPulsado();
+    m.gravedadCritico = gravedadPulsada();
+    return m;
+}
+
+void TInterfazPrincipal::aplicarMesa(const EstadoMesa& m) {
+    // The BD option as "Aceptar" of its window leaves it, and that window shows it.
+    const std::int32_t opcion = m.opcionBD == 1 ? 1 : 0;
+    setOpcionBD(opcion);
+    mostrarBotonesAtacantes(opcion == 1);
+    ventanaOpciones()->elegirVigente();
+    for (int n = 1; n <= numEnemigos; ++n) mostrarAtacantes(n);
+    // The page first: a missile page disables and clears the flank boxes.
+    if (m.pagina >= 0 && m.pagina < LibroArmas->count()) LibroArmas->setCurrentIndex(m.pagina);
+    if (m.seleccion >= 1 && m.seleccion <= numEnemigos)
+        botonesEnemigo[static_cast<std::size_t>(m.seleccion - 1)]->setChecked(true);
+    else if (m.seleccion > numEnemigos && m.seleccion <= numEnemigos + 20)
+        botonesTAPJ[static_cast<std::size_t>(m.seleccion - numEnemigos - 1)]->setChecked(true);
+    BotonEnemigoxClick();
+    // The boxes as they were, which the selection's refresh may have changed.
+    CasillasEstado k = m.casillas;
+    if (!BoxFlanco->isEnabled()) k.flanco = k.espalda = false;
+    escribirCasillas(k);
+    if (QAbstractButton* b = itemsParapeto->button(m.parapeto)) b->setChecked(true);
+    EditResultado->setValor(m.tirada);
+    EditCritico->setValor(m.tiradaCritico);
+    QToolButton* tipos[4] = {BotonS, BotonK, BotonP, BotonGC};
+    if (m.tipoCritico >= 1 && m.tipoCritico <= 4) {
+        tipos[m.tipoCritico - 1]->setChecked(true);
+        BottonTipoCriticoxClick(tipos[m.tipoCritico - 1]);
+    }
+    if (m.gravedadCritico >= 1 && m.gravedadCritico <= 5)
+        botonesGravedad[static_cast<std::size_t>(m.gravedadCritico - 1)]->setChecked(true);
+}
+
 void TInterfazPrincipal::anotar(EntradaDiario&& entrada) {
-    if (registro_ != nullptr) registro_->anotar(estado_, seleccionRegistro(), entrada);
+    if (registro_ != nullptr) registro_->anotar(entrada);
+}
+
+void TInterfazPrincipal::vigilarMesa() {
+    // Nothing of the table is a command: it is saved beside the fight when it changes.
+    auto cambiada = [this] {
+        if (registro_ != nullptr) registro_->mesaCambiada();
+    };
+    connect(LibroArmas, &LibroPaginas::currentChanged, this, cambiada);
+    for (QCheckBox* b : {BoxAturdido, BoxSorprendido, BoxCaido, BoxDerribado, BoxFlanco, BoxEspalda})
+        connect(b, &QCheckBox::toggled, this, cambiada);
+    for (QButtonGroup* g : {itemsParapeto, tiposCritico, gravedades, seleccion})
+        connect(g, &QButtonGroup::buttonToggled, this, cambiada);
+    for (CampoNumerico* campo : {EditResultado, EditCritico})
+        connect(campo, &CampoNumerico::textChanged, this, cambiada);
+
+    // Shown while the fight is not being saved.
+    indicadorDiario_ = new QLabel(statusBar());
+    indicadorDiario_->setObjectName(QStringLiteral("IndicadorDiario"));
+    indicadorDiario_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(14, 14));
+    indicadorDiario_->setAccessibleName(QStringLiteral("El combate no se guarda"));
+    statusBar()->addPermanentWidget(indicadorDiario_);
+    indicadorDiario_->hide();
+}
+
+void TInterfazPrincipal::alDejarDeGuardar(const QString& mensaje) {
+    indicadorDiario_->setToolTip(mensaje);
+    indicadorDiario_->setAccessibleDescription(mensaje);
+    indicadorDiario_->show();
+    statusBar()->showMessage(mensaje, 20000);
+    // Once, after the command that found it has been shown.
+    QTimer::singleShot(0, this, [this, mensaje] { Dialogos::error(this, QStringLiteral("Diario de combate"), mensaje); });
+}
+
+void TInterfazPrincipal::alVolverAGuardar(const QString& mensaje) {
+    indicadorDiario_->hide();
+    indicadorDiario_->setToolTip(QString());
+    statusBar()->showMessage(mensaje, 10000);
 }
 
 void TInterfazPrincipal::setRegistro(RegistroCombate* registro) {
+    if (indicadorDiario_ == nullptr) vigilarMesa();
+    if (registro_ != nullptr) disconnect(registro_, nullptr, this, nullptr);
     registro_ = registro;
-    if (registro_ != nullptr && !registro_->activo() && registro_->iniciar(estado_, seleccionRegistro()))
-        registro_->vincular(estado_);
+    if (registro_ != nullptr) {
+        connect(registro_, &RegistroCombate::dejaDeGuardar, this, &TInterfazPrincipal::alDejarDeGuardar);
+        connect(registro_, &RegistroCombate::vuelveAGuardar, this, &TInterfazPrincipal::alVolverAGuardar);
+        if (!registro_->activo()) registro_->iniciar(estado_, [this] { return mesaActual(); });
+    }
     if (ventanaRegistro_ != nullptr) ventanaRegistro_->setRegistro(registro_);
 }
 
 void TInterfazPrincipal::restaurarCombate(const Recuperacion& r) {
-    const std::int32_t elegido = restaurarConsola(r, estado_);
     mostrarEnemigos();
     mostrarAsalto();
-    for (int i = 0; i < numEnemigos; ++i)
-        botonesAtacantes[static_cast<std::size_t>(i)]->setText(
-            QString::number(estado_.atacantes[static_cast<std::size_t>(i)]));
-    if (elegido >= 1 && elegido <= numEnemigos)
-        botonesEnemigo[static_cast<std::size_t>(elegido - 1)]->setChecked(true);
-    else if (elegido > numEnemigos && elegido <= numEnemigos + 20)
-        botonesTAPJ[static_cast<std::size_t>(elegido - numEnemigos - 1)]->setChecked(true);
-    BotonEnemigoxClick();
+    aplicarMesa(r.estado.mesa);
     actualizarDeshacer();
 }
 
 void TInterfazPrincipal::ofrecerRecuperacion() {
     if (registro_ == nullptr) return;
-    for (const QString& aviso : registro_->avisos()) Dialogos::error(this, QStringLiteral("Registro de combate"), aviso);
+    for (const QString& aviso : registro_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
     if (registro_->pendiente() == nullptr) return;
     QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Quelvard Console"), registro_->preguntaRecuperar(),
                          QMessageBox::NoButton, this);
@@ -61,13 +150,27 @@ void TInterfazPrincipal::ofrecerRecuperacion() {
     pregunta.setDefaultButton(si);
     pregunta.setEscapeButton(no);
     pregunta.exec();
-    if (pregunta.clickedButton() == si) {
-        if (const auto r = registro_->adoptarPendiente()) restaurarCombate(*r);
-        registro_->continuar(estado_, seleccionRegistro());
-        if (ventanaRegistro_ != nullptr) ventanaRegistro_->setRegistro(registro_);
-    } else {
+    if (pregunta.clickedButton() != si) {
         registro_->descartarPendiente();
+        return;
     }
+    if (const auto r = registro_->adoptarPendiente()) {
+        restaurarCombate(*r);
+        QStringList faltan;
+        if (r->perdidas > 0)
+            faltan << QStringLiteral("%1 pasos del historial para deshacer no se pueden leer: se puede deshacer hasta "
+                                     "donde empiezan.")
+                          .arg(r->perdidas);
+        if (!r->mesaLeida)
+            faltan << QStringLiteral("La mesa (opción de BD, atacantes, arma, casillas, parapeto y tiradas) no se puede "
+                                     "leer: vuelve a como está al empezar.");
+        if (!faltan.isEmpty())
+            Dialogos::informar(this, QStringLiteral("Diario de combate"),
+                               QStringLiteral("El combate se ha recuperado, pero no entero. ") + faltan.join(QLatin1Char(' ')));
+    }
+    for (const QString& aviso : registro_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
+    registro_->continuar();
+    if (ventanaRegistro_ != nullptr) ventanaRegistro_->setRegistro(registro_);
 }
 
 TVentanaRegistro* TInterfazPrincipal::ventanaRegistro() {

@@ -62,9 +62,10 @@ bool TInterfazPrincipal::recargarTablas() {
     // memory ran out on the way).
     LibroArmasChange(LibroArmas->currentIndex());
     if (!hecho) return false;
-    std::string resumen = a::resumenRecarga(recarga);
+    std::vector<std::string> resumen = a::resumenRecarga(recarga);
     informeTablas_ = std::move(recarga.informe);
-    anotar(entradaOrden("Tablas recargadas", 0, {}, std::move(resumen)));
+    // A note, not a command: no undo takes a reload back.
+    anotar(entradaNota("Tablas recargadas", std::move(resumen)));
     return true;
 }
 

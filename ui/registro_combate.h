@@ -1,15 +1,19 @@
 #pragma once
-// The combat store of this console: the database in the user's data folder
-// ("combates/"), the lock that keeps it this console's while it runs, the
-// fight another console left unfinished, and the clean end.
-#include <QLockFile>
+// The combat store of this console, as the window sees it: the folder of
+// stores in the user's data folder ("combates/", diario/carpeta_diario.h)
+// with a QLockFile beside each store, the journal of the fight, and the
+// timer that notices a failing store and tries it again. Every failure and
+// every return to saving is told through the signals below.
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "diario/diario.h"
+#include "diario/carpeta_diario.h"
+
+class QTimer;
 
 namespace quelvard {
 
@@ -18,76 +22,81 @@ class TInterfazPrincipal;
 class RegistroCombate : public QObject {
     Q_OBJECT
 public:
-    // `carpeta` holds the databases; it is created when missing.
-    explicit RegistroCombate(QString carpeta, QObject* parent = nullptr);
+    // `carpeta` holds the stores; it is created when missing. `vfs` names an
+    // SQLite VFS (tests that make the disk fail); nullptr: the default one.
+    explicit RegistroCombate(QString carpeta, QObject* parent = nullptr, const char* vfs = nullptr);
     ~RegistroCombate() override;
 
     // The data folder's "combates" (carpetaDatos(), ui/carpeta_partida.h).
     static QString carpetaPorDefecto();
 
-    // Looks through the folder: the newest fight that did not end cleanly and
-    // that no running console holds becomes the pending one (kept locked);
-    // older unfinished ones count as ended; a damaged database or one of a
-    // newer version is renamed aside, with a message in avisos(). Then opens a
-    // fresh database of this console's and records `c` as its start. False
-    // when no database could be opened: the console then runs without one.
-    bool iniciar(const EstadoConsola& c, std::int32_t seleccion);
-    // Messages for the user about databases renamed aside (Spanish).
-    QStringList avisos() const { return avisos_; }
+    // Looks through the folder and opens this console's store (see
+    // CarpetaDiario::iniciar); `mesa` reads the table as the window shows it.
+    // False when no store could be opened: the console then runs without one.
+    bool iniciar(EstadoConsola& c, std::function<EstadoMesa()> mesa);
+    // Messages for the user since the last call (Spanish).
+    QStringList avisos();
 
     // The unfinished fight, if any, and the question that offers it.
-    const Recuperacion* pendiente() const noexcept { return pendiente_ ? &*pendiente_ : nullptr; }
+    const Recuperacion* pendiente() const noexcept;
     QString preguntaRecuperar() const;
-    // "Sí": the pending fight's database becomes this console's (the fresh
-    // one is removed); returns the fight to restore, then call continuar.
+    // "Sí": the pending fight goes into the console (see
+    // CarpetaDiario::adoptarPendiente); then the window applies its table and
+    // calls continuar.
     std::optional<Recuperacion> adoptarPendiente();
-    // The console now holds the restored fight: the next entry compares with it.
-    void continuar(const EstadoConsola& c, std::int32_t seleccion);
-    // From now on the console's undo stacks keep only their newest snapshots
-    // in memory and read older ones back from the store.
-    void vincular(EstadoConsola& c);
-    static constexpr std::int32_t instantaneasEnMemoria = 64;
+    void continuar();
     // "No": the pending fight is kept as ended.
     void descartarPendiente();
 
     // Records one command (see DiarioCombate::anotar) and tells the journal window.
-    void anotar(const EstadoConsola& c, std::int32_t seleccion, EntradaDiario& e);
+    void anotar(EntradaDiario& e);
+    // The table changed without a command: saved a moment later.
+    void mesaCambiada();
     // The clean end: the fight is marked ended and written to disk.
     void terminar();
 
-    bool activo() const noexcept { return almacen_ != nullptr; }
-    AlmacenCombate* almacen() noexcept { return almacen_.get(); }
-    QString archivo() const { return archivo_; }
-    // Ended fights kept for the journal; older ones are removed.
-    static constexpr int combatesConservados = 20;
+    bool activo() const noexcept;
+    // Recording works (false from a failed write until it works again).
+    bool guardando() const noexcept;
+    AlmacenCombate* almacen() noexcept;
+    QString archivo() const;
+    // The journal: what the store holds, then what waits in memory.
+    std::vector<EntradaDiario> entradas();
+
+    // What the timer does every few seconds: while saving works, whether the
+    // store's background work failed; while it fails, a new try.
+    void revisar();
+    static constexpr int intervaloRevision = 2000;  // milliseconds
+    static constexpr int combatesConservados = CarpetaDiario::combatesConservados;
+    static constexpr std::int32_t instantaneasEnMemoria = CarpetaDiario::instantaneasEnMemoria;
 
 signals:
     void anotado(const quelvard::EntradaDiario& entrada);
+    // The journal changed beyond one more entry (what waited was written).
+    void diarioCambiado();
+    // "El combate ya no se guarda: <motivo>. Si la consola se cierra de golpe, ..."
+    void dejaDeGuardar(const QString& mensaje);
+    void vuelveAGuardar(const QString& mensaje);
 
 private:
-    void apartar(const QString& archivo, const QString& problema);
-    void podar();
+    class CerrojosQt;
+    void avisar(DiarioCombate::Aviso aviso, const QString& archivoAntes);
+    EstadoMesa mesa() const;
 
     QString carpeta_;
-    QString archivo_;
-    std::unique_ptr<QLockFile> cerrojo_;
-    std::unique_ptr<AlmacenCombate> almacen_;
-    std::unique_ptr<DiarioCombate> diario_;
-    RespaldoAlmacen respaldoDeshacer_{nullptr, 0};
-    RespaldoAlmacen respaldoRehacer_{nullptr, 1};
-    EstadoConsola* vinculada_ = nullptr;
-
-    QString archivoPendiente_;
-    std::unique_ptr<QLockFile> cerrojoPendiente_;
-    std::unique_ptr<AlmacenCombate> almacenPendiente_;
-    std::optional<Recuperacion> pendiente_;
-
-    QStringList avisos_;
-    bool terminado_ = false;
+    std::unique_ptr<CerrojosQt> cerrojos_;
+    std::unique_ptr<CarpetaDiario> carpetaDiario_;
+    EstadoConsola* consola_ = nullptr;
+    std::function<EstadoMesa()> mesa_;
+    QTimer* revision_ = nullptr;
+    QTimer* guardadoMesa_ = nullptr;
 };
 
 // The start-up's part: gives `principal` its store in the data folder and
 // asks about an unfinished fight once `splash` is gone (at once without one).
 void prepararRegistro(TInterfazPrincipal& principal, QObject* splash);
+
+// The message a failed write gives, with its reason.
+QString mensajeSinGuardar(const QString& motivo);
 
 }  // namespace quelvard

@@ -72,9 +72,12 @@ void TVentanaOpciones::BotonAceptarClick() {
     done(QDialog::Accepted);
 }
 
+void TVentanaOpciones::elegirVigente() {
+    itemsDividirBD->button(principal_->getOpcionBD() == 1 ? 1 : 0)->setChecked(true);
+}
+
 void TVentanaOpciones::BotonCancelarClick() {
-    const int vigente = principal_->getOpcionBD() == 1 ? 1 : 0;
-    itemsDividirBD->button(vigente)->setChecked(true);
+    elegirVigente();
     done(QDialog::Accepted);
 }
 

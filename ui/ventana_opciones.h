@@ -23,6 +23,8 @@ public:
 
     // Item chosen in "Al ser atacado por más de un PJ :", 0 or 1.
     int itemElegido() const;
+    // Chooses the item of the option in force (as "Cancelar" does).
+    void elegirVigente();
 
 protected:
     // The window is left through its two buttons only: Esc and a close asked

@@ -24,54 +24,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CarpetaTemporal {
-public:
-    // In memory when the system offers it: the suite then waits for no disk.
-    CarpetaTemporal() {
-        std::string plantilla = fs::is_directory("/dev/shm") ? "/dev/shm/diario_prueba_XXXXXX" : "/tmp/diario_prueba_XXXXXX";
-        const char* r = mkdtemp(plantilla.data());
-        if (r == nullptr) std::abort();
-        ruta_ = r;
-    }
-    ~CarpetaTemporal() {
-        std::error_code e;
-        fs::remove_all(ruta_, e);
-    }
-    CarpetaTemporal(const CarpetaTemporal&) = delete;
-    CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-    fs::path operator/(const char* nombre) const { return ruta_ / nombre; }
-
-private:
-    fs::path ruta_;
-};
-
-bool mismoEstado(const TipoEstado& a, const TipoEstado& b) {
-    return a.asalto == b.asalto && std::memcmp(&a.enemigos, &b.enemigos, sizeof(TipoGrupo)) == 0;
-}
-
-// Pops both consoles' stacks to the bottom, comparing each snapshot.
-std::string diferenciaPilas(CPila& a, CPila& b, const char* nombre) {
-    if (a.getTamanyo() != b.getTamanyo())
-        return std::string(nombre) + ": " + std::to_string(a.getTamanyo()) + " instantáneas en lugar de " +
-               std::to_string(b.getTamanyo());
-    for (int i = 0; !a.estaVacia(); ++i)
-        if (!mismoEstado(a.desapilar(), b.desapilar())) return std::string(nombre) + ": distinta la " + std::to_string(i) + "ª desde arriba";
-    return {};
-}
-
 // Runs `ordenes` commands of session `semilla` on a store in `archivo`, left
 // open in `almacen`.
+// open in `diario`.
 void ejecutarSesion(const fs::path& archivo, std::uint32_t semilla, int ordenes, TablasCombate& tablas,
-                    bool sincronizar, std::unique_ptr<AlmacenCombate>& almacen) {
-    ErrorAlmacen error;
-    almacen = AlmacenCombate::abrir(archivo, error, sincronizar);
-    ASSERT_TRUE(almacen) << error.detalle;
-    SesionAleatoria s(semilla, tablas);
-    DiarioCombate diario(*almacen);
-    ASSERT_TRUE(diario.comenzar(s.c, s.seleccion, 0));
+                    bool sincronizar, std::unique_ptr<DiarioCombate>& diario, std::unique_ptr<SesionAleatoria>& s) {
+    diario = std::make_unique<DiarioCombate>(almacenPrueba(archivo, sincronizar));
+    s = std::make_unique<SesionAleatoria>(semilla, tablas);
+    ASSERT_EQ(diario->comenzar(s->c, s->mesa(), 0), DiarioCombate::Aviso::ninguno);
     for (int i = 0; i < ordenes; ++i) {
-        EntradaDiario e = s.paso();
-        ASSERT_TRUE(diario.anotar(s.c, s.seleccion, e));
+        EntradaDiario e = s->paso();
+        ASSERT_EQ(diario->anotar(s->c, s->mesa(), e), DiarioCombate::Aviso::ninguno);
     }
 }
 
@@ -80,6 +43,7 @@ std::string textoEntrada(const EntradaDiario& e) {
     s << e.id << '|' << e.asalto << '|' << e.enemigo << '|' << e.enemigoTexto << '|' << e.orden << '|'
       << e.tecleado << '|' << e.resultado << '|' << e.cambios << '|' << static_cast<int>(e.clase) << '|'
       << e.deshecha;
+    for (const CambioDiario& c : e.campos) s << '|' << c.ranura << ' ' << textoCambio(c);
     return s.str();
 }
 
@@ -101,8 +65,9 @@ TEST(Recuperacion, TrasCaidaEnCualquierOrdenLoRecuperaTodo) {
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
             // The console: commands until it dies, without closing anything.
-            std::unique_ptr<AlmacenCombate> abierto;
-            ejecutarSesion(archivo, semilla, ordenes, *tablas, prueba % 4 < 2, abierto);
+            std::unique_ptr<DiarioCombate> abierto;
+            std::unique_ptr<SesionAleatoria> sesion;
+            ejecutarSesion(archivo, semilla, ordenes, *tablas, prueba % 4 < 2, abierto, sesion);
             _exit(::testing::Test::HasFailure() ? 3 : 0);
         }
         int estado = 0;
@@ -115,9 +80,7 @@ TEST(Recuperacion, TrasCaidaEnCualquierOrdenLoRecuperaTodo) {
             ++truncados;
         }
 
-        ErrorAlmacen error;
-        auto almacen = AlmacenCombate::abrir(archivo, error, false);
-        ASSERT_TRUE(almacen) << error.detalle;
+        auto almacen = almacenPrueba(archivo);
         const auto r = almacen->recuperar();
         if (!r) {
             // Only a log cut before the first record can leave nothing at all.
@@ -135,15 +98,16 @@ TEST(Recuperacion, TrasCaidaEnCualquierOrdenLoRecuperaTodo) {
         // The same session up to command k, on a store of its own that is closed cleanly.
         const fs::path limpio = carpeta / "limpio.db";
         {
-            std::unique_ptr<AlmacenCombate> cerrado;
-            ejecutarSesion(limpio, semilla, k, *tablas, false, cerrado);
+            std::unique_ptr<DiarioCombate> cerrado;
+            std::unique_ptr<SesionAleatoria> sesion;
+            ejecutarSesion(limpio, semilla, k, *tablas, false, cerrado, sesion);
         }
         SesionAleatoria esperada(semilla, *tablas);
         for (int i = 0; i < k; ++i) esperada.paso();
 
         EstadoConsola recuperada;
-        const std::int32_t seleccion = restaurarConsola(*r, recuperada);
-        EXPECT_EQ(seleccion, esperada.seleccion);
+        restaurarConsola(*r, recuperada);
+        EXPECT_EQ(r->estado.mesa.seleccion, esperada.seleccion);
         EXPECT_EQ(recuperada.asalto.getAsalto(), esperada.c.asalto.getAsalto());
         EXPECT_EQ(std::memcmp(&recuperada.grupo, &esperada.c.grupo, sizeof(TipoGrupo)), 0) << "el grupo";
         EXPECT_EQ(recuperada.atacantes, esperada.c.atacantes);
@@ -152,8 +116,7 @@ TEST(Recuperacion, TrasCaidaEnCualquierOrdenLoRecuperaTodo) {
         EXPECT_EQ(diferenciaPilas(recuperada.pilaDeshacer, esperada.c.pilaDeshacer, "deshacer"), "");
         EXPECT_EQ(diferenciaPilas(recuperada.pilaRehacer, esperada.c.pilaRehacer, "rehacer"), "");
 
-        auto referencia = AlmacenCombate::abrir(limpio, error, false);
-        ASSERT_TRUE(referencia);
+        auto referencia = almacenPrueba(limpio);
         const std::vector<EntradaDiario> diarioEsperado = referencia->leerDiario();
         const std::vector<EntradaDiario> diario = almacen->leerDiario();
         ASSERT_EQ(diario.size(), diarioEsperado.size());
@@ -170,37 +133,28 @@ TEST(Recuperacion, SeSigueRegistrandoTrasRecuperar) {
     auto tablas = tablasSesion();
     CarpetaTemporal carpeta;
     const fs::path archivo = carpeta / "combate.db";
-    ErrorAlmacen error;
-    SesionAleatoria s(77, *tablas);
     {
-        auto almacen = AlmacenCombate::abrir(archivo, error, false);
-        ASSERT_TRUE(almacen);
-        DiarioCombate diario(*almacen);
-        ASSERT_TRUE(diario.comenzar(s.c, s.seleccion, 0));
-        for (int i = 0; i < 40; ++i) {
-            EntradaDiario e = s.paso();
-            ASSERT_TRUE(diario.anotar(s.c, s.seleccion, e));
-        }
+        std::unique_ptr<DiarioCombate> diario;
+        std::unique_ptr<SesionAleatoria> s;
+        ejecutarSesion(archivo, 77, 40, *tablas, false, diario, s);
     }
-    auto almacen = AlmacenCombate::abrir(archivo, error, false);
-    ASSERT_TRUE(almacen);
-    auto r = almacen->recuperar();
+    auto diario = std::make_unique<DiarioCombate>(almacenPrueba(archivo));
+    auto r = diario->almacen()->recuperar();
     ASSERT_TRUE(r);
-    SesionAleatoria otra(1, *tablas);  // another console takes the fight over
-    restaurarConsola(*r, otra.c);
-    DiarioCombate diario(*almacen);
-    diario.continuar(otra.c, r->estado.seleccion);
-    // The continued console's own commands, recorded and read back.
-    SesionAleatoria& sigue = otra;
+    SesionAleatoria sigue(1, *tablas);  // another console takes the fight over
+    restaurarConsola(*r, sigue.c);
+    sigue.seleccion = r->estado.mesa.seleccion;
+    diario->continuar(sigue.c, sigue.mesa());
     for (int i = 0; i < 40; ++i) {
         EntradaDiario e = sigue.paso();
-        ASSERT_TRUE(diario.anotar(sigue.c, sigue.seleccion, e));
+        ASSERT_EQ(diario->anotar(sigue.c, sigue.mesa(), e), DiarioCombate::Aviso::ninguno);
     }
-    almacen.reset();
-    almacen = AlmacenCombate::abrir(archivo, error, false);
+    diario.reset();
+    auto almacen = almacenPrueba(archivo);
     r = almacen->recuperar();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ordenes, 80);
+    EXPECT_TRUE(r->algoOcurrio);
     EstadoConsola de_nuevo;
     restaurarConsola(*r, de_nuevo);
     EXPECT_EQ(std::memcmp(&de_nuevo.grupo, &sigue.c.grupo, sizeof(TipoGrupo)), 0);
@@ -224,4 +178,167 @@ TEST(Recuperacion, SeSigueRegistrandoTrasRecuperar) {
     restaurarConsola(*r, completa);
     EXPECT_EQ(diferenciaPilas(acotada.pilaDeshacer, completa.pilaDeshacer, "deshacer"), "");
     EXPECT_EQ(diferenciaPilas(acotada.pilaRehacer, completa.pilaRehacer, "rehacer"), "");
+}
+
+// A garbled snapshot in a stack: the history it brings back stops there, so
+// no undo ever shows a state out of turn; the state after the last command
+// falls back to the one before when it is torn; a garbled journal row is left
+// out; and when neither state can be read, nothing is brought back at all.
+TEST(Recuperacion, LoDanadoCortaLaHistoriaSinInventarNada) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    const fs::path archivo = carpeta / "combate.db";
+    std::unique_ptr<DiarioCombate> diario;
+    std::unique_ptr<SesionAleatoria> s;
+    ejecutarSesion(archivo, 5, 0, *tablas, false, diario, s);
+    // Twelve round ends: twelve snapshots on the undo stack above the start.
+    for (int i = 0; i < 12; ++i) {
+        BotonEndAsaltoClick(s->c);
+        EntradaDiario e = entradaOrden("Otro Asalto", 0);
+        ASSERT_EQ(diario->anotar(s->c, s->mesa(), e), DiarioCombate::Aviso::ninguno);
+    }
+    diario.reset();
+    {
+        bd::Conexion db = bd::Conexion::abrir(archivo, false);
+        // Position 4 of the undo stack garbled; the newest state torn; one
+        // journal row of the wrong kind.
+        db.ejecutar("UPDATE pila SET estado = zeroblob(3656) WHERE id = 4;"
+                    "UPDATE actual SET estado = substr(estado, 1, 100) WHERE entrada = (SELECT max(entrada) FROM actual);"
+                    "UPDATE diario SET orden = x'00ff' WHERE id = 3;");
+    }
+    auto almacen = almacenPrueba(archivo);
+    // Garbled values are not a damaged file: SQLite finds nothing wrong.
+    EXPECT_TRUE(almacen->intacta());
+    const auto r = almacen->recuperar();
+    ASSERT_TRUE(r);
+    // The state falls back to the one before the last round end.
+    EXPECT_EQ(r->estado.estado.asalto, 11);
+    // Positions 0..4 gone: the history stops where the store's is missing.
+    EXPECT_EQ(r->perdidas, 5);
+    EXPECT_EQ(r->deshacer.tamanyo, 13 - 5);
+    EstadoConsola c;
+    RespaldoAlmacen respaldo(almacen.get(), 0);
+    c.pilaDeshacer.setRespaldo(&respaldo, 2);
+    restaurarConsola(*r, c);
+    // Position k held the state before the k-th round end (round k - 1): what
+    // is left comes back in turn, read back from the store below memory, and
+    // nothing after it.
+    for (std::int32_t esperado = 11; esperado >= 4; --esperado) {
+        const auto e = c.pilaDeshacer.sacar();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->asalto, esperado);
+    }
+    EXPECT_TRUE(c.pilaDeshacer.estaVacia());
+    EXPECT_EQ(almacen->tamDeshacer(), 8);
+    EXPECT_EQ(almacen->leerDiario().size(), 12U);  // 13 recorded, the garbled one left out
+
+    // Both states garbled: nothing can be brought back whole.
+    almacen.reset();
+    {
+        bd::Conexion db = bd::Conexion::abrir(archivo, false);
+        db.ejecutar("UPDATE actual SET estado = x'00'");
+    }
+    EXPECT_FALSE(almacenPrueba(archivo)->recuperar());
+}
+
+// A console started and left (killed, or a start alone) has nothing to offer back.
+TEST(Recuperacion, UnCombateSinNadaNoOfreceNada) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    std::unique_ptr<DiarioCombate> diario;
+    std::unique_ptr<SesionAleatoria> s;
+    ejecutarSesion(carpeta / "a.db", 1, 0, *tablas, false, diario, s);
+    // Attacks on a player character and attacker counts with no group: commands, but nothing happened.
+    OrdenAtaque o;
+    o.tirada = 90;
+    EntradaDiario e = entradaAtaque(o, BotonAtacarClick(s->c, tablas->tablaActiva, o));
+    diario->anotar(s->c, s->mesa(), e);
+    AtacantesxMouseDown(s->c, 2, 1);
+    e = entradaOrden("Atacantes", 2);
+    diario->anotar(s->c, s->mesa(), e);
+    auto r = diario->almacen()->recuperar();
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->algoOcurrio);
+    // A group opened is something.
+    s->c.grupo[1].descripcion.asignar("Goblin");
+    mostrarGrupo(s->c.grupo, s->c.asalto);
+    e = entradaGrupo("Abrir Grupo", "g.pnj", s->c.grupo);
+    diario->anotar(s->c, s->mesa(), e);
+    r = diario->almacen()->recuperar();
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->algoOcurrio);
+}
+
+// The table comes back beside the fight: the BD option, the attacker counts,
+// the page, the boxes, the cover and what was typed; and the next attack
+// gives what it would have given without the crash.
+TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    auto diario = std::make_unique<DiarioCombate>(almacenPrueba(carpeta / "combate.db"));
+    EstadoConsola c;
+    iniciarConsola(c);
+    EstadoMesa mesa;
+    mesa.seleccion = 1;
+    ASSERT_EQ(diario->comenzar(c, mesa, 0), DiarioCombate::Aviso::ninguno);
+    std::mt19937 rng(3);
+    c.grupo[1] = enemigoSesion(rng, 1);
+    c.grupo[1].bd = c.grupo[1].bdAtaque = 50;
+    c.grupo[1].bdFija = 10;
+    c.grupo[1].pv = c.grupo[1].pvMax = 500;
+    mostrarGrupo(c.grupo, c.asalto);
+    EntradaDiario e = entradaGrupo("Generar Grupo", {}, c.grupo);
+    diario->anotar(c, mesa, e);
+    c.opcionBD = 1;
+    e = entradaNota("Opciones de BD");
+    diario->anotar(c, mesa, e);
+    for (int i = 0; i < 3; ++i) {
+        AtacantesxMouseDown(c, 1, 1);
+        e = entradaOrden("Atacantes", 1);
+        diario->anotar(c, mesa, e);
+    }
+    ASSERT_EQ(c.grupo[1].bdAtaque, 23);
+    // The table changes after the last command, with no command of its own.
+    mesa.pagina = 5;
+    mesa.casillas.derribado = true;
+    mesa.parapeto = 2;
+    mesa.tirada = 85;
+    mesa.tiradaCritico = 40;
+    mesa.tipoCritico = 3;
+    mesa.gravedadCritico = 4;
+    ASSERT_EQ(diario->guardarMesa(c, mesa), DiarioCombate::Aviso::ninguno);
+    diario.reset();  // the crash: nothing ended
+
+    auto almacen = almacenPrueba(carpeta / "combate.db");
+    const auto r = almacen->recuperar();
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->mesaLeida);
+    EstadoMesa esperada = mesa;
+    esperada.opcionBD = 1;
+    esperada.atacantes = c.atacantes;
+    EXPECT_TRUE(r->estado.mesa == esperada);
+    EstadoConsola d;
+    restaurarConsola(*r, d);
+    EXPECT_EQ(d.opcionBD, 1);
+    EXPECT_EQ(d.atacantes, c.atacantes);
+
+    auto atacar = [&](EstadoConsola& consola, const EstadoMesa& m) {
+        OrdenAtaque o;
+        o.tirada = m.tirada;
+        o.derribado = m.casillas.derribado;
+        o.parapeto = m.parapeto;
+        o.enemigo = m.seleccion;
+        o.pagina = m.pagina;
+        return BotonAtacarClick(consola, tablas->tablaActiva, o);
+    };
+    const ResultadoAtaqueOrden sinCaida = atacar(c, mesa);
+    const ResultadoAtaqueOrden trasCaida = atacar(d, r->estado.mesa);
+    EXPECT_EQ(trasCaida.detalle.bdRestada, 23);
+    EXPECT_EQ(trasCaida.totalAtaque, sinCaida.totalAtaque);
+    EXPECT_EQ(trasCaida.texto, sinCaida.texto);
+    EXPECT_EQ(std::memcmp(&d.grupo, &c.grupo, sizeof(TipoGrupo)), 0);
+    // Undo takes back commands, never the table.
+    ASSERT_TRUE(Editar_DeshacerClick(d));
+    EXPECT_EQ(d.opcionBD, 1);
+    EXPECT_EQ(d.atacantes, c.atacantes);
 }

@@ -3,14 +3,18 @@
 // commands of the combat screen, undo and redo, and the group changes that
 // take no snapshot (open, save, close, kill, attacker counts). Each command
 // returns the journal entry the window would write for it.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
+#include "tests/files/carpeta_temporal.h"
 
 namespace quelvard::prueba {
 
@@ -77,6 +81,12 @@ public:
 
     EstadoConsola c;
     std::int32_t seleccion = 0;
+    // The table as the window would show it (the selection; the console keeps the rest).
+    EstadoMesa mesa() const {
+        EstadoMesa m;
+        m.seleccion = seleccion;
+        return m;
+    }
 
     // One random command; its journal entry.
     EntradaDiario paso() {
@@ -141,12 +151,12 @@ public:
                 }
                 mostrarGrupo(c.grupo, c.asalto);
                 for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
-                return entradaOrden("Abrir Grupo", 0, "grupo.pnj");
+                return entradaGrupo("Abrir Grupo", "/home/dj/grupo.pnj", c.grupo);
             }
             case 14:
                 if (rng_() % 3 == 0) {
                     cerrarGrupo(c.grupo, c.asalto);
-                    return entradaOrden("Cerrar Grupo", 0);
+                    return entradaGrupo("Cerrar Grupo", {}, c.grupo);
                 }
                 limpiarEfectosAlGuardar(c.grupo);
                 return entradaOrden("Guardar Grupo", 0, "grupo.pnj");
@@ -162,5 +172,38 @@ private:
     std::mt19937 rng_;
     TablasCombate& tablas_;
 };
+
+using CarpetaTemporal = quelvard::prueba::CarpetaTemporal;
+
+inline bool mismoEstado(const TipoEstado& a, const TipoEstado& b) {
+    return a.asalto == b.asalto && std::memcmp(&a.enemigos, &b.enemigos, sizeof(TipoGrupo)) == 0;
+}
+
+// Pops both consoles' stacks to the bottom, comparing each snapshot; empty when they agree.
+inline std::string diferenciaPilas(CPila& a, CPila& b, const char* nombre) {
+    if (a.getTamanyo() != b.getTamanyo())
+        return std::string(nombre) + ": " + std::to_string(a.getTamanyo()) + " instantáneas en lugar de " +
+               std::to_string(b.getTamanyo());
+    for (int i = 0; !a.estaVacia(); ++i) {
+        const auto x = a.sacar();
+        const auto y = b.sacar();
+        if (!x || !y) return std::string(nombre) + ": no se puede leer la " + std::to_string(i) + "ª desde arriba";
+        if (!mismoEstado(*x, *y)) return std::string(nombre) + ": distinta la " + std::to_string(i) + "ª desde arriba";
+    }
+    return {};
+}
+
+// The store of a test, recording in the calling thread (no background sync)
+// unless asked; aborts when it cannot be opened.
+inline std::unique_ptr<AlmacenCombate> almacenPrueba(const std::filesystem::path& archivo, bool segundoPlano = false,
+                                                     const char* vfs = nullptr) {
+    OpcionesAlmacen o;
+    o.sincronizarEnSegundoPlano = segundoPlano;
+    o.vfs = vfs;
+    ErrorAlmacen error;
+    auto a = AlmacenCombate::abrir(archivo, error, o);
+    if (!a) std::abort();
+    return a;
+}
 
 }  // namespace quelvard::prueba

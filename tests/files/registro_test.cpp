@@ -295,3 +295,28 @@ TEST(Temporales, LosDeGuardadosMuertosSeQuitanAlGuardarOtraVez) {
     std::sort(quedan.begin(), quedan.end());
     EXPECT_EQ(nombres, quedan);
 }
+
+// A whole file (an exported text) replaces the old one entirely, by the same
+// two ways: renamed over it, or written in place over a file with two names,
+// which is then cut to its new length.
+TEST(ArchivoEntero, NadaDelViejoQuedaDetras) {
+    CarpetaTemporal carpeta;
+    const auto archivo = carpeta / "diario.md";
+    const auto otroNombre = carpeta / "copia.md";
+    const std::vector<std::uint8_t> largo(10000, 'z');
+    const std::vector<std::uint8_t> corto = {'h', 'o', 'l', 'a', '\n'};
+    escribirBytes(archivo, largo);
+    ASSERT_FALSE(escribirArchivo(archivo, corto.data(), corto.size()));
+    EXPECT_EQ(leerBytes(archivo), corto);
+    EXPECT_EQ(carpeta.contenido(), (std::vector<std::string>{"diario.md"}));
+
+    escribirBytes(archivo, largo);
+    ASSERT_EQ(::link(archivo.c_str(), otroNombre.c_str()), 0);
+    ASSERT_FALSE(escribirArchivo(archivo, corto.data(), corto.size()));
+    EXPECT_EQ(leerBytes(archivo), corto);
+    EXPECT_EQ(leerBytes(otroNombre), corto);
+    // A new file.
+    const auto nuevo = carpeta / "nuevo.csv";
+    ASSERT_FALSE(escribirArchivo(nuevo, corto.data(), corto.size()));
+    EXPECT_EQ(leerBytes(nuevo), corto);
+}

@@ -200,17 +200,16 @@ TEST(Recarga, LlenaLasTablasSinElProveedor) {
     EXPECT_EQ(recarga.informe.usos[18].origen, a::Origen::rechazado);
     EXPECT_EQ(recarga.informe.usos[0].origen, a::Origen::proveedor);
     EXPECT_EQ(a::resumenRecarga(recarga),
-              "Carpeta " + recarga.informe.carpeta +
-                  ".\nDe archivo: ataque-daga.csv, criticos-aplastamiento.csv.\n"
-                  "Con errores, se usa la integrada: ataque-maza.csv.\n"
-                  "Cambian: Ballesta Ligera (integrada), Daga (ataque-daga.csv), Críticos de aplastamiento "
-                  "(criticos-aplastamiento.csv).");
+              (std::vector<std::string>{"De archivo: ataque-daga.csv, criticos-aplastamiento.csv.",
+                                        "Con errores, se usa la integrada: ataque-maza.csv.",
+                                        "Cambian: Ballesta Ligera (integrada), Daga (ataque-daga.csv), Críticos de "
+                                        "aplastamiento (criticos-aplastamiento.csv)."}));
 
     // Again with nothing changed in the folder: nothing changes; large creatures down: corte active.
     ASSERT_TRUE(a::recargarTablas(carpeta, *t, 4, recarga));
     for (const bool cambia : recarga.cambiadas) EXPECT_FALSE(cambia);
     EXPECT_EQ(t->criticosActivos.entradas[0].texto, t->criticosCorte.entradas[0].texto);
-    EXPECT_NE(a::resumenRecarga(recarga).find("\nCambian: ninguna."), std::string::npos);
+    EXPECT_EQ(a::resumenRecarga(recarga).back(), "Cambian: ninguna.");
 }
 
 // Where a result came from: file, spreadsheet row, range and column.

@@ -4,7 +4,7 @@
 add_executable(test_ayuda_manual ${CMAKE_CURRENT_LIST_DIR}/test_ayuda_manual.cpp ${CMAKE_CURRENT_LIST_DIR}/principal_comun.h)
 target_link_libraries(test_ayuda_manual PRIVATE quelvard_ui Qt6::Test Qt6::Widgets)
 add_test(NAME test_ayuda_manual
-         COMMAND xvfb-run -a -s "-screen 0 1024x768x24" $<TARGET_FILE:test_ayuda_manual>)
+         COMMAND bash ${QUELVARD_CASA_TEMPORAL} xvfb-run -a -s "-screen 0 1024x768x24" $<TARGET_FILE:test_ayuda_manual>)
 set(entorno "QT_QPA_PLATFORM=xcb")
 if(QUELVARD_SANITIZE)
   # Two findings in the system's libraries that xcb loads, not in ours:

@@ -1,8 +1,18 @@
-// The combat journal through the real windows: entries after each command,
-// the journal window and its Markdown file, the question at start-up after a
-// console died, its "Sí" and "No", damaged databases, two consoles at once;
-// and the whole program killed with SIGKILL mid-fight and started again.
+// The combat journal through the real windows: the journal window (its table,
+// filters, search, detail, summary and exports), the question at start-up
+// after a console died with its "Sí" and "No" and the table it brings back,
+// damaged and newer databases, two consoles at once, a store that fills up
+// mid-fight, an undo the store cannot give back; and the whole program killed
+// with SIGKILL mid-fight and started again, or right after its start.
 #include <QAccessible>
+#include <QRegularExpression>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -19,13 +29,16 @@
 #include <cstring>
 
 #include "diario/diario.h"
+#include "diario/textos.h"
 #include "files/archivo_grupo.h"
 #include "principal_comun.h"
 #include "ui/arranque.h"
 #include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
+#include "ui/libro_paginas.h"
 #include "ui/registro_combate.h"
+#include "ui/ventana_opciones.h"
 #include "ui/ventana_registro.h"
 
 using namespace principal_pruebas;
@@ -81,14 +94,26 @@ void decir(const QString& linea) {
     std::fflush(stdout);
 }
 
-// Opens a group, fights, undoes once, says each state, then waits to be killed.
-int combatir(QApplication& app, const QString& carpeta) {
+// Starts the program as a user would (its splash already due) and runs
+// `vigilar` every 20 ms until it says it is done.
+int arrancarVigilando(QApplication& app, const std::function<bool()>& vigilar) {
     QTimer revisor;
     revisor.setInterval(20);
     QObject::connect(&revisor, &QTimer::timeout, [&] {
+        if (vigilar()) revisor.stop();
+    });
+    revisor.start();
+    Opciones o;
+    o.proveedor = &proveedorPrueba();
+    o.reloj = relojRapido;
+    return arrancar(app, o);
+}
+
+// Opens a group, fights, undoes once, says each state, then waits to be killed.
+int combatir(QApplication& app, const QString& carpeta) {
+    return arrancarVigilando(app, [&] {
         TInterfazPrincipal* w = ventanaPrincipal();
-        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return;
-        revisor.stop();
+        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;
         if (!w->abrirGrupo(archivoDeGrupo(carpeta))) std::_Exit(2);
         hijo<QAbstractButton>(*w, QStringLiteral("BotonEnemigo1"))->click();
         decir(QStringLiteral("estado ") + estadoVisible(*w));
@@ -101,28 +126,21 @@ int combatir(QApplication& app, const QString& carpeta) {
         w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"))->trigger();
         decir(QStringLiteral("estado ") + estadoVisible(*w));
         decir(QStringLiteral("listo"));
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
 }
 
 // Answers "Sí" to the question, then says what shows and undoes to the bottom.
 int recuperar(QApplication& app) {
-    QTimer revisor;
-    revisor.setInterval(20);
     int intentos = 0;
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
+    return arrancarVigilando(app, [&] {
         if (++intentos > 500) {
             decir(QStringLiteral("sin pregunta"));
             QCoreApplication::exit(3);
-            return;
+            return true;
         }
         auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return;
-        revisor.stop();
+        if (pregunta == nullptr) return false;
         decir(QStringLiteral("pregunta ") + pregunta->text());
         auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
         if (si == nullptr) std::_Exit(4);
@@ -145,12 +163,70 @@ int recuperar(QApplication& app) {
                 QCoreApplication::exit(0);
             });
         });
+        return true;
     });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
+}
+
+// Says so once the main window is up (and a question would have come), then waits to be killed.
+int arrancarSolo(QApplication& app) {
+    return arrancarVigilando(app, [] {
+        if (ventanaPrincipal() == nullptr) return false;
+        QTimer::singleShot(200, [] { decir(QStringLiteral("listo")); });
+        return true;
+    });
+}
+
+// Says whether a question came within a second and a half.
+int arrancarSinPregunta(QApplication& app) {
+    int intentos = 0;
+    return arrancarVigilando(app, [&] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            decir(QStringLiteral("pregunta ") + caja->text());
+            std::_Exit(1);
+        }
+        if (++intentos < 75) return false;
+        decir(QStringLiteral("sin pregunta"));
+        QCoreApplication::exit(0);
+        return true;
+    });
+}
+
+// This test program again, in `modo`, with its data folder `xdg` (made
+// empty) and no display.
+void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proceso.setProcessEnvironment(entorno);
+    proceso.setWorkingDirectory(xdg);
+    proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
+}
+
+// What the journal window's table gives a screen reader: each row's cells.
+QStringList filasAccesibles(TVentanaRegistro& v) {
+    QStringList r;
+    // The offscreen platform runs no screen reader, so Qt sends the table no
+    // news of its model: a fresh interface reads it as one would.
+    if (QAccessibleInterface* viejo = QAccessible::queryAccessibleInterface(v.tabla()))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(viejo));
+    QAccessibleInterface* tabla = QAccessible::queryAccessibleInterface(v.tabla());
+    if (tabla == nullptr || tabla->tableInterface() == nullptr) return {QStringLiteral("<sin tabla accesible>")};
+    QAccessibleTableInterface* t = tabla->tableInterface();
+    for (int f = 0; f < t->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            QAccessibleInterface* celda = t->cellAt(f, c);
+            celdas << (celda != nullptr ? celda->text(QAccessible::Name) : QStringLiteral("?"));
+        }
+        r << celdas.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+QString leerArchivo(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<no se puede leer>");
+    return QString::fromUtf8(f.readAll());
 }
 
 }  // namespace
@@ -161,19 +237,35 @@ class PruebaRegistro : public QObject {
     QTemporaryDir datos_;
     QString carpeta() const { return datos_.filePath(QStringLiteral("combates")); }
 
-    // A main window recording into the test's folder, with the group open and enemy 1 selected.
+    // A main window recording into the test's folder.
     std::unique_ptr<TInterfazPrincipal> consola() {
         auto w = std::make_unique<TInterfazPrincipal>(proveedorPrueba());
         w->setRegistro(new RegistroCombate(carpeta(), w.get()));
         w->show();
         return w;
     }
+    // The group open and enemy 1 selected.
     void abrirYElegir(TInterfazPrincipal& w) {
         QVERIFY(w.abrirGrupo(archivoDeGrupo(datos_.path())));
         hijo<QAbstractButton>(w, QStringLiteral("BotonEnemigo1"))->click();
     }
-    void vaciar() {
-        QDir(carpeta()).removeRecursively();
+    void vaciar() { QDir(carpeta()).removeRecursively(); }
+    // Answers "Sí" to the recovery question.
+    static void recuperar(TInterfazPrincipal& w) {
+        AlAbrirse alAbrirse([](QWidget* modal) {
+            if (auto* si = modal->findChild<QPushButton*>(QStringLiteral("BotonSi"))) si->click();
+        });
+        w.ofrecerRecuperacion();
+        QVERIFY(alAbrirse.abierta());
+    }
+    // "Opciones de BD": the second item and "Aceptar".
+    static void dividirBD(TInterfazPrincipal& w) {
+        AlAbrirse alAbrirse([](QWidget* modal) {
+            modal->findChild<QAbstractButton*>(QStringLiteral("RadioDividirBD1"))->click();
+            modal->findChild<QAbstractButton*>(QStringLiteral("BotonAceptar"))->click();
+        });
+        DISPARAR(w, "Archivo_Opciones");
+        QVERIFY(alAbrirse.abierta());
     }
 
 private slots:
@@ -188,7 +280,7 @@ private slots:
         vaciar();
     }
 
-    void ventanaDelRegistro() {
+    void ventanaDelDiario() {
         auto w = consola();
         abrirYElegir(*w);
         atacar(*w, 75);
@@ -203,41 +295,107 @@ private slots:
         QVERIFY(v->isVisible());
         QVERIFY(!v->isModal());
         QCOMPARE(v->windowTitle(), QStringLiteral("Registro de combate"));
-        QStringList lineas = v->texto().split(QLatin1Char('\n'));
-        QCOMPARE(lineas.size(), 3);  // start, open, attack
-        QVERIFY2(lineas[1].contains(QStringLiteral("| Abrir Grupo [")), qPrintable(lineas[1]));
-        QVERIFY2(lineas[2].contains(QStringLiteral("| asalto 1 | Enemigo 1 (Goblin) | Atacar [75] | Tirada 75; BD +0; "
-                                                   "total 75; columna TA 9; arma Arco Largo; celda: 5 PV, crítico")),
-                 qPrintable(lineas[2]));
-        QVERIFY2(lineas[2].contains(QStringLiteral("Ranura 1 (Goblin): pv 40 → 35")), qPrintable(lineas[2]));
 
-        // Updated after every command while open; an undo marks, a redo unmarks.
+        // A table a screen reader reads cell by cell: Hora, Asalto, Enemigo,
+        // Orden, Tecleado, Resultado, Cambios; the date where it changes.
+        QStringList filas = filasAccesibles(*v);
+        QCOMPARE(filas.size(), 3);  // start, open, attack
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\|0\\|—\\|Consola iniciada\\|"))
+                     .match(filas[0])
+                     .hasMatch(),
+                 qPrintable(filas[0]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\|1\\|—\\|Abrir Grupo\\|grupo.pnj\\|Grupo abierto: "
+                                                   "grupo.pnj, 2 enemigos: Goblin, Troll\\|"))
+                     .match(filas[1])
+                     .hasMatch(),
+                 qPrintable(filas[1]));
+        QVERIFY2(filas[2].endsWith(QStringLiteral("|1|Goblin (1)|Atacar|75|5 Puntos de Vida y un crítico C de corte\nTirada 75; "
+                                                  "BD +0; total 75; columna TA 9; arma Arco Largo; celda: 5 PV, crítico C "
+                                                  "de corte|PV 40 → 35")),
+                 qPrintable(filas[2]));
+        QCOMPARE(QAccessible::queryAccessibleInterface(v->tabla())->text(QAccessible::Name),
+                 QStringLiteral("Entradas del diario de combate"));
+        // The chosen row's detail: a group presented, enemy by enemy.
+        v->tabla()->selectRow(1);
+        const QString detalle = hijo<QPlainTextEdit>(*v, QStringLiteral("DetalleDiario"))->toPlainText();
+        QVERIFY2(detalle.contains(QStringLiteral("Enemigos:\n  Goblin (1): PV 40, PV máximos 40,")), qPrintable(detalle));
+        QVERIFY(detalle.contains(QStringLiteral("  Troll (2): PV 60,")));
+
+        // Kept up to date while open; an undo strikes and names, a redo unstrikes.
         w->BotonEndAsaltoClick();
-        QVERIFY(v->texto().split(QLatin1Char('\n')).last().contains(QStringLiteral("| asalto 2 | - | Otro Asalto")));
+        QVERIFY(filasAccesibles(*v).last().contains(QStringLiteral("|2|—|Otro Asalto|")));
         DISPARAR(*w, "Editar_Deshacer");
-        lineas = v->texto().split(QLatin1Char('\n'));
-        QCOMPARE(lineas.size(), 5);
-        QVERIFY(lineas[3].startsWith(QStringLiteral("(deshecha) ")));
-        QVERIFY(!lineas[2].startsWith(QStringLiteral("(deshecha) ")));
-        QVERIFY(lineas[4].contains(QStringLiteral("| Deshacer | Asalto 2 → 1")));
+        filas = filasAccesibles(*v);
+        QCOMPARE(filas.size(), 5);
+        QVERIFY2(filas[3].contains(QStringLiteral("|Otro Asalto (deshecha)|")), qPrintable(filas[3]));
+        QVERIFY(!filas[2].contains(QStringLiteral("(deshecha)")));
+        QVERIFY2(filas[4].endsWith(QStringLiteral("|Deshacer||Deshace: Otro Asalto|Asalto 2 → 1")), qPrintable(filas[4]));
+        QCOMPARE(v->tabla()->model()->index(3, 3).data(Qt::FontRole).value<QFont>().strikeOut(), true);
         DISPARAR(*w, "Editar_Rehacer");
-        QVERIFY(!v->texto().contains(QStringLiteral("(deshecha)")));
+        QVERIFY(!filasAccesibles(*v).join(QLatin1Char('\n')).contains(QStringLiteral("(deshecha)")));
 
-        // Readable through accessibility.
-        auto* texto = hijo<QPlainTextEdit>(*v, QStringLiteral("TextoRegistro"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(texto)->text(QAccessible::Name),
-                 QStringLiteral("Entradas del registro de combate"));
+        // Filters: by enemy (named by their labels), by round, and a search.
+        auto* enemigos = hijo<QComboBox>(*v, QStringLiteral("FiltroEnemigoDiario"));
+        auto* asaltos = hijo<QComboBox>(*v, QStringLiteral("FiltroAsaltoDiario"));
+        auto* busqueda = hijo<QLineEdit>(*v, QStringLiteral("BusquedaDiario"));
+        // On Linux a list is read by its current item and labelled by its label.
+        auto etiqueta = [](QWidget* lista) {
+            const auto r = QAccessible::queryAccessibleInterface(lista)->relations(QAccessible::Label);
+            return r.isEmpty() ? QString() : r.first().first->text(QAccessible::Name);
+        };
+        QCOMPARE(etiqueta(enemigos), QStringLiteral("Enemigo:"));
+        QCOMPARE(etiqueta(asaltos), QStringLiteral("Asalto:"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(busqueda)->text(QAccessible::Name), QStringLiteral("Buscar:"));
+        QCOMPARE(enemigos->count(), 3);  // everyone, Goblin, Troll
+        enemigos->setCurrentIndex(enemigos->findText(QStringLiteral("Goblin (1)")));
+        QStringList ordenes;
+        for (const FilaDiario& f : v->filas()) ordenes << QString::fromStdString(f.orden);
+        QCOMPARE(ordenes, (QStringList{QStringLiteral("Abrir Grupo"), QStringLiteral("Atacar")}));
+        enemigos->setCurrentIndex(0);
+        asaltos->setCurrentIndex(asaltos->findText(QStringLiteral("2")));
+        QCOMPARE(v->filas().size(), 2U);  // the round end and its redo
+        asaltos->setCurrentIndex(0);
+        teclear(busqueda, QStringLiteral("crítico c"));
+        QCOMPARE(v->filas().size(), 1U);
+        QCOMPARE(v->filas()[0].orden, std::string("Atacar"));
+        busqueda->clear();
 
-        // "Guardar registro…" writes Markdown in UTF-8.
-        const QString md = datos_.filePath(QStringLiteral("registro.md"));
+        // The summary of the fight, in its own tab.
+        auto* resumen = hijo<QTableWidget>(*v, QStringLiteral("ResumenDiario"));
+        QCOMPARE(resumen->rowCount(), 2);
+        QCOMPARE(resumen->item(0, 0)->text(), QStringLiteral("Goblin (1)"));
+        QCOMPARE(resumen->item(0, 1)->text(), QStringLiteral("5 PV"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(resumen)->text(QAccessible::Name),
+                 QStringLiteral("Resumen del combate"));
+
+        // Markdown over a longer file that was there: replaced whole, as a group file is saved.
+        const QString md = datos_.filePath(QStringLiteral("diario.md"));
+        {
+            QFile f(md);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(200000, 'z'));
+        }
         Dialogos::setSiguienteArchivo(md);
-        hijo<QPushButton>(*v, QStringLiteral("BotonGuardarRegistro"))->click();
-        QFile f(md);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString contenido = QString::fromUtf8(f.readAll());
-        QVERIFY(contenido.startsWith(QStringLiteral("# Registro de combate\n")));
-        QVERIFY(contenido.contains(QStringLiteral(" | asalto 1 | Enemigo 1 (Goblin) | Atacar [75]\n  - Resultado: Tirada 75;")));
-        QVERIFY(contenido.contains(QStringLiteral("  - Ranura 1 (Goblin): pv 40 → 35\n")));
+        hijo<QPushButton>(*v, QStringLiteral("BotonGuardarMarkdown"))->click();
+        const QString contenido = leerArchivo(md);
+        QVERIFY(contenido.startsWith(QStringLiteral("# Diario de combate\n\nExportado el ")));
+        QVERIFY(!contenido.contains(QLatin1Char('z')));
+        QVERIFY(contenido.contains(QStringLiteral("| Goblin (1) | 5 PV | 0 | 0 | no |")));
+        QVERIFY(contenido.contains(QStringLiteral(" · Goblin (1) · Atacar \\[75\\]\n  - 5 Puntos de Vida y un crítico C de corte\n")));
+        QVERIFY(!contenido.contains(datos_.path()));
+        QVERIFY(QDir(datos_.path()).entryList({QStringLiteral(".diario.md.temporal-*")}, QDir::Hidden | QDir::Files).isEmpty());
+        // CSV for a spreadsheet.
+        const QString csv = datos_.filePath(QStringLiteral("diario.csv"));
+        Dialogos::setSiguienteArchivo(csv);
+        hijo<QPushButton>(*v, QStringLiteral("BotonGuardarCsv"))->click();
+        const QString tabla = leerArchivo(csv);
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.read(3) == QByteArray("\xEF\xBB\xBF"));  // UTF-8, said to the spreadsheet
+        }
+        QVERIFY(tabla.contains(QStringLiteral("\r\nFecha;Hora;Asalto;Enemigo;Orden;Tecleado;Resultado;Cambios;Estado\r\n")));
+        QVERIFY(tabla.contains(QStringLiteral(";Goblin (1);Atacar;75;\"5 Puntos de Vida")));
 
         // Esc closes it.
         QApplication::setActiveWindow(v);
@@ -284,7 +442,71 @@ private slots:
         // The journal goes on in the recovered fight's database: one file left.
         QCOMPARE(basesDeDatos(carpeta()).size(), 1);
         w->Ver_RegistroClick();
-        QVERIFY(w->ventanaRegistro()->texto().contains(QStringLiteral("| Atacar [130]")));
+        QVERIFY(filasAccesibles(*w->ventanaRegistro()).join(QLatin1Char('\n')).contains(QStringLiteral("|Atacar (deshecha)|130|")));
+        QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+    }
+
+    // The table comes back as it was: the BD option as "Aceptar" leaves it
+    // (attacker buttons shown, enemy buttons narrower, the options window
+    // showing it), the attacker counts, the weapon page, the boxes, the cover
+    // and the typed values; the next attack then gives what it would have
+    // given without the crash.
+    void laMesaVuelveTrasLaCaida() {
+        auto prepararMesa = [this](TInterfazPrincipal& w) {
+            QVERIFY(w.abrirGrupo(archivoDeGrupo(datos_.path())));
+            w.grupo()[1].bd = w.grupo()[1].bdAtaque = 50;
+            w.grupo()[1].bdFija = 10;
+            w.grupo()[1].pv = w.grupo()[1].pvMax = 500;
+            w.mostrarEnemigo(1);
+            dividirBD(w);
+            auto* boton = hijo<QWidget>(w, QStringLiteral("name1"));
+            for (int i = 0; i < 3; ++i) QTest::mouseClick(boton, Qt::LeftButton);
+            hijo<QAbstractButton>(w, QStringLiteral("BotonEnemigo1"))->click();
+            hijo<LibroPaginas>(w, QStringLiteral("LibroArmas"))->setCurrentIndex(8);
+            hijo<QCheckBox>(w, QStringLiteral("BoxDerribado"))->click();
+            hijo<QAbstractButton>(w, QStringLiteral("GrupoParapeto1"))->click();
+            atacar(w, 70);
+            // Chosen and typed after the last command: saved a moment later with the table.
+            hijo<QAbstractButton>(w, QStringLiteral("BotonP"))->click();
+            hijo<QAbstractButton>(w, QStringLiteral("BotonD"))->click();
+            hijo<CampoNumerico>(w, QStringLiteral("EditCritico"))->setValor(77);
+            hijo<CampoNumerico>(w, QStringLiteral("EditResultado"))->setValor(70);
+            QTest::qWait(400);
+        };
+        // Without the crash: the same table, a second attack.
+        QString sinCaida, pistaSinCaida;
+        {
+            auto w = std::make_unique<TInterfazPrincipal>(proveedorPrueba());
+            w->show();
+            prepararMesa(*w);
+            atacar(*w, 70);
+            sinCaida = estadoVisible(*w) + hijo<QLineEdit>(*w, QStringLiteral("ResultadoAtaque"))->text();
+            pistaSinCaida = hijo<QLineEdit>(*w, QStringLiteral("ResultadoAtaque"))->toolTip();
+        }
+        {
+            auto w = consola();
+            prepararMesa(*w);
+        }
+        auto w = consola();
+        recuperar(*w);
+        QCOMPARE(w->getOpcionBD(), 1);
+        QVERIFY(w->ventanaOpciones()->itemElegido() == 1);
+        for (int n = 1; n <= numEnemigos; ++n) {
+            QVERIFY(hijo<QWidget>(*w, QStringLiteral("name%1").arg(n))->isVisible());
+            QCOMPARE(hijo<QWidget>(*w, QStringLiteral("BotonEnemigo%1").arg(n))->width(), 81);
+        }
+        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("name1"))->text(), QStringLiteral("3"));
+        QCOMPARE(hijo<LibroPaginas>(*w, QStringLiteral("LibroArmas"))->currentIndex(), 8);
+        QVERIFY(hijo<QCheckBox>(*w, QStringLiteral("BoxDerribado"))->isChecked());
+        QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("GrupoParapeto1"))->isChecked());
+        QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("BotonP"))->isChecked());
+        QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("BotonD"))->isChecked());
+        QCOMPARE(hijo<CampoNumerico>(*w, QStringLiteral("EditCritico"))->valor(), 77);
+        QCOMPARE(hijo<CampoNumerico>(*w, QStringLiteral("EditResultado"))->valor(), 70);
+        QTest::mouseClick(hijo<QAbstractButton>(*w, QStringLiteral("BotonAtacar")), Qt::LeftButton);
+        QCOMPARE(estadoVisible(*w) + hijo<QLineEdit>(*w, QStringLiteral("ResultadoAtaque"))->text(), sinCaida);
+        QCOMPARE(hijo<QLineEdit>(*w, QStringLiteral("ResultadoAtaque"))->toolTip(), pistaSinCaida);
+        QVERIFY2(pistaSinCaida.contains(QStringLiteral("BD -23")), qPrintable(pistaSinCaida));
     }
 
     void combateLargoSeRecuperaConPocasEnMemoria() {
@@ -304,11 +526,7 @@ private slots:
         QVERIFY(r->deshacer.tamanyo >= ordenes);
         QCOMPARE(r->deshacer.estados.size(), static_cast<std::size_t>(RegistroCombate::instantaneasEnMemoria));
         QCOMPARE(r->estado.estado.asalto, ordenes + 1);
-        AlAbrirse alAbrirse([](QWidget* modal) {
-            modal->findChild<QPushButton*>(QStringLiteral("BotonSi"))->click();
-        });
-        w->ofrecerRecuperacion();
-        QVERIFY(alAbrirse.abierta());
+        recuperar(*w);
         for (int i = 0; i < ordenes; ++i) DISPARAR(*w, "Editar_Deshacer");
         QCOMPARE(estadoVisible(*w), inicio);
     }
@@ -372,10 +590,11 @@ private slots:
             QVERIFY(alAbrirse.abierta());
             QCOMPARE(panel(*w, 1), QStringLiteral("No disponible o\nEnemigo Muerto"));
         }
-        // Kept for the journal, never offered again.
-        QCOMPARE(basesDeDatos(carpeta()).size(), 2);
+        // Kept for the journal, never offered again; the console that asked,
+        // in which nothing happened, leaves nothing behind.
         auto w = consola();
         QVERIFY(w->registro()->pendiente() == nullptr);
+        QCOMPARE(basesDeDatos(carpeta()).size(), 2);
     }
 
     void salirTerminaElCombate() {
@@ -400,8 +619,8 @@ private slots:
         QVERIFY(segunda->registro()->pendiente() == nullptr);
         QVERIFY(segunda->registro()->archivo() != primera->registro()->archivo());
         atacar(*segunda, 50);
-        QCOMPARE(primera->registro()->almacen()->leerDiario().size(), 3U);
-        QCOMPARE(segunda->registro()->almacen()->leerDiario().size(), 2U);
+        QCOMPARE(primera->registro()->entradas().size(), 3U);
+        QCOMPARE(segunda->registro()->entradas().size(), 2U);
     }
 
     void baseDanadaSeApartaYSeAvisa() {
@@ -416,18 +635,19 @@ private slots:
         w->ofrecerRecuperacion();
         const QStringList mensajes = Dialogos::mensajesMostrados();
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].startsWith(QStringLiteral("Registro de combate|El registro de combate "
+        QVERIFY2(mensajes[0].startsWith(QStringLiteral("Diario de combate|El diario de combate "
                                                        "\"combate-20260101-000000-000-1.db\" no se puede leer (está dañado")),
                  qPrintable(mensajes[0]));
         QVERIFY(!QFile::exists(danada));
         QVERIFY(QFile::exists(danada + QStringLiteral(".danada")));
         atacar(*w, 40);
-        QCOMPARE(w->registro()->almacen()->leerDiario().size(), 2U);
+        QCOMPARE(w->registro()->entradas().size(), 2U);
     }
 
     void soloSeConservanVeinteTerminados() {
         for (int i = 0; i < RegistroCombate::combatesConservados + 3; ++i) {
             auto w = consola();
+            abrirYElegir(*w);
             atacar(*w, 40);
             DISPARAR(*w, "CerrarGrupo1");
             DISPARAR(*w, "Archivo_Salir");
@@ -459,17 +679,125 @@ private slots:
         QVERIFY(w->estado().pilaRehacer.enMemoria() <= RegistroCombate::instantaneasEnMemoria);
     }
 
+    // The disk fills up mid-fight: said at once in the status bar and once in
+    // a message; play and undo go on; when there is room again the store gets
+    // what it missed and the console says so.
+    void elDiscoSeLlenaEnPlenoCombate() {
+        auto w = consola();
+        abrirYElegir(*w);
+        QStringList pasos{estadoVisible(*w)};
+        for (int i = 0; i < 3; ++i) {
+            atacar(*w, 40 + i);
+            pasos << estadoVisible(*w);
+        }
+        bd::Conexion& db = w->registro()->almacen()->conexion();
+        db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
+        for (int i = 0; i < 20 && w->registro()->guardando(); ++i) {
+            atacar(*w, 50 + i);
+            pasos << estadoVisible(*w);
+        }
+        QVERIFY(!w->registro()->guardando());
+        const QString mensaje = QStringLiteral("El combate ya no se guarda: el disco está lleno (database or disk is "
+                                               "full). Si la consola se cierra de golpe, se perderá lo que haga desde "
+                                               "ahora.");
+        QCOMPARE(w->statusBar()->currentMessage(), mensaje);
+        auto* indicador = hijo<QLabel>(*w, QStringLiteral("IndicadorDiario"));
+        QVERIFY(indicador->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(indicador)->text(QAccessible::Name),
+                 QStringLiteral("El combate no se guarda"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(indicador)->text(QAccessible::Description), mensaje);
+        QTest::qWait(0);
+        for (int i = 0; i < 3; ++i) {
+            atacar(*w, 60 + i);
+            pasos << estadoVisible(*w);
+        }
+        QCOMPARE(Dialogos::mensajesMostrados(), QStringList{QStringLiteral("Diario de combate|") + mensaje});
+        // The journal shows what waits, marked.
+        w->Ver_RegistroClick();
+        TVentanaRegistro* v = w->ventanaRegistro();
+        QVERIFY(filasAccesibles(*v).last().contains(QStringLiteral("|Atacar (sin guardar)|62|")));
+        QVERIFY(hijo<QLabel>(*v, QStringLiteral("AvisoDiario"))->isVisible());
+        // Undo, whole, from memory.
+        for (qsizetype i = pasos.size() - 2; i >= pasos.size() - 6; --i) {
+            DISPARAR(*w, "Editar_Deshacer");
+            QCOMPARE(estadoVisible(*w), pasos[i]);
+        }
+        // Room again.
+        db.ejecutar("PRAGMA max_page_count=1000000");
+        w->registro()->revisar();
+        QVERIFY(w->registro()->guardando());
+        QVERIFY(!indicador->isVisible());
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 QStringLiteral("El combate vuelve a guardarse; el diario tiene lo hecho mientras no se guardaba."));
+        QVERIFY(!filasAccesibles(*v).join(QLatin1Char('\n')).contains(QStringLiteral("sin guardar")));
+        QVERIFY(!hijo<QLabel>(*v, QStringLiteral("AvisoDiario"))->isVisible());
+        QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+    }
+
+    // Killed while its store was full, a console comes back as it was at its
+    // last record, undo included: never a state it did not have.
+    void laCaidaConElDiscoLlenoNoInventaNada() {
+        QStringList pasos;
+        int guardados = 0;
+        {
+            auto w = consola();
+            abrirYElegir(*w);
+            pasos << estadoVisible(*w);
+            for (int i = 0; i < 4; ++i) {
+                atacar(*w, 40 + i);
+                pasos << estadoVisible(*w);
+            }
+            bd::Conexion& db = w->registro()->almacen()->conexion();
+            db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
+            for (int i = 0; i < 8; ++i) {
+                atacar(*w, 60 + i);
+                if (w->registro()->guardando()) pasos << estadoVisible(*w);
+            }
+            QVERIFY(!w->registro()->guardando());
+            guardados = static_cast<int>(pasos.size());
+        }
+        Dialogos::mensajesMostrados();
+        auto w = consola();
+        recuperar(*w);
+        QCOMPARE(estadoVisible(*w), pasos.last());
+        for (int i = guardados - 2; i >= 0; --i) {
+            DISPARAR(*w, "Editar_Deshacer");
+            QCOMPARE(estadoVisible(*w), pasos[i]);
+        }
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"))->isEnabled());
+    }
+
+    // An undo whose snapshot the store cannot give back is refused with a
+    // message, and the fight stays as it is.
+    void deshacerIlegibleSeRechaza() {
+        auto w = consola();
+        abrirYElegir(*w);
+        const int ordenes = RegistroCombate::instantaneasEnMemoria + 6;
+        for (int i = 0; i < ordenes; ++i) w->BotonEndAsaltoClick();
+        {
+            bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(w->registro()->archivo()).toStdString(), false);
+            db.ejecutar("UPDATE pila SET estado = zeroblob(3656) WHERE id = 3");
+        }
+        QString antes;
+        for (int i = 0; i < ordenes && Dialogos::mensajesMostrados().isEmpty(); ++i) {
+            antes = estadoVisible(*w);
+            DISPARAR(*w, "Editar_Deshacer");
+        }
+        QCOMPARE(estadoVisible(*w), antes);
+        QCOMPARE(w->textoEstado(0), QStringLiteral("  Asalto de combate número 4"));
+        DISPARAR(*w, "Editar_Deshacer");
+        QCOMPARE(Dialogos::mensajesMostrados(),
+                 QStringList{QStringLiteral("Deshacer|No se puede deshacer: el paso guardado en el diario de combate no "
+                                            "se puede leer. El combate sigue como estaba.")});
+        QCOMPARE(estadoVisible(*w), antes);
+    }
+
     void elProgramaMuertoConSigkillSeRecupera() {
         const QString xdg = datos_.filePath(QStringLiteral("sigkill"));
+        QDir(xdg).removeRecursively();
         QDir().mkpath(xdg);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
         QProcess primera;
-        primera.setProcessEnvironment(entorno);
-        primera.setWorkingDirectory(xdg);
-        primera.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--combatir"), xdg});
+        lanzar(primera, "--combatir", xdg);
         QVERIFY(primera.waitForStarted());
         QStringList estados;
         QElapsedTimer t;
@@ -491,9 +819,7 @@ private slots:
         QCOMPARE(primera.exitStatus(), QProcess::CrashExit);
 
         QProcess segunda;
-        segunda.setProcessEnvironment(entorno);
-        segunda.setWorkingDirectory(xdg);
-        segunda.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--recuperar"), xdg});
+        lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
         const QStringList lineas = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(segunda.exitCode(), 0);
@@ -509,14 +835,44 @@ private slots:
         QCOMPARE(lineas[5], QStringLiteral("deshecho ") + estados[1]);
         QCOMPARE(lineas[6], QStringLiteral("deshecho ") + estados[0]);
     }
+
+    // Killed right after its start, a console leaves nothing to offer back.
+    void muertoNadaMasEmpezarNoOfreceNada() {
+        const QString xdg = datos_.filePath(QStringLiteral("sigkill-inicio"));
+        QDir(xdg).removeRecursively();
+        QDir().mkpath(xdg);
+        QProcess primera;
+        lanzar(primera, "--arrancar", xdg);
+        QVERIFY(primera.waitForStarted());
+        QElapsedTimer t;
+        t.start();
+        bool listo = false;
+        while (!listo && t.elapsed() < 60000 && primera.state() == QProcess::Running)
+            if (primera.waitForReadyRead(1000))
+                listo = QString::fromUtf8(primera.readAll()).contains(QStringLiteral("listo"));
+        QVERIFY(listo);
+        ::kill(static_cast<pid_t>(primera.processId()), SIGKILL);
+        QVERIFY(primera.waitForFinished(10000));
+
+        QProcess segunda;
+        lanzar(segunda, "--sin-pregunta", xdg);
+        QVERIFY(segunda.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(segunda.readAllStandardOutput()).trimmed(), QStringLiteral("sin pregunta"));
+        QCOMPARE(segunda.exitCode(), 0);
+    }
 };
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && (std::strcmp(argv[1], "--combatir") == 0 || std::strcmp(argv[1], "--recuperar") == 0)) {
+    if (argc >= 3 && std::strncmp(argv[1], "--", 2) == 0) {
         int uno = 1;
         QApplication app(uno, argv);
         Dialogos::setModoPrueba(true);
-        return std::strcmp(argv[1], "--combatir") == 0 ? combatir(app, QString::fromLocal8Bit(argv[2])) : recuperar(app);
+        const std::string modo = argv[1];
+        if (modo == "--combatir") return combatir(app, QString::fromLocal8Bit(argv[2]));
+        if (modo == "--recuperar") return recuperar(app);
+        if (modo == "--arrancar") return arrancarSolo(app);
+        if (modo == "--sin-pregunta") return arrancarSinPregunta(app);
+        return 2;
     }
     QApplication app(argc, argv);
     PruebaRegistro prueba;

@@ -401,8 +401,9 @@ private slots:
         for (const EntradaDiario& e : w.registro()->almacen()->leerDiario())
             if (e.orden == "Tablas recargadas") {
                 anotada = true;
-                QVERIFY2(e.resultado.find("De archivo: ataque-arco-compuesto.csv,") != std::string::npos, e.resultado.c_str());
-                QVERIFY2(e.resultado.find("Cambian: Daga (ataque-daga.csv).") != std::string::npos, e.resultado.c_str());
+                QVERIFY2(e.cambios.find("De archivo: ataque-arco-compuesto.csv,") != std::string::npos, e.cambios.c_str());
+                QVERIFY2(e.cambios.find("Cambian: Daga (ataque-daga.csv).") != std::string::npos, e.cambios.c_str());
+                QVERIFY(!e.deshecha);  // the undos after it do not take a reload back
             }
         QVERIFY(anotada);
         QVERIFY(Dialogos::mensajesMostrados().isEmpty());

@@ -1,0 +1,292 @@
+#include "diario/carpeta_diario.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <new>
+
+namespace quelvard {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view prefijo = "combate-";
+constexpr std::string_view extension = ".db";
+// SQLite's companions of a store, beside it.
+constexpr const char* companeros[] = {"-wal", "-shm"};
+
+fs::path conSufijo(const fs::path& archivo, std::string_view sufijo) { return fs::path(archivo.string() + std::string(sufijo)); }
+
+void quitar(const fs::path& archivo) {
+    std::error_code ec;
+    fs::remove(archivo, ec);
+    for (const char* c : companeros) fs::remove(conSufijo(archivo, c), ec);
+}
+
+bool esAlmacen(const std::string& nombre) {
+    return nombre.size() > prefijo.size() + extension.size() && nombre.compare(0, prefijo.size(), prefijo) == 0 &&
+           nombre.compare(nombre.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+// Renames a store and its companions to "<name>.danada" (or ".danada-2", ...);
+// the new name, or an empty path when the store could not be moved.
+fs::path renombrarAparte(const fs::path& archivo) {
+    fs::path destino = conSufijo(archivo, ".danada");
+    std::error_code ec;
+    for (int n = 2; fs::exists(destino, ec); ++n) destino = conSufijo(archivo, ".danada-" + std::to_string(n));
+    fs::rename(archivo, destino, ec);
+    if (ec) return {};
+    for (const char* c : companeros)
+        if (fs::exists(conSufijo(archivo, c), ec)) fs::rename(conSufijo(archivo, c), conSufijo(destino, c), ec);
+    return destino;
+}
+
+std::int64_t ahoraMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+CarpetaDiario::CarpetaDiario(fs::path carpeta, Cerrojos& cerrojos, OpcionesAlmacen opciones)
+    : carpeta_(std::move(carpeta)), cerrojos_(cerrojos), opciones_(opciones) {}
+
+CarpetaDiario::~CarpetaDiario() = default;
+
+std::vector<std::string> CarpetaDiario::tomarAvisos() { return std::exchange(avisos_, {}); }
+
+fs::path CarpetaDiario::nombreNuevo(std::int64_t momento) const {
+    // Names carry the start time, so their order is the fights' order.
+    const auto t = static_cast<std::time_t>(momento / 1000);
+    std::tm tm{};
+    char hora[32] = "00000000-000000";
+    if (localtime_r(&t, &tm) != nullptr) std::strftime(hora, sizeof hora, "%Y%m%d-%H%M%S", &tm);
+    char milisegundos[8];
+    std::snprintf(milisegundos, sizeof milisegundos, "%03d", static_cast<int>(((momento % 1000) + 1000) % 1000));
+    const std::string base = std::string(prefijo) + hora + "-" + milisegundos + "-" + std::to_string(::getpid());
+    fs::path archivo = carpeta_ / (base + std::string(extension));
+    std::error_code ec;
+    for (int n = 2; fs::exists(archivo, ec); ++n) archivo = carpeta_ / (base + "-" + std::to_string(n) + std::string(extension));
+    return archivo;
+}
+
+void CarpetaDiario::apartar(const fs::path& archivo, const std::string& problema) {
+    const fs::path destino = renombrarAparte(archivo);
+    avisos_.push_back("El diario de combate \"" + archivo.filename().string() + "\" no se puede leer (" + problema + "). " +
+                      (!destino.empty() ? "Se ha apartado como \"" + destino.filename().string() + "\"."
+                                        : std::string("No se ha podido apartar.")) +
+                      " La consola empieza un diario nuevo.");
+}
+
+bool CarpetaDiario::iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento) {
+    std::error_code ec;
+    fs::create_directories(carpeta_, ec);
+    if (!fs::is_directory(carpeta_, ec)) {
+        avisos_.push_back("No se puede crear la carpeta del diario de combate \"" + carpeta_.string() + "\".");
+        return false;
+    }
+    std::vector<fs::path> nombres;
+    for (fs::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec))
+        if (esAlmacen(it->path().filename().string()) && it->is_regular_file(ec)) nombres.push_back(it->path());
+    std::sort(nombres.begin(), nombres.end(), [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+
+    std::vector<fs::path> terminados;
+    for (const fs::path& archivo : nombres) {
+        std::unique_ptr<Cerrojo> cerrojo = cerrojos_.tomar(archivo);
+        if (!cerrojo) continue;  // a running console's
+        const InfoAlmacen info = AlmacenCombate::inspeccionar(archivo, opciones_.vfs);
+        if (info.error.tipo == ErrorAlmacen::versionNueva) {
+            avisos_.push_back("El diario de combate \"" + archivo.filename().string() +
+                              "\" es de una versi\xC3\xB3n m\xC3\xA1s nueva de la consola: se deja como est\xC3\xA1.");
+            continue;
+        }
+        if (info.error) {
+            apartar(archivo, info.error.tipo == ErrorAlmacen::danada ? "est\xC3\xA1 da\xC3\xB1" "ado: " + info.error.detalle
+                                                                     : motivoError(info.error));
+            continue;
+        }
+        if (info.version == 0) {
+            // Made by a console that died before its first record: nothing in it.
+            quitar(archivo);
+            continue;
+        }
+        if (info.terminado) {
+            terminados.push_back(archivo);
+            continue;
+        }
+        if (pendiente_) {
+            // Older unfinished fights are over: only the newest is offered.
+            AlmacenCombate::terminarArchivo(archivo, opciones_.vfs);
+            terminados.push_back(archivo);
+            continue;
+        }
+        OpcionesAlmacen abrir = opciones_;
+        abrir.sincronizarEnSegundoPlano = false;
+        abrir.crear = false;
+        ErrorAlmacen error;
+        std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo, error, abrir);
+        if (!a) {
+            apartar(archivo, error.tipo == ErrorAlmacen::danada ? "est\xC3\xA1 da\xC3\xB1" "ado: " + error.detalle
+                                                                : motivoError(error));
+            continue;
+        }
+        // A fight that did not end is checked whole before it is offered (a
+        // tenth of a second for 20 000 commands): a damaged file could give
+        // back stacks that are not the fight's.
+        if (!a->intacta()) {
+            a.reset();
+            apartar(archivo, "est\xC3\xA1 da\xC3\xB1" "ado: SQLite encuentra errores en \xC3\xA9l");
+            continue;
+        }
+        std::optional<Recuperacion> r;
+        try {
+            // Recovery holds only the newest snapshots, as a running console does.
+            r = a->recuperar(instantaneasEnMemoria);
+        } catch (const std::bad_alloc&) {
+            avisos_.push_back("No hay memoria para recuperar el combate de \"" + archivo.filename().string() +
+                              "\"; se conserva sin abrir.");
+            continue;
+        }
+        if (!r) {
+            a.reset();
+            apartar(archivo, "no se puede recuperar el combate: su estado guardado est\xC3\xA1 da\xC3\xB1" "ado");
+            continue;
+        }
+        if (!r->algoOcurrio) {
+            // A fight in which nothing happened has nothing to bring back.
+            a.reset();
+            quitar(archivo);
+            continue;
+        }
+        pendiente_ = std::move(r);
+        archivoPendiente_ = archivo;
+        almacenPendiente_ = std::move(a);
+        cerrojoPendiente_ = std::move(cerrojo);
+    }
+    podar(terminados);
+
+    archivo_ = nombreNuevo(momento);
+    cerrojo_ = cerrojos_.tomar(archivo_);
+    if (!cerrojo_) {
+        avisos_.push_back("No se puede reservar el diario de combate \"" + archivo_.string() + "\".");
+        return false;
+    }
+    ErrorAlmacen error;
+    std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo_, error, opciones_);
+    if (!a) {
+        avisos_.push_back("No se puede crear el diario de combate \"" + archivo_.string() + "\": " + motivoError(error));
+        quitar(archivo_);
+        cerrojo_.reset();
+        return false;
+    }
+    diario_ = std::make_unique<DiarioCombate>(std::move(a), this);
+    diario_->vincular(c, instantaneasEnMemoria);
+    diario_->comenzar(c, mesa, momento);
+    return true;
+}
+
+void CarpetaDiario::podar(const std::vector<fs::path>& terminados) {
+    for (std::size_t i = combatesConservados; i < terminados.size(); ++i) {
+        const std::unique_ptr<Cerrojo> cerrojo = cerrojos_.tomar(terminados[i]);
+        if (cerrojo) quitar(terminados[i]);
+    }
+    if (terminados.size() < static_cast<std::size_t>(combatesConservados)) return;
+    // Stores set aside before the oldest fight kept are no use to anyone now.
+    const std::string limite = terminados[combatesConservados - 1].filename().string();
+    std::error_code ec;
+    std::vector<fs::path> viejos;
+    for (fs::directory_iterator it(carpeta_, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nombre = it->path().filename().string();
+        if (nombre.compare(0, prefijo.size(), prefijo) == 0 && nombre.find(".danada") != std::string::npos &&
+            nombre < limite)
+            viejos.push_back(it->path());
+    }
+    for (const fs::path& v : viejos) fs::remove(v, ec);
+}
+
+std::optional<Recuperacion> CarpetaDiario::adoptarPendiente(EstadoConsola& c) {
+    if (!pendiente_) return std::nullopt;
+    std::optional<Recuperacion> r = std::move(pendiente_);
+    pendiente_.reset();
+    // The fresh store held only the start: the fight goes on in its own.
+    if (diario_) diario_->desvincular();
+    diario_.reset();
+    quitar(archivo_);
+    cerrojo_.reset();
+
+    almacenPendiente_.reset();
+    ErrorAlmacen error;
+    std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivoPendiente_, error, opciones_);
+    archivo_ = std::exchange(archivoPendiente_, {});
+    cerrojo_ = std::move(cerrojoPendiente_);
+    if (!a) {
+        avisos_.push_back("No se puede seguir el diario de combate \"" + archivo_.filename().string() +
+                          "\": " + motivoError(error));
+        // Without the store the snapshots below those in memory are out of
+        // reach: the stacks start at the oldest one there is.
+        for (PilaGuardada* p : {&r->deshacer, &r->rehacer}) p->tamanyo = static_cast<std::int32_t>(p->estados.size());
+        restaurarConsola(*r, c);
+        return r;
+    }
+    diario_ = std::make_unique<DiarioCombate>(std::move(a), this);
+    diario_->vincular(c, instantaneasEnMemoria);
+    restaurarConsola(*r, c);
+    return r;
+}
+
+void CarpetaDiario::descartarPendiente() {
+    if (almacenPendiente_) almacenPendiente_->marcarTerminado();
+    almacenPendiente_.reset();
+    cerrojoPendiente_.reset();
+    archivoPendiente_.clear();
+    pendiente_.reset();
+}
+
+void CarpetaDiario::terminar() {
+    if (terminado_) return;
+    terminado_ = true;
+    descartarPendiente();
+    if (diario_) diario_->terminar();
+}
+
+std::unique_ptr<AlmacenCombate> CarpetaDiario::almacenNuevo(ErrorAlmacen& error) {
+    archivoNuevo_ = nombreNuevo(ahoraMs());
+    cerrojoNuevo_ = cerrojos_.tomar(archivoNuevo_);
+    if (!cerrojoNuevo_) {
+        error = {ErrorAlmacen::abrir, 0, "no se puede reservar"};
+        return nullptr;
+    }
+    std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivoNuevo_, error, opciones_);
+    if (!a) {
+        quitar(archivoNuevo_);
+        cerrojoNuevo_.reset();
+    }
+    return a;
+}
+
+void CarpetaDiario::descartar(std::unique_ptr<AlmacenCombate> nuevo) {
+    nuevo.reset();
+    quitar(archivoNuevo_);
+    cerrojoNuevo_.reset();
+    archivoNuevo_.clear();
+}
+
+void CarpetaDiario::retirar(std::unique_ptr<AlmacenCombate> viejo) {
+    const fs::path anterior = archivo_;
+    const ErrorAlmacen error = viejo ? viejo->marcarTerminado() : ErrorAlmacen{};
+    viejo.reset();
+    if (error) {
+        // Left unfinished, it would be offered again at the next start.
+        const fs::path destino = renombrarAparte(anterior);
+        avisos_.push_back("El diario de combate anterior \"" + anterior.filename().string() + "\" no se ha podido cerrar (" +
+                          motivoError(error) + ")" +
+                          (destino.empty() ? std::string(".") : "; se ha apartado como \"" + destino.filename().string() + "\"."));
+    }
+    archivo_ = std::exchange(archivoNuevo_, {});
+    cerrojo_ = std::move(cerrojoNuevo_);
+}
+
+}  // namespace quelvard

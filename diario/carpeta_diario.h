@@ -1,0 +1,112 @@
+#pragma once
+// The folder of combat stores ("combates/" in the user's data folder) and
+// what the console does with it: the fight another console left unfinished,
+// the stores it cannot read (set aside as ".danada", with a message), the
+// ended fights it keeps, and this console's own store. A lock beside each
+// store keeps it its console's while that console runs; how a lock is held is
+// the window's business, behind the small interface below.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diario/diario.h"
+
+namespace quelvard {
+
+// Held while it lives.
+class Cerrojo {
+public:
+    virtual ~Cerrojo() = default;
+};
+
+class Cerrojos {
+public:
+    // The lock of the store `archivo` for this console; nullptr when a running
+    // console holds it. A lock whose holder died is taken.
+    virtual std::unique_ptr<Cerrojo> tomar(const std::filesystem::path& archivo) = 0;
+
+protected:
+    ~Cerrojos() = default;
+};
+
+class CarpetaDiario : public ProveedorAlmacen {
+public:
+    // Ended fights kept for their journals; older ones are removed, and so are
+    // the stores set aside before the oldest of them.
+    static constexpr int combatesConservados = 20;
+    // Snapshots each undo stack keeps in memory; older ones stay in the store.
+    static constexpr std::int32_t instantaneasEnMemoria = 64;
+
+    // `carpeta` holds the stores; it is created when missing. `cerrojos`
+    // outlives this object; so does the console given to iniciar, unless its
+    // stacks are no longer used (they read older snapshots from the store).
+    CarpetaDiario(std::filesystem::path carpeta, Cerrojos& cerrojos, OpcionesAlmacen opciones = {});
+    ~CarpetaDiario();
+    CarpetaDiario(const CarpetaDiario&) = delete;
+    CarpetaDiario& operator=(const CarpetaDiario&) = delete;
+
+    // Looks through the folder, newest store first:
+    //   - a running console's (its lock held) is left alone;
+    //   - a newer version's is left alone, with a message;
+    //   - one that cannot be read, or whose fight cannot be brought back whole,
+    //     is set aside as ".danada", with a message;
+    //   - the newest unfinished fight in which something happened becomes the
+    //     pending one (kept locked); older unfinished ones count as ended, and
+    //     one in which nothing happened is removed;
+    //   - ended fights past the kept ones are removed.
+    // Then opens a fresh store of this console, records `c` as its start and
+    // links `c`'s stacks to it. False when no store could be opened: the
+    // console then runs without one (the reason is among the messages).
+    bool iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
+    // Messages for the game master since the last call (Spanish, UTF-8).
+    std::vector<std::string> tomarAvisos();
+
+    // The unfinished fight, if any.
+    const Recuperacion* pendiente() const noexcept { return pendiente_ ? &*pendiente_ : nullptr; }
+    // "Sí": the pending fight's store becomes this console's (the fresh one
+    // goes) and the fight is put into `c` (group, round, counts, stacks).
+    // Returns it, for the table the window shows; then call continuar.
+    std::optional<Recuperacion> adoptarPendiente(EstadoConsola& c);
+    // "No": the pending fight is kept as ended.
+    void descartarPendiente();
+    // The clean end: the fight is marked ended and written to the disk.
+    void terminar();
+
+    DiarioCombate* diario() noexcept { return diario_.get(); }
+    const DiarioCombate* diario() const noexcept { return diario_.get(); }
+    const std::filesystem::path& archivo() const noexcept { return archivo_; }
+
+    // ProveedorAlmacen: the store that replaces a failing one.
+    std::unique_ptr<AlmacenCombate> almacenNuevo(ErrorAlmacen& error) override;
+    void descartar(std::unique_ptr<AlmacenCombate> nuevo) override;
+    void retirar(std::unique_ptr<AlmacenCombate> viejo) override;
+
+private:
+    std::filesystem::path nombreNuevo(std::int64_t momento) const;
+    void apartar(const std::filesystem::path& archivo, const std::string& problema);
+    void podar(const std::vector<std::filesystem::path>& terminados);
+
+    std::filesystem::path carpeta_;
+    Cerrojos& cerrojos_;
+    OpcionesAlmacen opciones_;
+    std::vector<std::string> avisos_;
+
+    std::filesystem::path archivo_;
+    std::unique_ptr<Cerrojo> cerrojo_;
+    std::unique_ptr<DiarioCombate> diario_;
+
+    std::filesystem::path archivoPendiente_;
+    std::unique_ptr<Cerrojo> cerrojoPendiente_;
+    std::unique_ptr<AlmacenCombate> almacenPendiente_;
+    std::optional<Recuperacion> pendiente_;
+
+    // A store made to replace a failing one, until it is taken or dropped.
+    std::filesystem::path archivoNuevo_;
+    std::unique_ptr<Cerrojo> cerrojoNuevo_;
+    bool terminado_ = false;
+};
+
+}  // namespace quelvard
