@@ -168,7 +168,13 @@ TInterfazPrincipal::TInterfazPrincipal(const ProveedorTablas& proveedor, QWidget
     qApp->installEventFilter(this);
 }
 
-TInterfazPrincipal::~TInterfazPrincipal() = default;
+TInterfazPrincipal::~TInterfazPrincipal() {
+    // QWidget's destructor deletes the controls after this class is gone, and
+    // a control may still signal on the way (a spin field hidden gives up its
+    // text): nothing may reach a handler of this class then.
+    qApp->removeEventFilter(this);
+    for (QObject* hijo : findChildren<QObject*>()) QObject::disconnect(hijo, nullptr, this, nullptr);
+}
 
 void TInterfazPrincipal::crearControles() {
     central = new QWidget(this);
