@@ -4,14 +4,28 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "capturas/mesa.h"
+#include "diario/base_datos.h"
 #include "generation/generacion.h"
+#include "tablas/csv.h"
+#include "tablas/exportacion.h"
 #include "ui/about.h"
 #include "ui/arranque.h"
 #include "ui/campo_numerico.h"
@@ -19,10 +33,13 @@
 #include "ui/diag_salir.h"
 #include "ui/dialogo_grupo.h"
 #include "ui/interfaz.h"
+#include "ui/registro_combate.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
 #include "ui/ventana_patrones.h"
+#include "ui/ventana_registro.h"
+#include "ui/ventana_tablas.h"
 #include "ui/vista_jugadores.h"
 
 namespace capturas {
@@ -69,12 +86,14 @@ Marca numero(QWidget& ventana, int n, const char* control, Lado lado) {
 // Room around a crop for the badges that stand beside the controls at its edges.
 constexpr int margenMarcas = 22;
 
-// The hint the window shows when the mouse rests on `sobre`, drawn over the
-// window's picture: where Qt puts it (below the pointer), or, with `encima`,
-// above the control and ending at its right edge, where a hint that Qt would
-// push past the picture's bottom edge stays in sight.
-QImage conPista(QWidget& ventana, QWidget* sobre, bool encima = false) {
-    const QPoint donde = sobre->mapToGlobal(QPoint(sobre->width() / 3, sobre->height() - 2));
+// The hint the window shows when the mouse rests on `sobre` (at `x`, a part of
+// its width, near its bottom edge), drawn over the window's picture: where Qt
+// puts it (below the pointer), or, with `encima`, above the control and ending
+// at its right edge, where a hint that Qt would push past the picture's bottom
+// edge stays in sight.
+QImage conPista(QWidget& ventana, QWidget* sobre, bool encima = false, double x = 1.0 / 3) {
+    const QPoint donde =
+        sobre->mapToGlobal(QPoint(static_cast<int>(sobre->width() * x), sobre->height() - 2));
     QToolTip::showText(donde, sobre->toolTip(), sobre);
     Mesa::procesar();
     QImage imagen = conMarco(ventana);
@@ -339,6 +358,194 @@ QImage vistaJugadores(const QString& datos) {
     return conMarco(*vista);
 }
 
+// ---- Own tables ----
+
+namespace a = archivos_tablas;
+
+// A table file as a spreadsheet shows it: rows of cells.
+using Hoja = std::vector<std::vector<std::string>>;
+
+// The built-in table `indice` as "Crear tablas editables" writes it, read as
+// a spreadsheet opens it.
+Hoja hojaIntegrada(int indice) {
+    const std::string texto = a::archivoIntegrado(indice);
+    a::csv::Documento documento;
+    if (a::csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
+    Hoja hoja;
+    for (const a::csv::Registro& r : documento.registros) {
+        std::vector<std::string> fila;
+        for (const a::csv::Campo& c : r.campos) fila.emplace_back(c.valor);
+        hoja.push_back(std::move(fila));
+    }
+    return hoja;
+}
+
+// The row of a critical table for severity `gravedad` that begins at roll `desde`.
+std::vector<std::string>& filaCritico(Hoja& hoja, const char* gravedad, const char* desde) {
+    for (std::vector<std::string>& fila : hoja)
+        if (fila.size() > 3 && fila[0] == gravedad && fila[1] == desde) return fila;
+    qFatal("Falta la fila %s %s", gravedad, desde);
+}
+
+// What a spreadsheet in a Spanish setup saves as CSV when nothing is changed
+// in its dialog: ";" between cells, quotes only where a cell needs them, and
+// Windows-1252.
+void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
+    std::string utf8;
+    for (const std::vector<std::string>& fila : hoja) {
+        for (std::size_t i = 0; i < fila.size(); ++i) {
+            if (i > 0) utf8 += ';';
+            const std::string& celda = fila[i];
+            if (celda.find_first_of(";\"\r\n") == std::string::npos) {
+                utf8 += celda;
+                continue;
+            }
+            utf8 += '"';
+            for (const char c : celda) utf8 += c == '"' ? std::string("\"\"") : std::string(1, c);
+            utf8 += '"';
+        }
+        utf8 += "\r\n";
+    }
+    std::string texto;
+    QFile f(ruta);
+    if (!a::win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||
+        f.write(texto.data(), static_cast<qint64>(texto.size())) != static_cast<qint64>(texto.size()))
+        qFatal("No se puede escribir %s", qPrintable(ruta));
+}
+
+// The tables folder of the working folder as a game master leaves it after an
+// evening with a spreadsheet: criticos-corte.csv with the critical the sample
+// fight rolls (B, 64) rewritten, which the console uses; and
+// criticos-aplastamiento.csv, where a text got a line break and a number was
+// typed with a word, which it refuses. Every other table has no file.
+void tablasEditadas() {
+    if (!QDir().mkpath(QStringLiteral("tablas"))) qFatal("No se puede crear la carpeta de tablas");
+    Hoja corte = hojaIntegrada(a::tablaCorte);
+    std::vector<std::string>& b64 = filaCritico(corte, "B", "64");
+    b64[3] = "Tajo de revés en los dedos de la mano del arma: el arma se le escurre y la recoge por los pelos. "
+             "+13 PV; sangra 3; debe parar 2; -10 a la BO.";
+    b64[7] = "2";  // "Asaltos debe parar"
+    guardarComoHoja(corte, QStringLiteral("tablas/criticos-corte.csv"));
+    Hoja aplastamiento = hojaIntegrada(a::tablaAplastamiento);
+    filaCritico(aplastamiento, "A", "3")[3] =
+        "Porrazo torpe de refilón en el brazo:\nle sacude sin mucha fuerza. +2 PV.";  // Alt+Intro in the cell
+    filaCritico(aplastamiento, "A", "9")[5] = "2 asaltos";  // "Asaltos aturdido"
+    guardarComoHoja(aplastamiento, QStringLiteral("tablas/criticos-aplastamiento.csv"));
+}
+
+// The report with the tables folder an installed console has: the scratch
+// folder's random name would make every picture differ from the one before.
+a::InformeTablas comoInstalada(a::InformeTablas informe) {
+    informe.carpeta = "/home/ana/.local/share/quelvard-console/partida/tablas";
+    return informe;
+}
+
+// "Tablas en uso…" right after "Recargar tablas", with the files above.
+QImage tablasEnUso(const QString& datos) {
+    Mesa mesa(datos);
+    TInterfazPrincipal& w = mesa.principal();
+    tablasEditadas();
+    QImage imagen;
+    QTimer::singleShot(0, &w, [&w, &imagen] {
+        auto* ventana = qobject_cast<TVentanaTablas*>(QApplication::activeModalWidget());
+        if (ventana == nullptr) qFatal("La ventana Tablas en uso no se ha abierto");
+        control<QPushButton>(*ventana, "BotonRecargar")->click();
+        ventana->mostrarInforme(comoInstalada(w.informeTablas()));
+        ventana->lista()->scrollToBottom();
+        imagen = conMarco(*ventana);
+        ventana->reject();
+    });
+    w.Ayuda_TablasEnUsoClick();
+    return imagen;
+}
+
+// The message at start-up about the refused file.
+QImage avisoTablas(const QString& datos) {
+    Mesa mesa(datos, true, tablasEditadas);
+    const std::unique_ptr<QMessageBox> caja =
+        cajaTablasRechazadas(&mesa.principal(), comoInstalada(mesa.principal().informeTablas()));
+    if (!caja) qFatal("La consola no avisa del archivo rechazado");
+    caja->show();
+    return conMarco(*caja);
+}
+
+// The hint of the critical's result: the row of the file it came from.
+QImage pistaCritico(const QString& datos) {
+    Mesa mesa(datos, true, tablasEditadas);
+    mesa.atacarYTirarCritico();
+    QWidget& w = mesa.principal();
+    // The pointer near the box's left end: the hint, which Qt puts below it
+    // over the severity buttons, stays within the picture.
+    const QImage imagen = conPista(w, control<QWidget>(w, "ResultadoCritico"), false, 0.1);
+    return recorte(imagen,
+                   alrededor(w, {"Label1", "Label5", "ResultadoCritico", "BotonS", "BotonE"}, 4).adjusted(0, 0, 0, 22));
+}
+
+// ---- The combat journal ----
+
+// The journal's times as those of a fight on a Friday evening, whatever the
+// clock says when the picture is made: an entry every 41 seconds from 21:30.
+void horasDeMuestra(RegistroCombate& registro) {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 13;
+    tm.tm_hour = 21;
+    tm.tm_min = 30;
+    tm.tm_isdst = -1;
+    const std::int64_t inicio = static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
+    try {
+        bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(registro.archivo()).toStdString(), false);
+        db.ejecutar("PRAGMA busy_timeout=5000");
+        db.ejecutar("UPDATE diario SET momento = " + std::to_string(inicio) + " + (id - 1) * 41000");
+    } catch (const bd::Error& e) {
+        qFatal("No se pueden poner las horas del diario: %s", e.mensaje().c_str());
+    }
+}
+
+// The sample fight's first minutes in the journal window: the group opened,
+// an attack and its critical, the round ended, a second attack taken back.
+TVentanaRegistro* registroDeMuestra(Mesa& mesa) {
+    TInterfazPrincipal& w = mesa.principal();
+    mesa.registro();
+    w.abrirGrupo(mesa.archivoGrupo());
+    mesa.atacarYTirarCritico();
+    w.BotonEndAsaltoClick();
+    control<QAbstractButton>(w, "BotonEnemigo1")->click();
+    valor(w, "EditResultado", 150);
+    w.BotonAtacarClick();
+    w.Editar_DeshacerClick();
+    Mesa::procesar();
+    horasDeMuestra(mesa.registro());
+    w.Ver_RegistroClick();
+    TVentanaRegistro* ventana = w.ventanaRegistro();
+    // Taller than it opens, as a game master makes it beside the fight: every row in sight.
+    ventana->resize(980, 720);
+    ventana->recargar();
+    return ventana;
+}
+
+QImage registroCombate(const QString& datos) {
+    Mesa mesa(datos, false);
+    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    ventana->tabla()->selectRow(1);  // the group opened: its enemies in the detail below
+    return conMarco(*ventana);
+}
+
+QImage registroResumen(const QString& datos) {
+    Mesa mesa(datos, false);
+    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    control<QTabWidget>(*ventana, "PestanasDiario")->setCurrentIndex(1);
+    const QImage imagen = conMarco(*ventana);
+    // Down to a little below the last enemy: the rest of the tab is empty.
+    auto* resumen = control<QTableWidget>(*ventana, "ResumenDiario");
+    const int ultima = resumen->rowCount() - 1;
+    const int abajo = resumen->viewport()
+                          ->mapTo(ventana, QPoint(0, resumen->rowViewportPosition(ultima) + resumen->rowHeight(ultima)))
+                          .y();
+    return recorte(imagen, QRect(0, 0, imagen.width(), bordeMarco + altoTitulo + abajo + 12));
+}
+
 }  // namespace
 
 const std::vector<Foto>& fotos() {
@@ -363,6 +570,11 @@ const std::vector<Foto>& fotos() {
         {"acerca-de.png", acercaDe},
         {"pregunta-salir.png", preguntaSalir},
         {"vista-jugadores.png", vistaJugadores},
+        {"tablas-en-uso.png", tablasEnUso},
+        {"aviso-tablas.png", avisoTablas},
+        {"pista-critico.png", pistaCritico},
+        {"registro-combate.png", registroCombate},
+        {"registro-resumen.png", registroResumen},
     };
     return lista;
 }

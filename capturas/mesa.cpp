@@ -90,7 +90,7 @@ T* hijo(QWidget& w, const char* nombre) {
 
 }  // namespace
 
-Mesa::Mesa(const QString& datos, bool conGrupo) : anterior_(QDir::currentPath()) {
+Mesa::Mesa(const QString& datos, bool conGrupo, const std::function<void()>& antes) : anterior_(QDir::currentPath()) {
     if (!carpeta_.isValid() || !QDir::setCurrent(carpeta_.path())) {
         qCritical("No se puede crear la carpeta de trabajo");
         std::exit(1);
@@ -101,6 +101,7 @@ Mesa::Mesa(const QString& datos, bool conGrupo) : anterior_(QDir::currentPath())
         qCritical("No se puede escribir el grupo de muestra");
         std::exit(1);
     }
+    if (antes) antes();
     principal_ = std::make_unique<TInterfazPrincipal>(proveedorReal());
     ventanas_ = crearOtrasVentanas(*principal_);
     principal_->show();

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "ui/arranque.h"
@@ -28,7 +29,9 @@ public:
     // files are looked up there). The main window is built with the real table
     // provider and, with `conGrupo`, opens the sample group as "Abrir Grupo"
     // does; without it the console is as it starts, no group opened.
-    explicit Mesa(const QString& datos, bool conGrupo = true);
+    // `antes` runs in the working folder before the windows are built, to
+    // leave there what the console finds at start-up (a tables folder).
+    explicit Mesa(const QString& datos, bool conGrupo = true, const std::function<void()>& antes = {});
     ~Mesa();
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
