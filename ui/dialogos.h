@@ -17,7 +17,7 @@ public:
     static void informar(QWidget* padre, const QString& titulo, const QString& texto);
     // Error box.
     static void error(QWidget* padre, const QString& titulo, const QString& texto);
-    // The same boxes with a long text behind "Mostrar detalles…": the box
+    // The same boxes with a long text behind "Mostrar los detalles..." (Qt's Spanish button): the box
     // stays as small as `texto`, however long `detalles` is.
     static void informar(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles);
     static void error(QWidget* padre, const QString& titulo, const QString& texto, const QString& detalles);

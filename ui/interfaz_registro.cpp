@@ -115,6 +115,12 @@ void TInterfazPrincipal::alVolverAGuardar(const QString& mensaje) {
     indicadorDiario_->hide();
     indicadorDiario_->setToolTip(QString());
     statusBar()->showMessage(mensaje, 10000);
+    // Going over to a new store may have set the old one aside: said as at start-up.
+    const QStringList avisos = registro_->avisos();
+    if (!avisos.isEmpty())
+        QTimer::singleShot(0, this, [this, avisos] {
+            for (const QString& aviso : avisos) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
+        });
 }
 
 void TInterfazPrincipal::setRegistro(RegistroCombate* registro) {

@@ -311,7 +311,7 @@ void TVentanaTablas::BotonRecargarClick() {
 QString textoTablasRechazadas(const a::InformeTablas& informe) {
     const QString carpeta = utf8(informe.carpeta);
     const QString despues = QStringLiteral(
-        "\n\nCarpeta: %1\n«Mostrar detalles…» da cada error. Ayuda > «Tablas en uso…» los da también y, una vez "
+        "\n\nCarpeta: %1\n«Mostrar los detalles...» da cada error. Ayuda > «Tablas en uso…» los da también y, una vez "
         "corregidos, vuelve a cargar las tablas sin reiniciar.");
     if (const a::AvisoCarpeta* error = errorDeLaCarpeta(informe))
         return QStringLiteral("La carpeta de tablas %1: %2.").arg(carpeta, utf8(error->texto));

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -732,6 +733,32 @@ private slots:
         QVERIFY(!filasAccesibles(*v).join(QLatin1Char('\n')).contains(QStringLiteral("sin guardar")));
         QVERIFY(!hijo<QLabel>(*v, QStringLiteral("AvisoDiario"))->isVisible());
         QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+    }
+
+    // A store that takes no more writes at all is left for a new one when
+    // writing works again; the old one, which could not be closed, is set
+    // aside, and the game master is told so, not only at the next start.
+    void unDiarioNuevoDiceQueApartaElViejo() {
+        auto w = consola();
+        abrirYElegir(*w);
+        atacar(*w, 40);
+        const QString viejo = w->registro()->archivo();
+        w->registro()->almacen()->conexion().ejecutar("PRAGMA query_only=1");
+        atacar(*w, 41);
+        QVERIFY(!w->registro()->guardando());
+        QTest::qWait(0);
+        Dialogos::mensajesMostrados();
+        w->registro()->revisar();
+        QVERIFY(w->registro()->guardando());
+        QVERIFY(w->registro()->archivo() != viejo);
+        QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("El combate vuelve a guardarse, en un diario nuevo")));
+        QTest::qWait(0);
+        const QStringList mostrados = Dialogos::mensajesMostrados();
+        QCOMPARE(mostrados.size(), 1);
+        QVERIFY2(mostrados[0].startsWith(QStringLiteral("Diario de combate|El diario de combate anterior \"")) &&
+                     mostrados[0].contains(QStringLiteral("no se ha podido cerrar")),
+                 qPrintable(mostrados[0]));
+        QVERIFY(QFileInfo::exists(viejo + QStringLiteral(".danada")));
     }
 
     // Killed while its store was full, a console comes back as it was at its

@@ -540,7 +540,7 @@ private slots:
         informe.usos[22].resultado.errores.back().fila = 3;
         informe.usos[22].resultado.aviso(5, 1, "tres");
         informe.usos[2].origen = a::Origen::archivo;
-        const QString despues = QStringLiteral("\n\nCarpeta: /partida/tablas\n«Mostrar detalles…» da cada error. "
+        const QString despues = QStringLiteral("\n\nCarpeta: /partida/tablas\n«Mostrar los detalles...» da cada error. "
                                                "Ayuda > «Tablas en uso…» los da también y, una vez corregidos, vuelve "
                                                "a cargar las tablas sin reiniciar.");
         QCOMPARE(textoTablasRechazadas(informe),
