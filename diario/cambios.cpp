@@ -213,19 +213,42 @@ std::string textoValor(std::string_view campo, const ValorCambio& v) {
     }
 }
 
+namespace {
+
+bool vacio(const ValorCambio& v) {
+    const auto* t = std::get_if<std::string>(&v);
+    return t != nullptr && t->empty();
+}
+
+// The unit after a value, and none after the dash of no countdown.
+std::string conUnidad(std::string_view campo, const ValorCambio& v) {
+    std::string t = textoValor(campo, v);
+    const Campo* k = buscar(campo);
+    if (k == nullptr || t == "\xE2\x80\x94") return t;
+    // "1 asalto", not "1 asaltos".
+    const std::string_view unidad = k->unidad;
+    if (t == "1" && unidad.size() > 1 && unidad.back() == 's' && unidad.find('/') == std::string_view::npos)
+        return t + std::string(unidad.substr(0, unidad.size() - 1));
+    return t + std::string(unidad);
+}
+
+}  // namespace
+
 std::string textoCambio(const CambioDiario& c) {
     std::string_view palabras = palabrasCampo(c.campo);
     std::string t = palabras.empty() ? c.campo : std::string(palabras);
-    t += " " + textoValor(c.campo, c.antes) + flecha + textoValor(c.campo, c.despues);
-    if (const Campo* k = buscar(c.campo)) t += k->unidad;
-    return t;
+    // A text that was empty (the first critical) is said, not compared with nothing.
+    if (vacio(c.antes)) return t + ": " + conUnidad(c.campo, c.despues);
+    const Campo* k = buscar(c.campo);
+    const bool mismaUnidad = k != nullptr && textoValor(c.campo, c.antes) != "\xE2\x80\x94" &&
+                             textoValor(c.campo, c.despues) != "\xE2\x80\x94";
+    return t + " " + (mismaUnidad ? textoValor(c.campo, c.antes) : conUnidad(c.campo, c.antes)) + flecha +
+           conUnidad(c.campo, c.despues);
 }
 
 std::string textoCampoValor(std::string_view campo, const ValorCambio& v) {
     const std::string_view palabras = palabrasCampo(campo);
-    std::string t = (palabras.empty() ? std::string(campo) : std::string(palabras)) + " " + textoValor(campo, v);
-    if (const Campo* k = buscar(campo)) t += k->unidad;
-    return t;
+    return (palabras.empty() ? std::string(campo) : std::string(palabras)) + " " + conUnidad(campo, v);
 }
 
 bool cambioDeLineaV1(std::string_view linea, std::optional<CambioDiario>& cambio) {

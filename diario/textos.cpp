@@ -142,8 +142,9 @@ FilaDiario filaDe(const EntradaDiario& e, const Ranuras& antes, const Ranuras& d
     } else {
         for (const CambioDiario& c : e.campos) {
             std::string t = textoCambio(c);
+            // Another enemy's change says which one: a group may hold two of the same name.
             if (c.ranura >= 1 && c.ranura != e.enemigo)
-                t = despues[static_cast<std::size_t>(c.ranura)].nombre + ": " + t;
+                t = nombreRanura(despues[static_cast<std::size_t>(c.ranura)].nombre, c.ranura) + ": " + t;
             cambios.push_back(t);
             detalle.push_back(std::move(t));
         }

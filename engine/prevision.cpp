@@ -49,8 +49,8 @@ void contador(std::vector<std::string>& partes, const char* nombre, const char* 
               std::int32_t despues) {
     if (antes <= 0) return;
     if (despues == antes)
-        partes.push_back(std::string(nombre) + " " + std::to_string(antes) +
-                         " asaltos (empez\xF3 este asalto: no baja)");
+        partes.push_back(std::string(nombre) + " " + std::to_string(antes) + (antes == 1 ? " asalto" : " asaltos") +
+                         " (empez\xF3 este asalto: no baja)");
     else if (despues <= 0)
         partes.emplace_back(fin);
     else

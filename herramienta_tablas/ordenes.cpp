@@ -97,8 +97,10 @@ int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& er
             ++rechazadas;
     }
     if (!estado.seLee()) integradas = a::numTablas;
-    salida << deArchivo << " tablas de archivo, " << rechazadas << " con errores y " << integradas
-           << " sin archivo (en su lugar, la integrada); " << avisos << (avisos == 1 ? " aviso\n" : " avisos\n");
+    // Worded as the console's "Tablas en uso…" words it.
+    salida << deArchivo << (deArchivo == 1 ? " tabla" : " tablas") << " de archivo, " << rechazadas
+           << " con errores (en su lugar, la integrada) y " << integradas << " integradas sin archivo; " << avisos
+           << (avisos == 1 ? " aviso\n" : " avisos\n");
     return rechazadas > 0 || erroresCarpeta ? conErrores : bien;
 }
 

@@ -50,6 +50,8 @@ public:
         const FilaDiario& f = filas_[static_cast<std::size_t>(indice.row())];
         switch (rol) {
             case Qt::DisplayRole:
+                // A group file's name is one long word, which the cell would cut short.
+                return indice.column() == 4 ? partible(texto(f, 4)) : texto(f, indice.column());
             case Qt::AccessibleTextRole: return texto(f, indice.column());
             case Qt::ToolTipRole: return q(f.detalle);
             case Qt::FontRole: {
@@ -62,6 +64,20 @@ public:
             case Qt::TextAlignmentRole: return QVariant(Qt::AlignLeft | Qt::AlignTop);
             default: return {};
         }
+    }
+
+    // Words longer than a narrow column may break anywhere (a zero-width space
+    // after each character), for the eye only: screen readers get the text.
+    static QString partible(const QString& t) {
+        constexpr qsizetype largo = 8;
+        QString r;
+        qsizetype palabra = 0;
+        for (const QChar c : t) {
+            palabra = c.isSpace() ? 0 : palabra + 1;
+            r += c;
+            if (palabra >= largo) r += QChar(0x200B);
+        }
+        return r;
     }
 
     static QString texto(const FilaDiario& f, int columna) {

@@ -112,12 +112,13 @@ TEST(PalabrasDelDiario, CadaCampoEnPalabras) {
         {[](TipoEnemigo& e) { e.pvMax = 50; }, "PV m\xC3\xA1ximos 40 \xE2\x86\x92 50"},
         {[](TipoEnemigo& e) { e.bo = 65; }, "BO arma 50 \xE2\x86\x92 65"},
         {[](TipoEnemigo& e) { e.asaltosAturdido = 2; }, "Aturdido 0 \xE2\x86\x92 2 asaltos"},
-        {[](TipoEnemigo& e) { e.asaltosSinParar = 1; }, "Sin parar 0 \xE2\x86\x92 1 asaltos"},
+        {[](TipoEnemigo& e) { e.asaltosSinParar = 1; }, "Sin parar 0 \xE2\x86\x92 1 asalto"},
         {[](TipoEnemigo& e) { e.asaltosDebeParar = 3; }, "Debe parar 0 \xE2\x86\x92 3 asaltos"},
         {[](TipoEnemigo& e) { e.ta = 9; }, "TA 5 \xE2\x86\x92 9"},
         {[](TipoEnemigo& e) { e.hemorragia = 3; }, "Hemorragia 0 \xE2\x86\x92 3 PV/asalto"},
         {[](TipoEnemigo& e) { e.modificadores = -10; }, "Modificadores 0 \xE2\x86\x92 -10"},
         {[](TipoEnemigo& e) { e.muereEn = 3; }, "Muere en \xE2\x80\x94 \xE2\x86\x92 3 asaltos"},
+        {[](TipoEnemigo& e) { e.hemorragia = 1; }, "Hemorragia 0 \xE2\x86\x92 1 PV/asalto"},
         {[](TipoEnemigo& e) { e.efectoAdicional = 5; }, "Efecto adicional 0 \xE2\x86\x92 5"},
         {[](TipoEnemigo& e) { e.boPrinc = 70; }, "BO arma principal 50 \xE2\x86\x92 70"},
         {[](TipoEnemigo& e) { e.boSec = 10; }, "BO arma secundaria 30 \xE2\x86\x92 10"},
@@ -133,7 +134,7 @@ TEST(PalabrasDelDiario, CadaCampoEnPalabras) {
         {[](TipoEnemigo& e) { e.descripcion.asignar("Trasgo \x80"); },
          "Nombre \"Orco Nivel 3\" \xE2\x86\x92 \"Trasgo \xE2\x82\xAC\""},
         {[](TipoEnemigo& e) { e.ultimoCritico.asignar("Golpe en el pi\xE9"); },
-         "\xC3\x9Altimo cr\xC3\xADtico \"\" \xE2\x86\x92 \"Golpe en el pi\xC3\xA9\""},
+         "\xC3\x9Altimo cr\xC3\xADtico: \"Golpe en el pi\xC3\xA9\""},
         {[](TipoEnemigo& e) { e.aturdible = 0; }, "Aturdible s\xC3\xAD \xE2\x86\x92 no"},
         {[](TipoEnemigo& e) { e.sufreHemorragias = 0; }, "Sufre hemorragias s\xC3\xAD \xE2\x86\x92 no"},
         {[](TipoEnemigo& e) { e.criticosGC = 1; }, "Cr\xC3\xADticos de grandes criaturas no \xE2\x86\x92 s\xC3\xAD"},
@@ -207,7 +208,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
          },
          fila("1", "Orco Nivel 3 (1)", "Tirar Cr\xC3\xADtico", "10",
               "Cr\xC3\xADtico 3/10\nTirada 10; tipo K (aplastamiento); gravedad C",
-              "PV 37 \xE2\x86\x92 34\nAturdido 0 \xE2\x86\x92 2 asaltos\n\xC3\x9Altimo cr\xC3\xADtico \"\" \xE2\x86\x92 "
+              "PV 37 \xE2\x86\x92 34\nAturdido 0 \xE2\x86\x92 2 asaltos\n\xC3\x9Altimo cr\xC3\xADtico: "
               "\"Cr\xC3\xADtico 3/10\"")},
         {"Otro Asalto",
          [&] {
@@ -215,7 +216,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
              anotar(entradaOrden("Otro Asalto", 0));
          },
          fila("2", "\xE2\x80\x94", "Otro Asalto", "", "",
-              "Orco Nivel 3: BD del asalto 10 \xE2\x86\x92 20\nAsalto 1 \xE2\x86\x92 2")},
+              "Orco Nivel 3 (1): BD del asalto 10 \xE2\x86\x92 20\nAsalto 1 \xE2\x86\x92 2")},
         {"Modificar puntos de vida",
          [&] {
              aplicarValor(c, 1, "PV", 30);
@@ -224,10 +225,10 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
          fila("2", "Orco Nivel 3 (1)", "Modificar puntos de vida", "30", "", "PV 34 \xE2\x86\x92 30")},
         {"Deshacer", [&] { deshacer(); },
          fila("2", "\xE2\x80\x94", "Deshacer", "", "Deshace: Modificar puntos de vida [30] a Orco Nivel 3 (1)",
-              "Orco Nivel 3: PV 30 \xE2\x86\x92 34")},
+              "Orco Nivel 3 (1): PV 30 \xE2\x86\x92 34")},
         {"Rehacer", [&] { rehacer(); },
          fila("2", "\xE2\x80\x94", "Rehacer", "", "Rehace: Modificar puntos de vida [30] a Orco Nivel 3 (1)",
-              "Orco Nivel 3: PV 34 \xE2\x86\x92 30")},
+              "Orco Nivel 3 (1): PV 34 \xE2\x86\x92 30")},
         {"Atacar a un PJ",
          [&] {
              OrdenAtaque o;
@@ -243,7 +244,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
              anotar(entradaOrden("Guardar Grupo", 0, "/home/dj/partidas/orcos.pnj", "guardado"));
          },
          fila("2", "\xE2\x80\x94", "Guardar Grupo", "orcos.pnj", "guardado",
-              "Orco Nivel 3: Aturdido 2 \xE2\x86\x92 0 asaltos")},
+              "Orco Nivel 3 (1): Aturdido 2 \xE2\x86\x92 0 asaltos")},
         {"Opciones de BD",
          [&] {
              c.opcionBD = 1;

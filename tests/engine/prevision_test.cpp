@@ -58,6 +58,8 @@ const CasoPrevision casosPrevision[] = {
     {"AturdimientoRecienEmpezado", 40, 0, 2, 0, 0, -1, 1, 1,
      "Enemigo 2, Troll: aturdido 2 asaltos (empez\xF3 este asalto: no baja)"},
     {"SinParar", 40, 0, 0, 1, 0, -1, 0, 1, "Enemigo 2, Troll: vuelve a poder parar"},
+    {"UnAsaltoRecienEmpezado", 40, 0, 0, 0, 1, -1, 3, 1,
+     "Enemigo 2, Troll: debe parar 1 asalto (empez\xF3 este asalto: no baja)"},
     {"DebeParar", 40, 0, 0, 0, 3, -1, 0, 1, "Enemigo 2, Troll: debe parar de 3 a 2 asaltos"},
     {"EfectoCuatro", 40, 0, 3, 3, 3, -1, 4, 1,
      "Enemigo 2, Troll: aturdido 3 asaltos (empez\xF3 este asalto: no baja); sin parar 3 asaltos (empez\xF3 este "

@@ -138,7 +138,8 @@ TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
     EXPECT_NE(r.salida.find(base + "ataque-espada-larga.csv:0:0: aviso: no es el nombre de ninguna tabla"),
               std::string::npos)
         << r.salida;
-    EXPECT_NE(r.salida.find("0 tablas de archivo, 2 con errores y 21 sin archivo (en su lugar, la integrada); 1 aviso"),
+    EXPECT_NE(r.salida.find("0 tablas de archivo, 2 con errores (en su lugar, la integrada) y 21 integradas sin "
+                            "archivo; 1 aviso"),
               std::string::npos)
         << r.salida;
 
@@ -150,6 +151,10 @@ TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
     const Salida bien = ejecutar({"comprobar", carpeta});
     EXPECT_EQ(bien.codigo, h::bien) << bien.salida;
     EXPECT_NE(bien.salida.find(base + "ataque-daga.csv:3:2: aviso: los golpes bajan al subir el total"),
+              std::string::npos)
+        << bien.salida;
+    EXPECT_NE(bien.salida.find("1 tabla de archivo, 0 con errores (en su lugar, la integrada) y 22 integradas sin "
+                               "archivo"),
               std::string::npos)
         << bien.salida;
 }
