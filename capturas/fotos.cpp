@@ -25,6 +25,7 @@
 #include "diario/base_datos.h"
 #include "generation/generacion.h"
 #include "tablas/csv.h"
+#include "model/win1252.h"
 #include "tablas/exportacion.h"
 #include "ui/about.h"
 #include "ui/arranque.h"
@@ -408,7 +409,7 @@ void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
     }
     std::string texto;
     QFile f(ruta);
-    if (!a::win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||
+    if (!win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||
         f.write(texto.data(), static_cast<qint64>(texto.size())) != static_cast<qint64>(texto.size()))
         qFatal("No se puede escribir %s", qPrintable(ruta));
 }

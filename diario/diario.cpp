@@ -5,6 +5,7 @@
 
 #include "diario/cambios.h"
 #include "diario/textos.h"
+#include "model/win1252.h"
 
 namespace quelvard {
 

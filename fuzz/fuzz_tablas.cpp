@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/comun.h"
+#include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
 #include "tablas/csv.h"
 
@@ -46,9 +47,9 @@ void enCadaForma(Escribir escribir, Leer leer) {
         COMPROBAR(leer(escrito, separador, a::Codificacion::utf8));
         COMPROBAR(leer(std::string(a::marcaUtf8) + escrito, separador, a::Codificacion::utf8ConMarca));
         std::string win1252;
-        COMPROBAR(a::win1252DesdeUtf8(escrito, win1252));
+        COMPROBAR(win1252DesdeUtf8(escrito, win1252));
         // Windows-1252 bytes that happen to be UTF-8 too are read as UTF-8, as they must.
-        if (!a::csv::esUtf8(win1252)) COMPROBAR(leer(win1252, separador, a::Codificacion::windows1252));
+        if (!esUtf8(win1252)) COMPROBAR(leer(win1252, separador, a::Codificacion::windows1252));
     }
 }
 

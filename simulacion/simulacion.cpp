@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/consola.h"
+#include "model/win1252.h"
 
 namespace quelvard::simulacion {
 namespace {
@@ -39,30 +40,6 @@ private:
 
 // ---------------------------------------------------------------------------
 // Texts: the tables and weapon titles are Windows-1252, the terminal UTF-8.
-
-constexpr char16_t de80a9F[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-std::string utf8(std::string_view w1252) {
-    std::string s;
-    for (const char ch : w1252) {
-        const auto b = static_cast<unsigned char>(ch);
-        const unsigned u = b < 0x80 ? b : b < 0xA0 ? de80a9F[b - 0x80] : b;
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return s;
-}
 
 // Characters on screen, for the columns: UTF-8 continuation bytes take no room.
 std::size_t anchura(std::string_view s) {
@@ -335,7 +312,7 @@ std::string armaduraEnemigo(const Opciones& o) {
 std::string asaltosTexto(std::int32_t n, const Opciones& o) {
     return n > o.asaltosMaximos ? "> " + std::to_string(o.asaltosMaximos) : std::to_string(n);
 }
-std::string titulo(int pagina) { return utf8(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
+std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
 
 std::string campoCsv(const std::string& s) {
     if (s.find_first_of(",\"\n") == std::string::npos) return s;

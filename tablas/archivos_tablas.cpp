@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/error_es.h"
+#include "model/win1252.h"
 #include "tablas/csv.h"
 
 namespace quelvard::archivos_tablas {
@@ -87,55 +88,6 @@ namespace {
 
 using csv::recortar;
 
-// ---- Windows-1252 ----
-
-// The characters of bytes 0x80..0x9F; the five without one keep their own number.
-constexpr char32_t especiales[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char32_t caracterWin1252(unsigned char b) noexcept { return b >= 0x80 && b < 0xA0 ? especiales[b - 0x80] : b; }
-
-// The byte of `c`, or -1 when Windows-1252 has none.
-int byteWin1252(char32_t c) noexcept {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i)
-        if (especiales[i] == c) return 0x80 + i;
-    return -1;
-}
-
-void anyadirUtf8(std::string& s, char32_t c) {
-    auto byte = [&](unsigned v) { s.push_back(static_cast<char>(static_cast<unsigned char>(v))); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-}
-
-// The code point of the valid sequence of `largo` bytes at `t[i]`.
-char32_t decodificar(std::string_view t, std::size_t i, std::size_t largo) noexcept {
-    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(t[i + k])); };
-    switch (largo) {
-        case 1: return b(0);
-        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    }
-}
-
 std::string hexadecimal(char32_t c) {
     char buf[16];
     const char* cifras = "0123456789ABCDEF";
@@ -145,21 +97,6 @@ std::string hexadecimal(char32_t c) {
     for (int desplazamiento = desde; desplazamiento >= 0; desplazamiento -= 4)
         buf[n++] = cifras[(c >> desplazamiento) & 0xF];
     return "U+" + std::string(buf, static_cast<std::size_t>(n));
-}
-
-// The first character of `utf8` (valid UTF-8) that Windows-1252 lacks, as
-// (offset, length); or the length 0 when every one has its byte, which are
-// then appended to `salida`.
-std::pair<std::size_t, std::size_t> aWin1252(std::string_view utf8, std::string& salida) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t largo = csv::largoUtf8(utf8, i);
-        if (largo == 0) return {i, 1};
-        const int byte = byteWin1252(decodificar(utf8, i, largo));
-        if (byte < 0) return {i, largo};
-        salida.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
-        i += largo;
-    }
-    return {utf8.size(), 0};
 }
 
 // "línea 12", or "línea 12 (fila 10 de la hoja)" when a text with a line
@@ -193,9 +130,9 @@ std::optional<Huella> dobleConversion(std::string_view utf8) {
     };
     std::vector<Letra> letras;
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t largo = csv::largoUtf8(utf8, i);
+        const std::size_t largo = largoUtf8(utf8, i);
         if (largo == 0) return std::nullopt;
-        letras.push_back({i, largo, byteWin1252(decodificar(utf8, i, largo))});
+        letras.push_back({i, largo, byteWin1252(caracterUtf8(utf8, i, largo))});
         i += largo;
     }
     for (std::size_t k = 0; k < letras.size(); ++k) {
@@ -208,7 +145,7 @@ std::optional<Huella> dobleConversion(std::string_view utf8) {
             if (b < 0x80 || b > 0xBF) break;
             bytes.push_back(static_cast<char>(b));
         }
-        if (bytes.size() != siguen + 1 || csv::largoUtf8(bytes, 0) != bytes.size()) continue;
+        if (bytes.size() != siguen + 1 || largoUtf8(bytes, 0) != bytes.size()) continue;
         const Letra& ultima = letras[k + siguen];
         return Huella{letras[k].desde, ultima.desde + ultima.largo - letras[k].desde, bytes};
     }
@@ -242,14 +179,15 @@ bool textoCritico(std::string_view utf8, std::string& salida, std::string& motiv
         return false;
     }
     if ((doble = dobleConversion(utf8))) return false;
-    const auto [i, largo] = aWin1252(utf8, salida);
-    if (largo > 0 && csv::largoUtf8(utf8, i) == 0) {
+    const std::size_t i = anyadirWin1252(utf8, salida);
+    const std::size_t largo = i < utf8.size() ? largoUtf8(utf8, i) : 0;
+    if (i < utf8.size() && largo == 0) {
         motivo = "el texto no es UTF-8 válido";
         return false;
     }
-    if (largo > 0) {
+    if (i < utf8.size()) {
         motivo = "el carácter «" + std::string(utf8.substr(i, largo)) + "» (" +
-                 hexadecimal(decodificar(utf8, i, largo)) +
+                 hexadecimal(caracterUtf8(utf8, i, largo)) +
                  ") no existe en Windows-1252, la codificación de los textos de la consola";
         return false;
     }
@@ -306,7 +244,7 @@ std::string entreComillas(std::string_view t) {
     // Long cells are cut in messages, on a character boundary.
     std::size_t corte = 0;
     while (corte < t.size() && corte < 40) {
-        const std::size_t largo = csv::largoUtf8(t, corte);
+        const std::size_t largo = largoUtf8(t, corte);
         corte += largo == 0 ? 1 : largo;
     }
     return "«" + std::string(t.substr(0, corte)) + (corte < t.size() ? "…»" : "»");
@@ -425,7 +363,7 @@ private:
             r_.codificacion = Codificacion::utf8ConMarca;
             return contenido;
         }
-        if (contenido.substr(0, 2) == "\xFF\xFE" || contenido.substr(0, 2) == "\xFE\xFF" || csv::esUtf8(contenido))
+        if (contenido.substr(0, 2) == "\xFF\xFE" || contenido.substr(0, 2) == "\xFE\xFF" || esUtf8(contenido))
             return contenido;
         r_.codificacion = Codificacion::windows1252;
         r_.aviso(0, 0,
@@ -723,18 +661,6 @@ int leerGravedad(std::string_view t, Clase clase) {
 std::string nombreGravedad(int g, Clase clase) {
     if (g < 1 || g > 5) return {};
     return clase == Clase::criticoGC ? std::string(nombresColumnaGC[g - 1]) : std::string(1, letrasGravedad[g - 1]);
-}
-
-std::string utf8DesdeWin1252(std::string_view texto) {
-    std::string s;
-    s.reserve(texto.size() + texto.size() / 8);
-    for (const char ch : texto) anyadirUtf8(s, caracterWin1252(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-bool win1252DesdeUtf8(std::string_view texto, std::string& salida) {
-    salida.clear();
-    return aWin1252(texto, salida).second == 0;
 }
 
 namespace {

@@ -167,11 +167,4 @@ inline constexpr std::string_view marcaUtf8 = "\xEF\xBB\xBF";
 // The Spanish explanation of the format that goes beside the exported files (UTF-8).
 std::string leeme();
 
-// Windows-1252 <-> UTF-8. The five bytes without a character (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D) stand for the control characters of the same number.
-std::string utf8DesdeWin1252(std::string_view texto);
-// False (and `salida` cut short) at the first invalid sequence or character
-// that Windows-1252 lacks.
-bool win1252DesdeUtf8(std::string_view texto, std::string& salida);
-
 }  // namespace quelvard::archivos_tablas

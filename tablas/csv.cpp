@@ -3,39 +3,10 @@
 #include <array>
 #include <cstring>
 
+#include "model/win1252.h"
+
 
 namespace quelvard::archivos_tablas::csv {
-
-namespace {
-bool continuacion(unsigned char c) noexcept { return (c & 0xC0u) == 0x80u; }
-}  // namespace
-
-std::size_t largoUtf8(std::string_view t, std::size_t i) noexcept {
-    if (i >= t.size()) return 0;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
-    const unsigned char c = b(0);
-    if (c < 0x80) return 1;
-    std::size_t largo = 0;
-    unsigned char minimo = 0x80, maximo = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        largo = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        largo = 3;
-        if (c == 0xE0) minimo = 0xA0;  // no overlong forms
-        if (c == 0xED) maximo = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        largo = 4;
-        if (c == 0xF0) minimo = 0x90;
-        if (c == 0xF4) maximo = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (t.size() - i < largo) return 0;
-    if (b(1) < minimo || b(1) > maximo) return 0;
-    for (std::size_t k = 2; k < largo; ++k)
-        if (!continuacion(b(k))) return 0;
-    return largo;
-}
 
 namespace {
 
@@ -58,24 +29,6 @@ std::size_t saltarLlanos(std::string_view c, std::size_t i) noexcept {
 }
 
 }  // namespace
-
-bool esUtf8(std::string_view t) noexcept {
-    std::size_t i = 0;
-    while (i < t.size()) {
-        // ASCII eight bytes at a time: most of every table.
-        while (i + 8 <= t.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, t.data() + i, 8);
-            if ((w & 0x8080808080808080ull) != 0) break;
-            i += 8;
-        }
-        if (i >= t.size()) break;
-        const std::size_t largo = largoUtf8(t, i);
-        if (largo == 0) return false;
-        i += largo;
-    }
-    return true;
-}
 
 char separadorDe(std::string_view c) noexcept {
     std::size_t i = c.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;

@@ -72,12 +72,6 @@ std::optional<Fallo> recorrer(std::string_view contenido, const std::function<vo
 // The same, keeping every record.
 std::optional<Fallo> analizar(std::string_view contenido, Documento& documento, char separador = ',');
 
-// Whether `texto` is valid UTF-8 throughout.
-bool esUtf8(std::string_view texto) noexcept;
-
-// Length of the valid UTF-8 sequence starting at `texto[i]`, 0 if there is none.
-std::size_t largoUtf8(std::string_view texto, std::size_t i) noexcept;
-
 // Blanks (spaces and tabs) at both ends removed.
 inline std::string_view recortar(std::string_view t) noexcept {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);

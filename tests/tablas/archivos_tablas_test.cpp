@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
 #include "tablas/exportacion.h"
 #include "tablas/csv.h"
@@ -148,7 +149,7 @@ TEST(IdaYVuelta, TodosLosCaracteresDeWindows1252) {
     const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, leidas);
     ASSERT_TRUE(r.valido()) << r.errores[0].linea << ": " << r.errores[0].texto;
     for (std::size_t k = 0; k < entradas.size(); ++k) ASSERT_EQ(leidas[k].texto, textos[k]) << k;
-    EXPECT_EQ(a::utf8DesdeWin1252("\x80\x81\xE1"), "\u20AC\u0081\u00E1");
+    EXPECT_EQ(utf8DesdeWin1252("\x80\x81\xE1"), "\u20AC\u0081\u00E1");
 }
 
 // Rows of equal cells become one range; misses below the first row take none.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
 #include "tablas/csv.h"
 #include "tests/tablas/archivos_comun.h"
@@ -113,7 +114,7 @@ TEST(Separadores, LaCabeceraDiceCualEs) {
         // Every cell quoted, as some spreadsheets save the header too.
         std::string entrecomillado = "\"Gravedad\"" + otro.substr(otro.find(separador));
         std::string win1252;
-        ASSERT_TRUE(a::win1252DesdeUtf8(otro, win1252));
+        ASSERT_TRUE(win1252DesdeUtf8(otro, win1252));
         for (const std::string& texto : {otro, entrecomillado, win1252}) {
             std::vector<a::EntradaLeida> leidas;
             const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, leidas);
@@ -151,7 +152,7 @@ TEST(Separadores, UnaFilaConOtroSeparadorLoDice) {
 TEST(Codificaciones, Windows1252SoloCuandoNoEsUtf8) {
     const std::string utf8 = criticosCompletos("A,1,1,\"Daño en el «ojo» — ¡ay!\",0,0,0,0,0,0,-1,0\n", 2);
     std::string win1252;
-    ASSERT_TRUE(a::win1252DesdeUtf8(utf8, win1252));
+    ASSERT_TRUE(win1252DesdeUtf8(utf8, win1252));
     std::vector<a::EntradaLeida> deUtf8, de1252;
     const a::Resultado r8 = a::leerCriticos(utf8, a::Clase::critico, deUtf8);
     const a::Resultado r1 = a::leerCriticos(win1252, a::Clase::critico, de1252);
