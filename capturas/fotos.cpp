@@ -24,7 +24,7 @@
 #include "capturas/mesa.h"
 #include "diario/base_datos.h"
 #include "generation/generacion.h"
-#include "tablas/csv.h"
+#include "model/csv.h"
 #include "model/win1252.h"
 #include "tablas/exportacion.h"
 #include "ui/about.h"
@@ -370,12 +370,12 @@ using Hoja = std::vector<std::vector<std::string>>;
 // a spreadsheet opens it.
 Hoja hojaIntegrada(int indice) {
     const std::string texto = a::archivoIntegrado(indice);
-    a::csv::Documento documento;
-    if (a::csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
+    csv::Documento documento;
+    if (csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
     Hoja hoja;
-    for (const a::csv::Registro& r : documento.registros) {
+    for (const csv::Fila& f : documento.filas) {
         std::vector<std::string> fila;
-        for (const a::csv::Campo& c : r.campos) fila.emplace_back(c.valor);
+        for (const csv::Campo& c : f.campos) fila.emplace_back(c.valor);
         hoja.push_back(std::move(fila));
     }
     return hoja;
@@ -393,20 +393,7 @@ std::vector<std::string>& filaCritico(Hoja& hoja, const char* gravedad, const ch
 // Windows-1252.
 void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
     std::string utf8;
-    for (const std::vector<std::string>& fila : hoja) {
-        for (std::size_t i = 0; i < fila.size(); ++i) {
-            if (i > 0) utf8 += ';';
-            const std::string& celda = fila[i];
-            if (celda.find_first_of(";\"\r\n") == std::string::npos) {
-                utf8 += celda;
-                continue;
-            }
-            utf8 += '"';
-            for (const char c : celda) utf8 += c == '"' ? std::string("\"\"") : std::string(1, c);
-            utf8 += '"';
-        }
-        utf8 += "\r\n";
-    }
+    for (const std::vector<std::string>& fila : hoja) csv::escribirFila(utf8, fila, ';', "\r\n");
     std::string texto;
     QFile f(ruta);
     if (!win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||

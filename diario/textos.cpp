@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "model/csv.h"
+
 namespace quelvard {
 
 namespace {
@@ -207,25 +209,16 @@ bool esEntero(std::string_view t) {
     return error == std::errc() && fin == t.data() + t.size();
 }
 
-// One CSV cell: quoted when it needs to be; a text a spreadsheet would take
-// for a formula starts with an apostrophe instead.
-std::string celda(std::string_view t) {
-    std::string v(t);
-    if (!v.empty() && std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos && !esEntero(v))
-        v.insert(v.begin(), '\'');
-    if (v.find_first_of(";\"\n\r") == std::string::npos) return v;
-    std::string r = "\"";
-    for (const char c : v) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
-
-std::string filaCsv(const std::vector<std::string>& celdas) {
-    std::vector<std::string> r;
-    for (const std::string& c : celdas) r.push_back(celda(c));
-    return unir(r, ";") + "\r\n";
+// One row of the exported CSV, ";" between cells as a Spanish spreadsheet
+// reads it; a text a spreadsheet would take for a formula starts with an
+// apostrophe.
+std::string filaCsv(std::vector<std::string> celdas) {
+    for (std::string& v : celdas)
+        if (!v.empty() && std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos && !esEntero(v))
+            v.insert(v.begin(), '\'');
+    std::string fila;
+    csv::escribirFila(fila, celdas, ';', "\r\n");
+    return fila;
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz/comun.h"
+#include "model/csv.h"
 #include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
-#include "tablas/csv.h"
 
 using namespace quelvard;
 namespace a = quelvard::archivos_tablas;
@@ -33,7 +33,7 @@ void comprobarMensajes(const a::Resultado& r, std::string_view texto) {
             COMPROBAR(!m.texto.empty());
         }
     COMPROBAR(r.valido() == r.errores.empty());
-    COMPROBAR(a::csv::separadores.find(r.separador) != std::string_view::npos);
+    COMPROBAR(csv::separadores.find(r.separador) != std::string_view::npos);
 }
 
 // The same table written in every way a spreadsheet may save it: `escribir`
@@ -41,7 +41,7 @@ void comprobarMensajes(const a::Resultado& r, std::string_view texto) {
 // the same table.
 template <typename Escribir, typename Leer>
 void enCadaForma(Escribir escribir, Leer leer) {
-    for (const char separador : a::csv::separadores) {
+    for (const char separador : csv::separadores) {
         std::string escrito;
         escribir(escrito, separador);
         COMPROBAR(leer(escrito, separador, a::Codificacion::utf8));
@@ -116,21 +116,21 @@ void criticos(std::string_view texto, a::Clase clase) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), tam);
-    a::csv::Documento documento;
+    csv::Documento documento;
     // The first cells are enough for the writer's property; all of them would
     // make a whole table cost thousands of readings.
     std::size_t revisadas = 0;
-    if (!a::csv::analizar(texto, documento, a::csv::separadorDe(texto)))
-        for (const auto& registro : documento.registros)
-            for (const auto& campo : registro.campos) {
+    if (!csv::analizar(texto, documento, csv::separadorDe(texto)))
+        for (const auto& fila : documento.filas)
+            for (const auto& campo : fila.campos) {
                 if (++revisadas > 64) break;
-                COMPROBAR(registro.fila >= 1 && registro.fila <= registro.linea);
+                COMPROBAR(fila.numero >= 1 && fila.numero <= fila.linea);
                 COMPROBAR(campo.valor.data() != nullptr || campo.valor.empty());
                 std::string otra;
-                a::csv::escribirCampo(otra, campo.valor);
-                a::csv::Documento leido;
-                COMPROBAR(!a::csv::analizar(otra, leido, a::csv::separadorDe(otra)));
-                const auto& r = leido.registros;
+                csv::escribirCelda(otra, campo.valor, ',', csv::Comillas::paraCualquierSeparador);
+                csv::Documento leido;
+                COMPROBAR(!csv::analizar(otra, leido, csv::separadorDe(otra)));
+                const auto& r = leido.filas;
                 COMPROBAR(campo.valor.empty() ||
                           (r.size() == 1 && r[0].campos.size() == 1 && r[0].campos[0].valor == campo.valor));
             }

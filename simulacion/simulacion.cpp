@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/consola.h"
+#include "model/csv.h"
 #include "model/win1252.h"
 
 namespace quelvard::simulacion {
@@ -314,13 +315,6 @@ std::string asaltosTexto(std::int32_t n, const Opciones& o) {
 }
 std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
 
-std::string campoCsv(const std::string& s) {
-    if (s.find_first_of(",\"\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (const char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-}
-
 }  // namespace
 
 std::string textoAyuda() {
@@ -487,28 +481,37 @@ void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, con
 
 void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& o) {
     constexpr char punto = '.';
-    out << "arma,ta,ataques,impacta_pct,critico_pct,A_pct_criticos,B_pct_criticos,C_pct_criticos,"
-           "D_pct_criticos,E_pct_criticos,pv_por_ataque\n";
+    std::string t;
+    const auto fila = [&t](const std::vector<std::string>& celdas) { csv::escribirFila(t, celdas, ',', "\n"); };
+    fila({"arma", "ta", "ataques", "impacta_pct", "critico_pct", "A_pct_criticos", "B_pct_criticos", "C_pct_criticos",
+          "D_pct_criticos", "E_pct_criticos", "pv_por_ataque"});
     for (const CifrasArma& k : cifras) {
         for (int g = 0; g < gruposArmadura; ++g) {
             const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
-            out << campoCsv(titulo(k.pagina)) << ',' << grupoTexto(g) << ',' << x.ataques << ','
-                << porcentaje(x.impactos, x.ataques, punto) << ',' << porcentaje(x.criticos, x.ataques, punto);
-            for (std::size_t s = 0; s < 5; ++s) out << ',' << porcentaje(x.porGravedad[s], x.criticos, punto);
-            out << ',' << decimal(x.puntosVida, x.ataques, punto) << '\n';
+            std::vector<std::string> celdas = {titulo(k.pagina), grupoTexto(g), std::to_string(x.ataques),
+                                               porcentaje(x.impactos, x.ataques, punto),
+                                               porcentaje(x.criticos, x.ataques, punto)};
+            for (std::size_t s = 0; s < 5; ++s) celdas.push_back(porcentaje(x.porGravedad[s], x.criticos, punto));
+            celdas.push_back(decimal(x.puntosVida, x.ataques, punto));
+            fila(celdas);
         }
     }
-    if (o.combates <= 0) return;
-    out << "\narma,combates,pv,bd,ta,mediana_asaltos,percentil90_asaltos,muere_pct,sin_pv_pct,aturdido_pct,"
-           "sin_acabar_pct\n";
-    for (const CifrasArma& k : cifras) {
-        const CifrasCombates& x = k.combates;
-        const auto n = static_cast<std::int64_t>(x.asaltos.size());
-        out << campoCsv(titulo(k.pagina)) << ',' << n << ',' << o.pv << ',' << o.bd << ',' << armaduraEnemigo(o) << ','
-            << x.mediana << ',' << x.percentil90;
-        for (std::size_t f = 0; f < 4; ++f) out << ',' << porcentaje(x.finales[f], n, punto);
-        out << '\n';
+    if (o.combates > 0) {
+        t += '\n';
+        fila({"arma", "combates", "pv", "bd", "ta", "mediana_asaltos", "percentil90_asaltos", "muere_pct", "sin_pv_pct",
+              "aturdido_pct", "sin_acabar_pct"});
+        for (const CifrasArma& k : cifras) {
+            const CifrasCombates& x = k.combates;
+            const auto n = static_cast<std::int64_t>(x.asaltos.size());
+            std::vector<std::string> celdas = {titulo(k.pagina),      std::to_string(n),
+                                               std::to_string(o.pv),  std::to_string(o.bd),
+                                               armaduraEnemigo(o),    std::to_string(x.mediana),
+                                               std::to_string(x.percentil90)};
+            for (std::size_t f = 0; f < 4; ++f) celdas.push_back(porcentaje(x.finales[f], n, punto));
+            fila(celdas);
+        }
     }
+    out << t;
 }
 
 int simular(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out, std::ostream& err) {

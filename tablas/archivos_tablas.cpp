@@ -16,7 +16,7 @@
 
 #include "model/error_es.h"
 #include "model/win1252.h"
-#include "tablas/csv.h"
+#include "model/csv.h"
 
 namespace quelvard::archivos_tablas {
 
@@ -266,7 +266,7 @@ bool cabeceraIgual(std::string_view celda, std::string_view esperada) {
 // Checks the header row and the number of cells of every row: `anchura`
 // cells, or more when the extra ones are empty (a note beside the table makes
 // a spreadsheet write empty cells on every row). True when the rows can be read.
-bool tieneForma(const csv::Registro& fila, std::size_t anchura) {
+bool tieneForma(const csv::Fila& fila, std::size_t anchura) {
     if (fila.campos.size() < anchura) return false;
     for (std::size_t k = anchura; k < fila.campos.size(); ++k)
         if (fila.campos[k].comillas || !recortar(fila.campos[k].valor).empty()) return false;
@@ -277,35 +277,35 @@ bool tieneForma(const csv::Registro& fila, std::size_t anchura) {
 // and saved again as UTF-8.
 constexpr std::string_view marcaMalLeida = "\xC3\xAF\xC2\xBB\xC2\xBF";
 
-// Reads a file record by record: takes the encoding and the separator, checks
+// Reads a file row by row: takes the encoding and the separator, checks
 // the header row and the shape of every row, hands the rows that can be read
 // to `alFila`, and at the end gives every message the spreadsheet's row.
 class Lectura {
 public:
     Lectura(std::vector<std::string_view> cabecera, Resultado& r) : cabecera_(std::move(cabecera)), r_(r) {}
 
-    // False when the file could not be split into records (the fault is reported).
-    bool recorrer(std::string_view contenido, const std::function<void(const csv::Registro&)>& alFila) {
+    // False when the file could not be split into rows (the fault is reported).
+    bool recorrer(std::string_view contenido, const std::function<void(const csv::Fila&)>& alFila) {
         contenido = comoUtf8(contenido);
         r_.separador = csv::separadorDe(contenido);
-        const auto alRegistro = [&](const csv::Registro& registro) {
-            inicios_.push_back({registro.linea, registro.fila});
+        const auto alLeida = [&](const csv::Fila& leida) {
+            inicios_.push_back({leida.linea, leida.numero});
             if (!vistaCabecera_) {
                 vistaCabecera_ = true;
-                comprobarCabecera(registro);
+                comprobarCabecera(leida);
                 return;
             }
             ++filas_;
-            if (!tieneForma(registro, cabecera_.size())) {
-                r_.error(registro.linea, static_cast<int>(std::min(registro.campos.size(), cabecera_.size())) + 1,
-                         "la fila tiene " + std::to_string(registro.campos.size()) + " celdas separadas por " +
+            if (!tieneForma(leida, cabecera_.size())) {
+                r_.error(leida.linea, static_cast<int>(std::min(leida.campos.size(), cabecera_.size())) + 1,
+                         "la fila tiene " + std::to_string(leida.campos.size()) + " celdas separadas por " +
                              csv::nombreSeparador(r_.separador) + " (el separador de la fila de cabecera); deben ser " +
                              std::to_string(cabecera_.size()));
                 return;
             }
-            if (cabeceraBien_) alFila(registro);
+            if (cabeceraBien_) alFila(leida);
         };
-        fallo_ = csv::recorrer(contenido, alRegistro, &lineaFinal_, r_.separador);
+        fallo_ = csv::recorrer(contenido, alLeida, &lineaFinal_, r_.separador);
         return !fallo_;
     }
 
@@ -325,15 +325,15 @@ public:
     // The line after the last one, where messages about the whole table go.
     int lineaFinal() const noexcept { return lineaFinal_; }
 
-    // Last: each message within a record gets that record's row where it is
+    // Last: each message within a row gets that row's number where it is
     // not the message's line; the fault that ended the reading, if any, comes
-    // after the messages of the records read before it.
+    // after the messages of the rows read before it.
     void terminar() {
         if (!todasIguales())
             for (auto* lista : {&r_.errores, &r_.avisos})
                 for (Mensaje& m : *lista) {
                     if (m.linea <= 0 || (!fallo_ && m.linea >= lineaFinal_)) continue;
-                    // The record that starts at or before the message's line.
+                    // The row that starts at or before the message's line.
                     auto it = std::upper_bound(inicios_.begin(), inicios_.end(), m.linea,
                                                [](int linea, const std::pair<int, int>& i) { return linea < i.first; });
                     if (it == inicios_.begin()) continue;
@@ -374,7 +374,7 @@ private:
         return convertido_;
     }
 
-    void comprobarCabecera(const csv::Registro& primero) {
+    void comprobarCabecera(const csv::Fila& primero) {
         const std::size_t anchura = cabecera_.size();
         for (std::size_t k = 0; k < anchura; ++k) {
             const std::string_view celda = k < primero.campos.size() ? primero.campos[k].valor : std::string_view();
@@ -401,19 +401,19 @@ private:
     Resultado& r_;
     std::string convertido_;
     std::optional<csv::Fallo> fallo_;
-    std::vector<std::pair<int, int>> inicios_;  // line and row of every record
+    std::vector<std::pair<int, int>> inicios_;  // line and number of every row
     bool vistaCabecera_ = false;
     bool cabeceraBien_ = true;
     int filas_ = 0;
     int lineaFinal_ = 1;
 };
 
-std::string_view celda(const csv::Registro& fila, int columna) {
+std::string_view celda(const csv::Fila& fila, int columna) {
     const std::size_t k = static_cast<std::size_t>(columna - 1);
     return k < fila.campos.size() ? std::string_view(fila.campos[k].valor) : std::string_view();
 }
 
-int lineaCelda(const csv::Registro& fila, int columna) {
+int lineaCelda(const csv::Fila& fila, int columna) {
     const std::size_t k = static_cast<std::size_t>(columna - 1);
     return k < fila.campos.size() ? fila.campos[k].linea : fila.linea;
 }
@@ -669,19 +669,19 @@ void leerAtaqueEn(std::string_view contenido, TipoTablaAtaque& tabla, std::vecto
                   Resultado& r) {
     std::vector<FilaAtaque> filas;
     filas.reserve(totalMaximo - totalMinimo + 1);
-    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& registro) {
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Fila& leida) {
         FilaAtaque fila{};
-        fila.linea = registro.linea;
-        fila.fila = registro.fila;
+        fila.linea = leida.linea;
+        fila.fila = leida.numero;
         std::string motivo;
         bool bien = true;
-        if (!leerRango(celda(registro, 1), fila.desde, fila.hasta, motivo)) {
-            r.error(lineaCelda(registro, 1), 1, motivo);
+        if (!leerRango(celda(leida, 1), fila.desde, fila.hasta, motivo)) {
+            r.error(lineaCelda(leida, 1), 1, motivo);
             bien = false;
         }
         for (int a = 1; a <= columnasAtaque; ++a) {
-            if (!leerResultado(celda(registro, a + 1), fila.celdas[a - 1], motivo)) {
-                r.error(lineaCelda(registro, a + 1), a + 1, motivo);
+            if (!leerResultado(celda(leida, a + 1), fila.celdas[a - 1], motivo)) {
+                r.error(lineaCelda(leida, a + 1), a + 1, motivo);
                 bien = false;
             }
         }
@@ -729,7 +729,7 @@ void leerCriticosEn(std::string_view contenido, Clase clase, std::vector<Entrada
     std::vector<int> filaDe(total, 0);   // and its row
     std::vector<RangoFila> leidos;
     std::pair<int, int> primeraDoble{0, 0};  // line and row of the first double conversion
-    const bool leido = lectura.recorrer(contenido, [&](const csv::Registro& fila) {
+    const bool leido = lectura.recorrer(contenido, [&](const csv::Fila& fila) {
         bool bien = true;
         const int g = leerGravedad(celda(fila, 1), clase);
         if (g == 0) {
@@ -767,7 +767,7 @@ void leerCriticosEn(std::string_view contenido, Clase clase, std::vector<Entrada
         if (!textoCritico(celda(fila, 4), e.texto, motivo, doble)) {
             if (doble) {
                 motivo = motivoDobleConversion(celda(fila, 4), *doble, primeraDoble);
-                if (primeraDoble.first == 0) primeraDoble = {fila.linea, fila.fila};
+                if (primeraDoble.first == 0) primeraDoble = {fila.linea, fila.numero};
             }
             r.error(lineaCelda(fila, 4), 4, motivo);
             bien = false;
@@ -807,12 +807,12 @@ void leerCriticosEn(std::string_view contenido, Clase clase, std::vector<Entrada
                 break;
             }
         }
-        leidos.push_back({g, limites[0], limites[1], fila.fila});
+        leidos.push_back({g, limites[0], limites[1], fila.numero});
         for (int tirada = limites[0]; tirada <= limites[1]; ++tirada) {
             const std::size_t indice = static_cast<std::size_t>((g - 1) * f.tiradas + (tirada - 1));
             if (lineaDe[indice] != 0) continue;
             lineaDe[indice] = fila.linea;
-            filaDe[indice] = fila.fila;
+            filaDe[indice] = fila.numero;
             if (tirada == limites[1])
                 leidas[indice] = std::move(e);
             else
@@ -1080,12 +1080,7 @@ EstadoCarpeta revisarCarpeta(const std::string& carpeta) noexcept {
 
 bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida, char separador) {
     bool completo = true;
-    const auto cabecera = cabeceraAtaque();
-    for (std::size_t k = 0; k < cabecera.size(); ++k) {
-        if (k > 0) salida.push_back(separador);
-        salida.append(cabecera[k]);
-    }
-    salida.append("\r\n");
+    csv::escribirFila(salida, cabeceraAtaque(), separador, "\r\n");
 
     auto fila = [&](int t) { return &tabla.celdas[indiceAtaque(t, 1)]; };
     auto iguales = [](const TipoResultadoAtaque& x, const TipoResultadoAtaque& y) {
@@ -1105,24 +1100,23 @@ bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida, char sepa
         if (!vaciaFila) break;
         ++primera;
     }
+    std::array<std::string, columnasAtaque + 1> celdas;
     for (int desde = primera; desde <= totalMaximo;) {
         int hasta = desde;
         while (hasta < totalMaximo && filasIguales(desde, hasta + 1)) ++hasta;
-        salida.append(rango(desde, hasta));
+        celdas[0] = rango(desde, hasta);
         for (int a = 0; a < columnasAtaque; ++a) {
             const TipoResultadoAtaque& c = fila(desde)[a];
-            salida.push_back(separador);
+            std::string& texto = celdas[static_cast<std::size_t>(a) + 1];
+            texto.clear();
             const bool sinCritico = c.gravedadCritico == 0 && c.tipoCritico == 0;
             const bool conCritico = c.gravedadCritico >= 1 && c.gravedadCritico <= 5 && c.tipoCritico >= 1 &&
                                     c.tipoCritico <= 3;
-            if (!sinCritico && !conCritico) {
-                completo = false;
-                continue;
-            }
-            if (sinCritico && c.puntosVida == 0) continue;
-            salida.append(textoResultado(c));
+            // A cell the format cannot hold is left empty.
+            if (!sinCritico && !conCritico) completo = false;
+            else if (!sinCritico || c.puntosVida != 0) texto = textoResultado(c);
         }
-        salida.append("\r\n");
+        csv::escribirFila(salida, celdas, separador, "\r\n");
         desde = hasta + 1;
     }
     return completo;
@@ -1130,12 +1124,7 @@ bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida, char sepa
 
 void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::string& salida, char separador) {
     const FormaCriticos f = forma(clase);
-    const auto cabecera = cabeceraCriticos(clase);
-    for (std::size_t k = 0; k < cabecera.size(); ++k) {
-        if (k > 0) salida.push_back(separador);
-        salida.append(cabecera[k]);
-    }
-    salida.append("\r\n");
+    csv::escribirFila(salida, cabeceraCriticos(clase), separador, "\r\n");
     auto texto = [](const TipoContenidoCritico& e) { return std::string_view(e.texto != nullptr ? e.texto : ""); };
     auto iguales = [&](const TipoContenidoCritico& x, const TipoContenidoCritico& y) {
         return texto(x) == texto(y) && x.puntosVida == y.puntosVida && x.asaltosAturdido == y.asaltosAturdido &&
@@ -1149,13 +1138,13 @@ void escribirCriticos(const TipoContenidoCritico* entradas, Clase clase, std::st
             int hasta = desde;
             while (hasta < f.tiradas && iguales(columna[desde - 1], columna[hasta])) ++hasta;
             const TipoContenidoCritico& e = columna[desde - 1];
-            csv::escribirCampo(salida, nombreGravedad(g, clase));
+            csv::escribirCelda(salida, nombreGravedad(g, clase), separador, csv::Comillas::paraCualquierSeparador);
             for (const int limite : {desde, hasta}) {
                 salida.push_back(separador);
                 salida.append(std::to_string(limite));
             }
             salida.push_back(separador);
-            csv::escribirCampo(salida, utf8DesdeWin1252(texto(e)), true);
+            csv::escribirCelda(salida, utf8DesdeWin1252(texto(e)), separador, csv::Comillas::siempre);
             for (const std::int32_t v : {e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
                                          e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional}) {
                 salida.push_back(separador);

@@ -156,7 +156,7 @@ struct EstadoCarpeta {
 EstadoCarpeta revisarCarpeta(const std::string& carpeta) noexcept;
 
 // Writes the tables in the files' format, UTF-8 without a byte order mark,
-// parted by `separador` (one of csv::separadores). A cell the format cannot
+// parted by `separador` (one of csv::separadores, model/csv.h). A cell the format cannot
 // hold (a critical kind without severity or out of range) makes
 // escribirAtaque return false; the text is written with those cells empty.
 bool escribirAtaque(const TipoTablaAtaque& tabla, std::string& salida, char separador = ',');

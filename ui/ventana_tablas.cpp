@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "tablas/csv.h"
+#include "model/csv.h"
 #include "tablas/exportacion.h"
 #include "ui/dialogos.h"
 
@@ -83,7 +83,7 @@ QString textoOrigen(const a::UsoTabla& uso, std::size_t indice) {
             QStringList notas;
             if (r.codificacion == a::Codificacion::windows1252) notas << QStringLiteral("leído como Windows-1252");
             if (r.separador != ',')
-                notas << QStringLiteral("separado por %1").arg(utf8(a::csv::nombreSeparador(r.separador)));
+                notas << QStringLiteral("separado por %1").arg(utf8(csv::nombreSeparador(r.separador)));
             if (!r.avisos.empty()) notas << cuantos(r.avisos.size(), "aviso", "avisos");
             return QStringLiteral("Archivo %1").arg(archivo) +
                    (notas.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notas.join(QStringLiteral(", "))));

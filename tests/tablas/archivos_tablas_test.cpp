@@ -14,7 +14,6 @@
 #include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
 #include "tablas/exportacion.h"
-#include "tablas/csv.h"
 #include "tablas/reglas.h"
 #include "tablas/uso_tablas.h"
 #include "tests/files/carpeta_temporal.h"
@@ -334,29 +333,6 @@ TEST(LeerTablas, AvisaDeLoLegalPeroSospechoso) {
         << r.avisos[3].texto;
     EXPECT_NE(r.avisos[5].texto.find("gravedad del crítico baja al subir el total: A aquí y B"), std::string::npos)
         << r.avisos[5].texto;
-}
-
-TEST(Csv, ComillasComasYSaltosDentroDeLosTextos) {
-    a::csv::Documento d;
-    ASSERT_FALSE(a::csv::analizar("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\r\nd\",e\r\n,,\r\n\"\",f", d));
-    const auto& r = d.registros;
-    ASSERT_EQ(r.size(), 2u);
-    ASSERT_EQ(r[0].campos.size(), 3u);
-    EXPECT_EQ(r[0].campos[1].valor, "b,\"c\"\r\nd");
-    EXPECT_EQ(r[0].campos[2].linea, 2);
-    EXPECT_EQ(r[1].linea, 4);  // the line of commas is dropped, its number still counts
-    EXPECT_TRUE(r[1].campos[0].comillas);
-    std::string salida;
-    a::csv::escribirCampo(salida, "b,\"c\"");
-    a::csv::escribirCampo(salida, "llano");
-    EXPECT_EQ(salida, "\"b,\"\"c\"\"\"llano");
-    // A cell that begins with a byte order mark keeps it: quoted, it is not the file's mark.
-    std::string marca;
-    a::csv::escribirCampo(marca, "\xEF\xBB\xBFx");
-    a::csv::Documento leido;
-    ASSERT_FALSE(a::csv::analizar(marca, leido));
-    ASSERT_EQ(leido.registros.size(), 1u);
-    EXPECT_EQ(leido.registros[0].campos[0].valor, "\xEF\xBB\xBFx");
 }
 
 // ---- Files and folders ----

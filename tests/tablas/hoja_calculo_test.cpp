@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "model/csv.h"
 #include "model/win1252.h"
 #include "tablas/archivos_tablas.h"
-#include "tablas/csv.h"
 #include "tests/tablas/archivos_comun.h"
 
 namespace quelvard {
@@ -123,8 +123,8 @@ TEST(Separadores, LaCabeceraDiceCualEs) {
             EXPECT_TRUE(leidas == esperadas);
         }
     }
-    EXPECT_EQ(a::csv::separadorDe(";;;\n\"Total,TA 1\";x\n"), ';');  // empty rows first, commas only in quotes
-    EXPECT_EQ(a::csv::separadorDe("Total\n"), ',');
+    EXPECT_EQ(csv::separadorDe(";;;\n\"Total,TA 1\";x\n"), ';');  // empty rows first, commas only in quotes
+    EXPECT_EQ(csv::separadorDe("Total\n"), ',');
 }
 
 TEST(Separadores, UnaFilaConOtroSeparadorLoDice) {

@@ -1,4 +1,4 @@
-#include "tablas/csv.h"
+#include "model/csv.h"
 
 #include <array>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "model/win1252.h"
 
 
-namespace quelvard::archivos_tablas::csv {
+namespace quelvard::csv {
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string nombreSeparador(char separador) {
     return std::string("«") + separador + "»";
 }
 
-std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Registro&)>& alRegistro,
+std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Fila&)>& alFila,
                              int* lineaFinal, char separador) {
     std::size_t i = 0;
     const std::size_t n = c.size();
@@ -90,15 +90,15 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
     std::array<Campo, maximoCampos + 1> celdas;
     std::size_t cuantas = 0;
     std::deque<std::string> textos;
-    std::size_t registros = 0;
+    std::size_t dadas = 0;  // rows handed to alFila
 
     while (i < n) {
-        const int lineaRegistro = linea;
+        const int lineaFila = linea;
         ++fila;
         cuantas = 0;
         textos.clear();
-        bool finRegistro = false;
-        while (!finRegistro) {
+        bool finFila = false;
+        while (!finFila) {
             Campo campo;
             campo.linea = linea;
             const int columna = static_cast<int>(cuantas) + 1;
@@ -167,31 +167,31 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
                              "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"});
             celdas[cuantas++] = campo;
             if (i >= n) {
-                finRegistro = true;
+                finFila = true;
             } else if (c[i] == separador) {
                 ++i;
                 // A comma at the very end still opens one (empty) cell.
                 if (i >= n) {
                     celdas[cuantas++] = Campo{{}, linea, false};
-                    finRegistro = true;
+                    finFila = true;
                 }
             } else {
                 if (c[i] == '\r' && i + 1 < n && c[i + 1] == '\n') ++i;
                 ++i;
                 ++linea;
-                finRegistro = true;
+                finFila = true;
             }
         }
         bool vacio = true;
         for (std::size_t k = 0; k < cuantas && vacio; ++k)
             vacio = !celdas[k].comillas && recortar(celdas[k].valor).empty();
         if (vacio) continue;
-        if (registros == maximoRegistros)
-            return conFila(Fallo{lineaRegistro, 0,
-                         "el archivo tiene más de " + std::to_string(maximoRegistros) +
+        if (dadas == maximoFilas)
+            return conFila(Fallo{lineaFila, 0,
+                         "el archivo tiene más de " + std::to_string(maximoFilas) +
                              " filas; ninguna tabla tiene tantas"});
-        ++registros;
-        alRegistro(Registro{lineaRegistro, fila, std::span<const Campo>(celdas.data(), cuantas)});
+        ++dadas;
+        alFila(Fila{lineaFila, fila, std::span<const Campo>(celdas.data(), cuantas)});
     }
     if (lineaFinal != nullptr) {
         // The line after the last one: the one a last line break opens, or the next.
@@ -202,19 +202,19 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
 }
 
 std::optional<Fallo> analizar(std::string_view contenido, Documento& d, char separador) {
-    d.registros.clear();
+    d.filas.clear();
     d.celdas.clear();
     d.textos.clear();
     struct Inicio {
         int linea, fila;
-        std::size_t celda;  // first cell of the record
+        std::size_t celda;  // first cell of the row
     };
     std::vector<Inicio> inicios;
     auto fallo = recorrer(
         contenido,
-        [&](const Registro& r) {
-            inicios.push_back({r.linea, r.fila, d.celdas.size()});
-            for (Campo campo : r.campos) {
+        [&](const Fila& f) {
+            inicios.push_back({f.linea, f.numero, d.celdas.size()});
+            for (Campo campo : f.campos) {
                 campo.valor = d.textos.emplace_back(campo.valor);
                 d.celdas.push_back(campo);
             }
@@ -222,20 +222,21 @@ std::optional<Fallo> analizar(std::string_view contenido, Documento& d, char sep
         nullptr, separador);
     for (std::size_t k = 0; k < inicios.size(); ++k) {
         const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].celda : d.celdas.size();
-        d.registros.push_back(Registro{inicios[k].linea, inicios[k].fila,
-                                       std::span<const Campo>(d.celdas.data() + inicios[k].celda,
-                                                              fin - inicios[k].celda)});
+        d.filas.push_back(Fila{inicios[k].linea, inicios[k].fila,
+                               std::span<const Campo>(d.celdas.data() + inicios[k].celda, fin - inicios[k].celda)});
     }
     return fallo;
 }
 
-void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
-    // A byte order mark at the start of a file would be skipped: quoted, it stays text.
-    const bool comillas = siempre || valor.find_first_of(",;\t\"\r\n") != std::string_view::npos ||
-                          valor.substr(0, 3) == "\xEF\xBB\xBF" ||
-                          (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
-                                              valor.back() == '\t'));
-    if (!comillas) {
+void escribirCelda(std::string& salida, std::string_view valor, char separador, Comillas comillas) {
+    bool entre = comillas == Comillas::siempre || valor.find_first_of("\"\r\n") != std::string_view::npos ||
+                 valor.find(separador) != std::string_view::npos;
+    if (!entre && comillas == Comillas::paraCualquierSeparador)
+        // A byte order mark at the start of a file would be skipped: quoted, it stays text.
+        entre = valor.find_first_of(separadores) != std::string_view::npos || valor.substr(0, 3) == "\xEF\xBB\xBF" ||
+                (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
+                                    valor.back() == '\t'));
+    if (!entre) {
         salida.append(valor);
         return;
     }
@@ -247,4 +248,4 @@ void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
     salida.push_back('"');
 }
 
-}  // namespace quelvard::archivos_tablas::csv
+}  // namespace quelvard::csv
