@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 #include "model/win1252.h"
 
 namespace quelvard {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "model/csv.h"
+#include "model/enemigo.h"
 
 namespace quelvard {
 
@@ -30,8 +31,8 @@ struct Ranura {
     std::string nombre = vacio;
     std::int64_t pv = 0, muereEn = 0, aturdido = 0;
     bool vivo = false;
-    // The panel's rule: dead when not alive, at 0 of its countdown or under 1 PV.
-    bool enPie() const noexcept { return vivo && muereEn != 0 && pv >= 1; }
+    // Standing as its panel shows it.
+    bool enPie() const noexcept { return !mostradoMuerto(vivo, muereEn, pv); }
 };
 using Ranuras = std::array<Ranura, numEnemigos + 1>;
 

@@ -3,6 +3,7 @@
 
 #include "engine/consola.h"
 #include "engine/ranuras.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -29,7 +30,7 @@ std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n) 
 
     // The redraw is where an enemy with no hit points left stops being alive.
     detalle::reglaDelPanel(grupo, n);
-    if (!activa(e.vivo) || e.muereEn == 0) {
+    if (mostradoMuerto(e)) {
         lineas.clear();
         lineas.push_back(e.descripcion.cadena());
         lineas.emplace_back("Enemigo Muerto");

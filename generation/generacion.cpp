@@ -13,7 +13,7 @@
 
 #include "files/registro.h"
 #include "model/enteros.h"
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 

@@ -6,7 +6,7 @@
 #include "files/bytes_le.h"
 #include "files/registro.h"
 #include "model/enteros.h"
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "model/error_es.h"
+#include "model/vocabulario.h"
 #include "model/win1252.h"
 #include "model/csv.h"
 
@@ -420,16 +421,8 @@ int lineaCelda(const csv::Fila& fila, int columna) {
 
 // ---- Attack tables ----
 
-constexpr char letrasGravedad[] = "ABCDE";
-constexpr char letrasTipo[] = "SKP";
-
-int posicion(const char* letras, char ch) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    for (int i = 0; letras[i] != '\0'; ++i)
-        if (letras[i] == ch) return i + 1;
-    return 0;
-}
-// The same for the two alphabets of a cell, by table.
+// The severity (1..5) and the kind (1..3) of a cell's letters, in either
+// case (letraGravedad, letraTipoCritico); 0 for another letter.
 int gravedadDe(char ch) noexcept { return ch >= 'A' && ch <= 'E' ? ch - 'A' + 1 : ch >= 'a' && ch <= 'e' ? ch - 'a' + 1 : 0; }
 int tipoDe(char ch) noexcept {
     switch (ch) {
@@ -535,19 +528,19 @@ bool leerResultado(std::string_view t, TipoResultadoAtaque& c, std::string& moti
     c.puntosVida = static_cast<std::int32_t>(golpes);
     if (letras.empty()) return true;
     if (letras.size() == 1) {
-        if (posicion(letrasGravedad, letras[0]) != 0) {
+        if (gravedadDe(letras[0]) != 0) {
             motivo = "a " + entreComillas(original) + " le falta el tipo de crítico tras la gravedad: S, K o P";
             return false;
         }
-        if (posicion(letrasTipo, letras[0]) != 0) {
+        if (tipoDe(letras[0]) != 0) {
             motivo = "a " + entreComillas(original) + " le falta la gravedad del crítico antes del tipo: A a E";
             return false;
         }
         return noEs();
     }
     if (letras.size() != 2) return noEs();
-    const int gravedad = posicion(letrasGravedad, letras[0]);
-    const int tipo = posicion(letrasTipo, letras[1]);
+    const int gravedad = gravedadDe(letras[0]);
+    const int tipo = tipoDe(letras[1]);
     if (gravedad == 0) {
         motivo = "la gravedad de " + entreComillas(original) + " debe ser una letra de A a E";
         return false;
@@ -565,8 +558,8 @@ bool leerResultado(std::string_view t, TipoResultadoAtaque& c, std::string& moti
 std::string textoResultado(const TipoResultadoAtaque& c) {
     std::string s = std::to_string(c.puntosVida);
     if (c.gravedadCritico != 0) {
-        s.push_back(letrasGravedad[c.gravedadCritico - 1]);
-        s.push_back(letrasTipo[c.tipoCritico - 1]);
+        s.push_back(letraGravedad(c.gravedadCritico));
+        s.push_back(letraTipoCritico(c.tipoCritico));
     }
     return s;
 }
@@ -612,8 +605,8 @@ void avisosAtaque(const std::vector<FilaAtaque>& filas, Resultado& r) {
                 r.aviso(f.linea, a + 1,
                         std::string("la gravedad del crítico baja al subir el total: ") +
                             (ahora.gravedadCritico == 0 ? std::string("ninguna")
-                                                        : std::string(1, letrasGravedad[ahora.gravedadCritico - 1])) +
-                            " aquí y " + letrasGravedad[previa.gravedadCritico - 1] + " en " +
+                                                        : std::string(1, letraGravedad(ahora.gravedadCritico))) +
+                            " aquí y " + letraGravedad(previa.gravedadCritico) + " en " +
                             rango(antes.desde, antes.hasta) + " (" + enLinea(antes.linea, antes.fila) + ")");
         }
     }
@@ -629,7 +622,15 @@ FormaCriticos forma(Clase clase) {
     return clase == Clase::criticoGC ? FormaCriticos{columnasGC, tiradasGC} : FormaCriticos{gravedades, tiradasCritico};
 }
 
-constexpr std::string_view nombresColumnaGC[columnasGC] = {"Normal", "Mágica", "Mithril", "Sagrada", "Exterm."};
+// The large-creature columns as the files name them (UTF-8).
+const std::array<std::string, columnasGC>& nombresColumnaGC() {
+    static const std::array<std::string, columnasGC> nombres = [] {
+        std::array<std::string, columnasGC> n;
+        for (int c = 1; c <= columnasGC; ++c) n[static_cast<std::size_t>(c - 1)] = utf8DesdeWin1252(textoColumnaGC(c));
+        return n;
+    }();
+    return nombres;
+}
 
 std::vector<std::string_view> cabeceraCriticos(Clase clase) {
     return {clase == Clase::criticoGC ? "Columna" : "Gravedad",
@@ -648,9 +649,9 @@ std::vector<std::string_view> cabeceraCriticos(Clase clase) {
 
 int leerGravedad(std::string_view t, Clase clase) {
     t = recortar(t);
-    if (clase != Clase::criticoGC) return t.size() == 1 ? posicion(letrasGravedad, t[0]) : 0;
+    if (clase != Clase::criticoGC) return t.size() == 1 ? gravedadDe(t[0]) : 0;
     for (int c = 0; c < columnasGC; ++c)
-        if (cabeceraIgual(t, nombresColumnaGC[c])) return c + 1;
+        if (cabeceraIgual(t, nombresColumnaGC()[static_cast<std::size_t>(c)])) return c + 1;
     if (cabeceraIgual(t, "Magica")) return 2;
     if (cabeceraIgual(t, "Exterm")) return 5;
     return 0;
@@ -660,7 +661,7 @@ int leerGravedad(std::string_view t, Clase clase) {
 
 std::string nombreGravedad(int g, Clase clase) {
     if (g < 1 || g > 5) return {};
-    return clase == Clase::criticoGC ? std::string(nombresColumnaGC[g - 1]) : std::string(1, letrasGravedad[g - 1]);
+    return clase == Clase::criticoGC ? nombresColumnaGC()[static_cast<std::size_t>(g - 1)] : std::string(1, letraGravedad(g));
 }
 
 namespace {

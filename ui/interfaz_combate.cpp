@@ -12,6 +12,7 @@
 
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
+#include "model/vocabulario.h"
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
 #include "ui/dialogos.h"
@@ -63,12 +64,11 @@ void TInterfazPrincipal::mostrarAsalto() {
 }
 
 void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
-    static const QString titulosGC[5] = {QStringLiteral("Normal"), QStringLiteral("Mágica"), QStringLiteral("Mithril"),
-                                          QStringLiteral("Sagrada"), QStringLiteral("Exterm.")};
     const bool gc = boton != nullptr && boton->objectName() == QLatin1String("BotonGC");
-    for (int g = 0; g < 5; ++g) {
-        const QString texto = gc ? titulosGC[g] : QStringLiteral("Crítico ") + QChar(u'A' + g);
-        QToolButton* b = botonesGravedad[static_cast<std::size_t>(g)];
+    for (int g = 1; g <= 5; ++g) {
+        const QString texto =
+            gc ? desdeWin1252(textoColumnaGC(g)) : QStringLiteral("Crítico ") + QLatin1Char(letraGravedad(g));
+        QToolButton* b = botonesGravedad[static_cast<std::size_t>(g - 1)];
         b->setText(texto);
         b->setAccessibleName(texto);
     }

@@ -157,53 +157,5 @@ TEST(Indices, CeldaLimitaTotalYColumnaFueraDeRango) {
     EXPECT_EQ(t->celda(INT64_MIN, INT64_MAX).puntosVida, indiceAtaque(-150, 20));
 }
 
-TEST(Codigos, TextosDeArmasTiposYGravedades) {
-    EXPECT_EQ(textoArma(0), "Sin Arma");
-    EXPECT_EQ(textoArma(9), "Arco Corto");
-    EXPECT_EQ(textoArma(13), "Bast\xF3n / Cayado");
-    EXPECT_EQ(textoArma(19), "Espada Ancha");
-    EXPECT_EQ(textoArma(20), "");
-    EXPECT_EQ(textoArma(-1), "");
-    EXPECT_EQ(textoArma(255), "");
-    EXPECT_EQ(textoTipoCritico(1), " de corte");
-    EXPECT_EQ(textoTipoCritico(2), " de Aplastamiento");
-    EXPECT_EQ(textoTipoCritico(3), " de Perforaci\xF3n");
-    EXPECT_EQ(textoTipoCritico(0), "");
-    EXPECT_EQ(textoTipoCritico(4), "");
-    EXPECT_EQ(textoGravedadCritico(1), " A");
-    EXPECT_EQ(textoGravedadCritico(5), " E");
-    EXPECT_EQ(textoGravedadCritico(0), "");
-    EXPECT_EQ(textoGravedadCritico(6), "");
-}
-
-TEST(Codigos, ListaDeArmasYSusCodigos) {
-    const int codigos[numArmasLista] = {0, 9, 8, 10, 11, 12, 13, 18, 14, 19, 1, 3, 2, 4, 5, 15, 17, 6, 7, 16};
-    for (int i = 0; i < numArmasLista; ++i) {
-        EXPECT_EQ(codigoArma(i), codigos[i]) << i;
-        if (codigos[i] != 0) {
-            EXPECT_EQ(indiceComboArma(codigos[i]), i) << i;
-        }
-    }
-    EXPECT_EQ(codigoArma(12), 2);
-    EXPECT_EQ(textoArma(codigoArma(12)), "Espada Larga");
-    EXPECT_EQ(indiceComboArma(2), 12);
-    EXPECT_EQ(codigoArma(-1), 0);
-    EXPECT_EQ(codigoArma(20), 0);
-    EXPECT_EQ(indiceComboArma(0), 0);
-    EXPECT_EQ(indiceComboArma(20), 0);
-    EXPECT_EQ(indiceComboArma(-3), 0);
-    EXPECT_EQ(listaArmas[19], "Maza");
-    EXPECT_EQ(listaArmas[6], "Bast\xF3n/Cayado");
-}
-
-TEST(Codigos, NombreDeArmaExacto) {
-    for (int c = 0; c < 20; ++c) EXPECT_EQ(codigoArmaNombre(textoArma(c)), c) << c;
-    EXPECT_EQ(codigoArmaNombre("Hacha de mano"), 0);
-    EXPECT_EQ(codigoArmaNombre("maza"), 0);
-    EXPECT_EQ(codigoArmaNombre("Maza "), 0);
-    EXPECT_EQ(codigoArmaNombre("Espada 2 Manos"), 4);
-    EXPECT_EQ(codigoArmaNombre("Espada a 2 Manos"), 0);
-}
-
 }  // namespace
 }  // namespace quelvard

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "files/archivo_grupo.h"
+#include "model/vocabulario.h"
 #include "principal_comun.h"
 #include "ui/libro_paginas.h"
 #include "ui/campo_numerico.h"
