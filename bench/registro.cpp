@@ -94,7 +94,7 @@ struct Nucleo {
         }
     }
     void atacar() {
-        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas->tablaActiva, orden);
+        const ResultadoAtaqueOrden r = quelvard::atacar(c, tablas->tablaActiva, orden);
         if (diario) {
             EntradaDiario e = entradaAtaque(orden, r);
             diario->anotar(c, mesa, e);
@@ -270,7 +270,7 @@ int escribirCombate(const char* archivo) {
         bien = diario.comenzar(n.c, n.mesa, 0) == DiarioCombate::Aviso::ninguno;
         for (int i = 0; bien && i < ordenesRecuperacion; ++i) {
             if (i % 256 == 0) n.c.grupo[1].pv = 1000000;
-            const ResultadoAtaqueOrden r = BotonAtacarClick(n.c, n.tablas->tablaActiva, n.orden);
+            const ResultadoAtaqueOrden r = quelvard::atacar(n.c, n.tablas->tablaActiva, n.orden);
             EntradaDiario e = entradaAtaque(n.orden, r);
             bien = diario.anotar(n.c, n.mesa, e) == DiarioCombate::Aviso::ninguno;
         }

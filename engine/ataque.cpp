@@ -51,7 +51,7 @@ constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, column
 
 }  // namespace
 
-ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
+ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
                                       const OrdenAtaque& orden) {
     guardarEstado(c);
 
@@ -144,7 +144,7 @@ std::string textoDetalleAtaque(const DetalleAtaque& d) {
     return t;
 }
 
-void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton) {
+void cambiarAtacantes(EstadoConsola& c, int slot, int boton) {
     if (!esEnemigo(slot)) return;
     std::int32_t& cuenta = c.atacantes[static_cast<std::size_t>(slot - 1)];
     if (boton > 0) {
@@ -210,6 +210,11 @@ void reglaCasilla(CasillasEstado& k, Casilla pulsada) noexcept {
 
 }  // namespace
 
-void clickCasilla(CasillasEstado& casillas, Casilla pulsada) noexcept { reglaCasilla(casillas, pulsada); }
+void ajustarCasillas(CasillasEstado& casillas, Casilla pulsada) noexcept { reglaCasilla(casillas, pulsada); }
+
+void fijarAturdido(CasillasEstado& casillas, bool aturdido) noexcept {
+    casillas.aturdido = aturdido;
+    reglaCasilla(casillas, Casilla::Aturdido);
+}
 
 }  // namespace quelvard

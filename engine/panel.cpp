@@ -66,7 +66,7 @@ void guardarEstado(EstadoConsola& c) {
     c.pilaRehacer.vaciar();
 }
 
-bool Editar_DeshacerClick(EstadoConsola& c) {
+bool deshacer(EstadoConsola& c) {
     if (c.pilaDeshacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
     // A snapshot the store cannot give back is refused, never replaced by another.
@@ -77,7 +77,7 @@ bool Editar_DeshacerClick(EstadoConsola& c) {
     return true;
 }
 
-bool Editar_RehacerClick(EstadoConsola& c) {
+bool rehacer(EstadoConsola& c) {
     if (c.pilaRehacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
     const std::optional<TipoEstado> restaurado = c.pilaRehacer.sacar();

@@ -127,7 +127,7 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
     DiarioCombate d(std::move(almacen));
     d.continuar(c, r->estado.mesa);
-    Button2Click(c, 1);
+    quelvard::detenerHemorragia(c, 1);
     EntradaDiario e = entradaOrden("Detener hemorragia", 1);
     if (!sana) return;
     const std::int64_t mayor = d.almacen()->ultimaEntrada();

@@ -104,7 +104,7 @@ std::unique_ptr<TablasCombate> cargarTablas(const ProveedorTablas& proveedor) {
     return tablas;
 }
 
-bool LibroArmasChange(TablasCombate& tablas, int pagina) noexcept {
+bool activarPaginaArma(TablasCombate& tablas, int pagina) noexcept {
     if (pagina < 0 || pagina >= numPaginasArma) return false;
     tablas.tablaActiva = tablas.tablasArma[pagina];
     return paginasArma[static_cast<std::size_t>(pagina)].proyectil;

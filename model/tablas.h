@@ -60,8 +60,8 @@ public:
 void cargarTablas(const ProveedorTablas& proveedor, TablasCombate& tablas);
 std::unique_ptr<TablasCombate> cargarTablas(const ProveedorTablas& proveedor);
 
-// Shows weapon page `pagina` (0..18; others are ignored): copies its stored
-// table into `tablaActiva`. Returns whether it is a missile page.
-bool LibroArmasChange(TablasCombate& tablas, int pagina) noexcept;
+// What showing weapon page `pagina` does (0..18; others are ignored): copies
+// its stored table into `tablaActiva`. Returns whether it is a missile page.
+bool activarPaginaArma(TablasCombate& tablas, int pagina) noexcept;
 
 }  // namespace quelvard

@@ -184,7 +184,7 @@ void atacarGrupos(EstadoConsola& c, const TipoTablaAtaque& tabla, int pagina, co
             orden.tirada = tiradaAbierta(azar) + o.bo;
             orden.enemigo = 1;
             orden.pagina = pagina;
-            const ResultadoAtaqueOrden r = BotonAtacarClick(c, tabla, orden);
+            const ResultadoAtaqueOrden r = atacar(c, tabla, orden);
             ++k.ataques;
             const TipoResultadoAtaque& celda = r.detalle.celda;
             k.puntosVida += celda.puntosVida;
@@ -229,7 +229,7 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
         orden.enemigo = 1;
         orden.pagina = pagina;
         olvidarDeshacer(c);
-        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas.tablasArma[pagina], orden);
+        const ResultadoAtaqueOrden r = atacar(c, tablas.tablasArma[pagina], orden);
         if (r.critico) {
             if (r.botonGravedad != 0) gravedad = r.botonGravedad;
             if (r.botonTipo != 0) tipo = r.botonTipo;
@@ -239,12 +239,12 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
             critico.tipo = tipo;
             critico.enemigo = 1;
             olvidarDeshacer(c);
-            BotonCriticoClick(c, tablas, critico);
+            tirarCritico(c, tablas, critico);
         }
         std::optional<Final> f = fuera();
         if (!f) {
             olvidarDeshacer(c);
-            BotonEndAsaltoClick(c);
+            otroAsalto(c);
             f = fuera();
         }
         if (f) {
@@ -421,7 +421,7 @@ std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opc
         Azar azar(o.semilla * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(p));
         CifrasArma k;
         k.pagina = p;
-        LibroArmasChange(tablas, p);
+        activarPaginaArma(tablas, p);
         atacarGrupos(*c, tablas.tablaActiva, p, o, azar, k);
         for (std::int64_t f = 0; f < o.combates; ++f) combatir(*c, tablas, p, o, azar, k.combates);
         olvidarDeshacer(*c);

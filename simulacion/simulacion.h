@@ -1,8 +1,8 @@
 #pragma once
 // How a table set plays: many attacks with every weapon against every armour
 // group, and many fights against one sample enemy, all through the console's
-// own commands (BotonAtacarClick, BotonCriticoClick, BotonEndAsaltoClick), so
-// the figures are what the game master would see at the table.
+// own commands (atacar, tirarCritico, otroAsalto), so the figures are what
+// the game master would see at the table.
 #include <array>
 #include <cstdint>
 #include <iosfwd>

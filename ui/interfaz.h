@@ -216,7 +216,6 @@ private:
     CasillasEstado leerCasillas() const;
     void escribirCasillas(const CasillasEstado& casillas);
     void clickEnCasilla(Casilla casilla);
-    void fijarAturdido(bool aturdido);
     int gravedadPulsada() const;
     int tipoPulsado() const;
     int taPulsada() const;

@@ -122,13 +122,13 @@ TEST_F(CargaDeTablas, ArcoLargoActivoYCorteEnLosCriticosActivos) {
 }
 
 TEST_F(CargaDeTablas, CambioDePaginaCopiaLaTablaYDiceSiEsProyectil) {
-    EXPECT_FALSE(LibroArmasChange(*tablas, 12));
+    EXPECT_FALSE(activarPaginaArma(*tablas, 12));
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 112);
-    EXPECT_TRUE(LibroArmasChange(*tablas, 0));
+    EXPECT_TRUE(activarPaginaArma(*tablas, 0));
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 100);
     for (int pagina = 0; pagina < numPaginasArma; ++pagina)
-        EXPECT_EQ(LibroArmasChange(*tablas, pagina), pagina <= 4) << pagina;
-    EXPECT_FALSE(LibroArmasChange(*tablas, 19));  // no such page: nothing copied
+        EXPECT_EQ(activarPaginaArma(*tablas, pagina), pagina <= 4) << pagina;
+    EXPECT_FALSE(activarPaginaArma(*tablas, 19));  // no such page: nothing copied
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 118);
 }
 
