@@ -405,5 +405,29 @@ const CasoCasilla casosCasilla[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Casillas, ::testing::ValuesIn(casosCasilla),
                          [](const auto& p) { return std::string(p.param.nombre); });
 
+// The console sets "Aturdido" (selecting an enemy, typing its stun rounds)
+// with the box's own rule: ticked, "Caído" and "Derribado" go; unticked, the
+// others stay; the flank and back boxes are never touched.
+TEST(Casillas, FijarAturdido) {
+    for (const bool otros : {false, true}) {
+        CasillasEstado k = casillas(!otros, otros, otros, otros, otros);
+        fijarAturdido(k, true);
+        EXPECT_TRUE(k.aturdido);
+        EXPECT_FALSE(k.caido);
+        EXPECT_FALSE(k.derribado);
+        EXPECT_EQ(k.flanco, otros);
+        EXPECT_EQ(k.espalda, otros);
+        EXPECT_TRUE(k.sorprendido);
+        k = casillas(true, otros, otros, otros, otros);
+        fijarAturdido(k, false);
+        EXPECT_FALSE(k.aturdido);
+        EXPECT_EQ(k.caido, otros);
+        EXPECT_EQ(k.derribado, otros);
+        EXPECT_EQ(k.flanco, otros);
+        EXPECT_EQ(k.espalda, otros);
+        EXPECT_TRUE(k.sorprendido);
+    }
+}
+
 }  // namespace
 }  // namespace quelvard
