@@ -34,12 +34,12 @@
 #include "ui/diag_salir.h"
 #include "ui/dialogo_grupo.h"
 #include "ui/interfaz.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
 #include "ui/ventana_patrones.h"
-#include "ui/ventana_registro.h"
+#include "ui/ventana_diario.h"
 #include "ui/ventana_tablas.h"
 #include "ui/vista_jugadores.h"
 
@@ -473,7 +473,7 @@ QImage pistaCritico(const QString& datos) {
 
 // The journal's times as those of a fight on a Friday evening, whatever the
 // clock says when the picture is made: an entry every 41 seconds from 21:30.
-void horasDeMuestra(RegistroCombate& registro) {
+void horasDeMuestra(GestorDiario& gestor) {
     std::tm tm{};
     tm.tm_year = 2026 - 1900;
     tm.tm_mon = 2;
@@ -483,7 +483,7 @@ void horasDeMuestra(RegistroCombate& registro) {
     tm.tm_isdst = -1;
     const std::int64_t inicio = static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
     try {
-        bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(registro.archivo()).toStdString(), false);
+        bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(gestor.archivo()).toStdString(), false);
         db.ejecutar("PRAGMA busy_timeout=5000");
         db.ejecutar("UPDATE diario SET momento = " + std::to_string(inicio) + " + (id - 1) * 41000");
     } catch (const bd::Error& e) {
@@ -493,9 +493,9 @@ void horasDeMuestra(RegistroCombate& registro) {
 
 // The sample fight's first minutes in the journal window: the group opened,
 // an attack and its critical, the round ended, a second attack taken back.
-TVentanaRegistro* registroDeMuestra(Mesa& mesa) {
+TVentanaDiario* diarioDeMuestra(Mesa& mesa) {
     TInterfazPrincipal& w = mesa.principal();
-    mesa.registro();
+    mesa.gestorDiario();
     w.abrirGrupo(mesa.archivoGrupo());
     mesa.atacarYTirarCritico();
     w.BotonEndAsaltoClick();
@@ -504,25 +504,25 @@ TVentanaRegistro* registroDeMuestra(Mesa& mesa) {
     w.BotonAtacarClick();
     w.Editar_DeshacerClick();
     Mesa::procesar();
-    horasDeMuestra(mesa.registro());
-    w.Ver_RegistroClick();
-    TVentanaRegistro* ventana = w.ventanaRegistro();
+    horasDeMuestra(mesa.gestorDiario());
+    w.Ver_DiarioClick();
+    TVentanaDiario* ventana = w.ventanaDiario();
     // Taller than it opens, as a game master makes it beside the fight: every row in sight.
     ventana->resize(980, 720);
     ventana->recargar();
     return ventana;
 }
 
-QImage registroCombate(const QString& datos) {
+QImage diarioCombate(const QString& datos) {
     Mesa mesa(datos, false);
-    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    TVentanaDiario* ventana = diarioDeMuestra(mesa);
     ventana->tabla()->selectRow(1);  // the group opened: its enemies in the detail below
     return conMarco(*ventana);
 }
 
-QImage registroResumen(const QString& datos) {
+QImage diarioResumen(const QString& datos) {
     Mesa mesa(datos, false);
-    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    TVentanaDiario* ventana = diarioDeMuestra(mesa);
     control<QTabWidget>(*ventana, "PestanasDiario")->setCurrentIndex(1);
     const QImage imagen = conMarco(*ventana);
     // Down to a little below the last enemy: the rest of the tab is empty.
@@ -561,8 +561,8 @@ const std::vector<Foto>& fotos() {
         {"tablas-en-uso.png", tablasEnUso},
         {"aviso-tablas.png", avisoTablas},
         {"pista-critico.png", pistaCritico},
-        {"registro-combate.png", registroCombate},
-        {"registro-resumen.png", registroResumen},
+        {"registro-combate.png", diarioCombate},
+        {"registro-resumen.png", diarioResumen},
     };
     return lista;
 }

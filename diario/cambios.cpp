@@ -70,12 +70,12 @@ constexpr std::size_t anchura(Clase c) {
     }
     return 0;
 }
-constexpr bool cubreElRegistro() {
+constexpr bool cubreElEnemigo() {
     std::size_t total = 0;
     for (const Campo& c : campos) total += anchura(c.clase);
     return total + sizeof(TipoEnemigo::hueco) == sizeof(TipoEnemigo);
 }
-static_assert(cubreElRegistro(), "a field of TipoEnemigo is missing from the journal's list");
+static_assert(cubreElEnemigo(), "a field of TipoEnemigo is missing from the journal's list");
 
 const Campo* buscar(std::string_view nombre) noexcept {
     for (const Campo& c : campos)
@@ -90,8 +90,8 @@ std::string texto(const std::uint8_t* p) {
     return utf8DesdeWin1252(c.ver());
 }
 
-ValorCambio valor(const std::uint8_t* registro, const Campo& c) {
-    const std::uint8_t* p = registro + c.desplazamiento;
+ValorCambio valor(const std::uint8_t* enemigo, const Campo& c) {
+    const std::uint8_t* p = enemigo + c.desplazamiento;
     switch (c.clase) {
         case Clase::Entero: {
             std::int32_t v;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 #include "model/enteros.h"
 #include "model/vocabulario.h"
 

@@ -502,8 +502,8 @@ void TInterfazPrincipal::crearMenu() {
 
     // Windows beside the fight; their entries add themselves to it.
     MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
-    Ver_Registro = accion(MenuVer, "Ver_Registro", QStringLiteral("Registro de combate"),
-                          &TInterfazPrincipal::Ver_RegistroClick, QKeySequence(Qt::CTRL | Qt::Key_R));
+    Ver_Diario = accion(MenuVer, "Ver_Diario", QStringLiteral("Registro de combate"),
+                          &TInterfazPrincipal::Ver_DiarioClick, QKeySequence(Qt::CTRL | Qt::Key_R));
     accion(MenuVer, "Ver_VistaJugadores", QStringLiteral("Vista de jugadores"),
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
 

@@ -46,8 +46,8 @@ class TVentanaOpciones;
 class TVentanaPatrones;
 class TVistaJugadores;
 class TVentanaTablas;
-class TVentanaRegistro;
-class RegistroCombate;
+class TVentanaDiario;
+class GestorDiario;
 struct EntradaDiario;
 struct Recuperacion;
 struct EstadoMesa;
@@ -181,17 +181,17 @@ public:
     // "Vista de jugadores": made on first use, then shown and raised.
     void Ver_VistaJugadoresClick();
     TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
-    // ---- Combat journal and recovery (interfaz_registro.cpp) ----
+    // ---- Combat journal and recovery (interfaz_diario.cpp) ----
     // The store every command is recorded in (not owned; none: nothing is recorded).
-    void setRegistro(RegistroCombate* registro);
-    RegistroCombate* registro() const noexcept { return registro_; }
+    void setGestorDiario(GestorDiario* gestor);
+    GestorDiario* gestorDiario() const noexcept { return gestorDiario_; }
     // Asks whether to take up the fight the store found unfinished, and does.
     void ofrecerRecuperacion();
     // Puts a recovered fight on screen (the console already holds it): panels,
     // round, and the table as it was, BD option and attacker counts included.
     void restaurarCombate(const Recuperacion& r);
-    void Ver_RegistroClick();
-    TVentanaRegistro* ventanaRegistro();
+    void Ver_DiarioClick();
+    TVentanaDiario* ventanaDiario();
     // The table as the controls show it, and the table put back into them.
     EstadoMesa mesaActual() const;
     void aplicarMesa(const EstadoMesa& mesa);
@@ -246,7 +246,7 @@ private:
     TVentanaTablas* crearVentanaTablas();
     void prepararVistas();
     // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
-    std::int32_t seleccionRegistro() const;
+    std::int32_t seleccionGuardada() const;
     void anotar(EntradaDiario&& entrada);
     // The journal's watch on the table, and what a failing store shows.
     void vigilarMesa();
@@ -275,8 +275,8 @@ private:
     TVentanaPatrones* ventanaPatrones_ = nullptr;
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
     TVentanaTablas* ventanaTablas_ = nullptr;
-    RegistroCombate* registro_ = nullptr;
-    TVentanaRegistro* ventanaRegistro_ = nullptr;
+    GestorDiario* gestorDiario_ = nullptr;
+    TVentanaDiario* ventanaDiario_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -344,7 +344,7 @@ private:
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
     QMenu* MenuVer = nullptr;  // "&Ver"
-    QAction* Ver_Registro = nullptr;
+    QAction* Ver_Diario = nullptr;
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

@@ -197,7 +197,7 @@ TEST(FallosDelAlmacen, DeshacerRechazaUnaInstantaneaIlegible) {
 // Commands without a pause would grow the write-ahead log without end (a
 // checkpoint never finds it all copied): it stays within its limit, and the
 // console still for a moment leaves it empty.
-TEST(FallosDelAlmacen, ElRegistroDeEscrituraSeMantieneAcotado) {
+TEST(FallosDelAlmacen, ElArchivoWalSeMantieneAcotado) {
     auto tablas = tablasSesion();
     CarpetaTemporal carpeta;
     const fs::path archivo = carpeta / "combate.db";

@@ -13,21 +13,21 @@ namespace {
 // A fake provider that records the order of its calls, marks every table with
 // the number of its call, and notes what the shared attack buffer held when
 // each call started.
-struct Registro {
-    std::vector<std::string> llamadas;
+struct Llamadas {
+    std::vector<std::string> nombres;
     std::vector<std::int32_t> bufferAlEntrar;  // first cell's hits when an attack call starts
-} registro;
+} llamadas;
 
 template <int Marca>
 void ataque(TipoTablaAtaque* t) {
-    registro.bufferAlEntrar.push_back(t->celdas[0].puntosVida);
+    llamadas.bufferAlEntrar.push_back(t->celdas[0].puntosVida);
     for (auto& c : t->celdas) c = {Marca, 0, 0, {0, 0}};
     t->celdas[indiceAtaque(20, 7)] = {Marca * 1000 + 207, 3, 2, {0, 0}};
 }
 
 template <int Marca>
 void critico(TipoTablaCritico* t) {
-    registro.llamadas.push_back("critico" + std::to_string(Marca));
+    llamadas.nombres.push_back("critico" + std::to_string(Marca));
     for (int i = 0; i < 500; ++i) {
         EXPECT_EQ(t->entradas[i].texto, nullptr) << "critical buffers start empty";
         const std::string texto = std::to_string(Marca) + ":" + std::to_string(i);
@@ -36,13 +36,13 @@ void critico(TipoTablaCritico* t) {
 }
 
 void criticoGC(TipoTablaCriticoGC* t) {
-    registro.llamadas.push_back("gc");
+    llamadas.nombres.push_back("gc");
     for (int i = 0; i < 1255; ++i) t->entradas[i] = {strdup(std::to_string(i).c_str()), i, 0, 0, 0, 0, 0, -1, 0};
 }
 
 #define NOMBRAR(nombre, marca)                                 \
     +[](TipoTablaAtaque* t) {                                  \
-        registro.llamadas.push_back(#nombre);                  \
+        llamadas.nombres.push_back(#nombre);                   \
         ataque<marca>(t);                                      \
     }
 
@@ -77,7 +77,7 @@ ProveedorTablas proveedorFalso() {
 class CargaDeTablas : public ::testing::Test {
 protected:
     void SetUp() override {
-        registro = {};
+        llamadas = {};
         tablas = cargarTablas(proveedorFalso());
     }
     std::unique_ptr<TablasCombate> tablas;
@@ -89,14 +89,14 @@ TEST_F(CargaDeTablas, LlamaAlProveedorEnSuOrdenUnaVezCadaProcedimiento) {
         "Garrote",  "Cimitarra",      "Cayado",     "Daga",            "EspadaAncha",    "EspadaCorta",
         "Espadon",  "EstrellaManyana", "BallestaPesada", "BallestaLigera", "ArcoCompuesto", "ArcoCorto",
         "ArcoLargo", "critico3",      "critico2",   "critico1",        "gc"};
-    EXPECT_EQ(registro.llamadas, esperado);
+    EXPECT_EQ(llamadas.nombres, esperado);
 }
 
 TEST_F(CargaDeTablas, ElBufferDeAtaqueSeComparteSinVaciarse) {
     // The first call finds zeros; each later one finds the previous weapon's table.
     const std::vector<std::int32_t> esperado = {0,   118, 117, 115, 116, 114, 113, 112, 106, 105,
                                                 107, 108, 109, 110, 111, 104, 103, 100, 101};
-    EXPECT_EQ(registro.bufferAlEntrar, esperado);
+    EXPECT_EQ(llamadas.bufferAlEntrar, esperado);
 }
 
 TEST_F(CargaDeTablas, CadaPaginaGuardaLaTablaDeSuProcedimiento) {

@@ -174,7 +174,7 @@ private slots:
               "Enemigo_BDFija=Variar BD fija[]", "Enemigo_Escudo=Variar Escudo[]", "-",
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
             {QStringLiteral("Menu_Ver"),
-             {"Ver_Registro=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]"}},
+             {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]"}},
             {QStringLiteral("Menu_Ayuda"),
              {"Ayuda_Manual=Manual[F1]", "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]",
               "Ayuda_Sobre=Acerca de...[]", QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},

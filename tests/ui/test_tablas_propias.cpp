@@ -31,7 +31,7 @@
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/splash.h"
 #include "ui/ventana_tablas.h"
 
@@ -296,7 +296,7 @@ private slots:
         Carpeta carpeta;
         QTemporaryDir datos;
         TInterfazPrincipal w(proveedorReal());
-        w.setRegistro(new RegistroCombate(datos.filePath(QStringLiteral("combates")), &w));
+        w.setGestorDiario(new GestorDiario(datos.filePath(QStringLiteral("combates")), &w));
         w.grupo()[1] = enemigo("Orco", 500);
         w.mostrarGrupo();
         w.show();
@@ -398,7 +398,7 @@ private slots:
 
         // The journal has the reload, with the files now used and what changed.
         bool anotada = false;
-        for (const EntradaDiario& e : w.registro()->almacen()->leerDiario())
+        for (const EntradaDiario& e : w.gestorDiario()->almacen()->leerDiario())
             if (e.orden == "Tablas recargadas") {
                 anotada = true;
                 QVERIFY2(e.cambios.find("De archivo: ataque-arco-compuesto.csv,") != std::string::npos, e.cambios.c_str());

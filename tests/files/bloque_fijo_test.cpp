@@ -1,6 +1,6 @@
 // Saving where a temporary file and a rename cannot work or would change the
 // file, files that are not plain files, and what a killed save leaves behind.
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
