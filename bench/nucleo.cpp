@@ -29,7 +29,7 @@
 #include "model/tablas.h"
 #include "simulacion/simulacion.h"
 #include "tablas/exportacion.h"
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 using namespace quelvard;
 
@@ -492,7 +492,7 @@ public:
     EnCarpetaConTablas() : anterior_(std::filesystem::current_path()) {
         const std::filesystem::path trabajo = carpeta() / "con-tablas";
         std::filesystem::create_directories(trabajo);
-        const auto hecho = archivos_tablas::exportarTablas((trabajo / "tablas").string(), false);
+        const auto hecho = tablas::exportarTablas((trabajo / "tablas").string(), false);
         if (!hecho.errores.empty()) std::abort();
         std::filesystem::current_path(trabajo);
     }
@@ -518,9 +518,9 @@ void BM_RevisarTablas(benchmark::State& state) {
     const EnCarpetaConTablas en;
     const auto tablas = cargarTablas(proveedorReal());
     for (auto _ : state) {
-        const auto informe = archivos_tablas::revisarTablas("tablas", *tablas);
+        const auto informe = tablas::revisarTablas("tablas", *tablas);
         for (const auto& uso : informe.usos)
-            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+            if (uso.origen != tablas::Origen::archivo) std::abort();
         benchmark::DoNotOptimize(&informe);
     }
 }
@@ -532,11 +532,11 @@ BENCHMARK(BM_RevisarTablas);
 void BM_RecargarTablas(benchmark::State& state) {
     const EnCarpetaConTablas en;
     const auto tablas = cargarTablas(proveedorReal());
-    archivos_tablas::Recarga recarga;
+    tablas::Recarga recarga;
     for (auto _ : state) {
-        if (!archivos_tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
+        if (!tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
         for (const auto& uso : recarga.informe.usos)
-            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+            if (uso.origen != tablas::Origen::archivo) std::abort();
         benchmark::DoNotOptimize(&recarga);
     }
 }

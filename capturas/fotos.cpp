@@ -361,7 +361,6 @@ QImage vistaJugadores(const QString& datos) {
 
 // ---- Own tables ----
 
-namespace a = archivos_tablas;
 
 // A table file as a spreadsheet shows it: rows of cells.
 using Hoja = std::vector<std::vector<std::string>>;
@@ -369,7 +368,7 @@ using Hoja = std::vector<std::vector<std::string>>;
 // The built-in table `indice` as "Crear tablas editables" writes it, read as
 // a spreadsheet opens it.
 Hoja hojaIntegrada(int indice) {
-    const std::string texto = a::archivoIntegrado(indice);
+    const std::string texto = tablas::archivoIntegrado(indice);
     csv::Documento documento;
     if (csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
     Hoja hoja;
@@ -408,13 +407,13 @@ void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
 // typed with a word, which it refuses. Every other table has no file.
 void tablasEditadas() {
     if (!QDir().mkpath(QStringLiteral("tablas"))) qFatal("No se puede crear la carpeta de tablas");
-    Hoja corte = hojaIntegrada(a::tablaCorte);
+    Hoja corte = hojaIntegrada(tablas::tablaCorte);
     std::vector<std::string>& b64 = filaCritico(corte, "B", "64");
     b64[3] = "Tajo de revés en los dedos de la mano del arma: el arma se le escurre y la recoge por los pelos. "
              "+13 PV; sangra 3; debe parar 2; -10 a la BO.";
     b64[7] = "2";  // "Asaltos debe parar"
     guardarComoHoja(corte, QStringLiteral("tablas/criticos-corte.csv"));
-    Hoja aplastamiento = hojaIntegrada(a::tablaAplastamiento);
+    Hoja aplastamiento = hojaIntegrada(tablas::tablaAplastamiento);
     filaCritico(aplastamiento, "A", "3")[3] =
         "Porrazo torpe de refilón en el brazo:\nle sacude sin mucha fuerza. +2 PV.";  // Alt+Intro in the cell
     filaCritico(aplastamiento, "A", "9")[5] = "2 asaltos";  // "Asaltos aturdido"
@@ -423,7 +422,7 @@ void tablasEditadas() {
 
 // The report with the tables folder an installed console has: the scratch
 // folder's random name would make every picture differ from the one before.
-a::InformeTablas comoInstalada(a::InformeTablas informe) {
+tablas::InformeTablas comoInstalada(tablas::InformeTablas informe) {
     informe.carpeta = "/home/ana/.local/share/quelvard-console/partida/tablas";
     return informe;
 }

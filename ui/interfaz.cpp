@@ -128,15 +128,15 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
 // just read the same files, and reading them twice in a row would double the
 // start-up's share of them. Only the tables the provider filled are read, and
 // nothing writes them after cargarTablas.
-std::future<archivos_tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
+std::future<tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
     std::error_code ec;
-    const std::filesystem::path absoluta = std::filesystem::absolute(archivos_tablas::carpetaTablas, ec);
-    const std::string carpeta = ec ? std::string(archivos_tablas::carpetaTablas) : absoluta.string();
+    const std::filesystem::path absoluta = std::filesystem::absolute(tablas::carpetaTablas, ec);
+    const std::string carpeta = ec ? std::string(tablas::carpetaTablas) : absoluta.string();
     const auto revisar = [carpeta, &tablas] {
         try {
-            return archivos_tablas::revisarTablas(carpeta, tablas);
+            return tablas::revisarTablas(carpeta, tablas);
         } catch (...) {
-            archivos_tablas::InformeTablas vacio;  // no memory: nothing to tell
+            tablas::InformeTablas vacio;  // no memory: nothing to tell
             vacio.carpeta = carpeta;
             return vacio;
         }
@@ -518,7 +518,7 @@ void TInterfazPrincipal::crearMenu() {
            sinAtajo);
 }
 
-const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
+const tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
     if (!informeTablas_) informeTablas_ = revisionTablas_.get();
     return *informeTablas_;
 }

@@ -14,7 +14,7 @@
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 class QAbstractButton;
 class QAction;
@@ -163,7 +163,7 @@ public:
     // The table files of the folder tablas/, read again on a second thread
     // right after cargarTablas; the first call waits for that reading to end.
     // After "Recargar tablas", what that reading found.
-    const archivos_tablas::InformeTablas& informeTablas() const;
+    const tablas::InformeTablas& informeTablas() const;
     // ---- The game master's table files (interfaz_tablas.cpp) ----
     // "Recargar tablas": the stored tables filled again from the folder read
     // at start-up (the working folder may have changed since), each from its
@@ -258,8 +258,8 @@ private:
     std::unique_ptr<TablasCombate> tablas_;
     // Declared after tablas_: the reading, which compares the files with the
     // tables, ends (or is waited for) before they go.
-    mutable std::future<archivos_tablas::InformeTablas> revisionTablas_;
-    mutable std::optional<archivos_tablas::InformeTablas> informeTablas_;
+    mutable std::future<tablas::InformeTablas> revisionTablas_;
+    mutable std::optional<tablas::InformeTablas> informeTablas_;
     std::int32_t modoGeneracion = 0;
     EstadoConsola estado_;
     bool terminado_ = false;

@@ -3,5 +3,5 @@
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/test_tablas_propias.cpp)
   quelvard_qtest(test_tablas_propias
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tablas_propias.cpp ${CMAKE_CURRENT_LIST_DIR}/principal_comun.h
-    LIBS quelvard_ui quelvard_tablas_archivos)
+    LIBS quelvard_ui quelvard_tablas_lectura quelvard_tablas_escritura)
 endif()
