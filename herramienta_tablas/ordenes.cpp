@@ -5,8 +5,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "herramienta_tablas/simular.h"
 #include "model/tablas.h"
-#include "simulacion/simulacion.h"
 #include "tablas/carpeta.h"
 #include "tablas/exportacion.h"
 #include "tablas/lectura.h"
@@ -190,7 +190,7 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
         }
     }
     const auto tablas = tablasDeCarpeta(conCarpeta ? carpeta : std::string());
-    return simulacion::simular(resto, *tablas, salida, errores);
+    return simular(resto, *tablas, salida, errores);
 }
 
 }  // namespace
