@@ -103,6 +103,13 @@ TablaLeida leerTabla(const std::string& carpeta, int indice) noexcept {
     TablaLeida leida;
     if (indice < 0 || indice >= numTablas) return leida;
     const DescripcionTabla& d = listaTablas[static_cast<std::size_t>(indice)];
+    // A reading cut short leaves nothing of what it had read: only why.
+    const auto fallida = [](const char* motivo) {
+        TablaLeida f;
+        f.ausente = false;
+        f.resultado.errores.push_back({0, 0, motivo});
+        return f;
+    };
     try {
         std::string contenido;
         const Apertura a = leerArchivo(carpeta + "/" + std::string(d.archivo), contenido, leida.resultado);
@@ -117,19 +124,9 @@ TablaLeida leerTabla(const std::string& carpeta, int indice) noexcept {
             leida.resultado = leerCriticos(contenido, d.clase, leida.criticos, &leida.filas);
         }
     } catch (const std::bad_alloc&) {
-        leida.ausente = false;
-        leida.ataque.reset();
-        leida.criticos.clear();
-        leida.filas.clear();
-        leida.resultado = Resultado{};
-        leida.resultado.errores.push_back({0, 0, "no hay memoria para leerlo"});
+        return fallida("no hay memoria para leerlo");
     } catch (...) {
-        leida.ausente = false;
-        leida.ataque.reset();
-        leida.criticos.clear();
-        leida.filas.clear();
-        leida.resultado = Resultado{};
-        leida.resultado.errores.push_back({0, 0, "no se ha podido leer"});
+        return fallida("no se ha podido leer");
     }
     return leida;
 }

@@ -36,23 +36,27 @@ TEST(Csv, ComillasComasYSaltosDentroDeLosTextos) {
 
 // The separator is the file's: a cell is quoted where it holds that one.
 TEST(Csv, ComillasPrecisasSegunElSeparador) {
-    std::string s;
-    csv::escribirCelda(s, "a,b", ';');
-    s += '|';
-    csv::escribirCelda(s, "a;b", ';');
-    s += '|';
-    csv::escribirCelda(s, "a;b", ',');
-    s += '|';
-    csv::escribirCelda(s, "dos\nl\u00edneas", ',');
-    s += '|';
-    csv::escribirCelda(s, "vuelta\r", ',');
-    s += '|';
-    csv::escribirCelda(s, " blancos ", ',');
-    s += '|';
-    csv::escribirCelda(s, "", ',', csv::Comillas::siempre);
-    s += '|';
-    csv::escribirCelda(s, "di \"hola\"", '\t', csv::Comillas::siempre);
-    EXPECT_EQ(s, "a,b|\"a;b\"|a;b|\"dos\nl\u00edneas\"|\"vuelta\r\"| blancos |\"\"|\"di \"\"hola\"\"\"");
+    struct Caso {
+        std::string_view valor;
+        char separador;
+        csv::Comillas comillas;
+        std::string_view escrito;
+    };
+    const Caso casos[] = {
+        {"a,b", ';', csv::Comillas::precisas, "a,b"},
+        {"a;b", ';', csv::Comillas::precisas, "\"a;b\""},
+        {"a;b", ',', csv::Comillas::precisas, "a;b"},
+        {"dos\nl\u00edneas", ',', csv::Comillas::precisas, "\"dos\nl\u00edneas\""},
+        {"vuelta\r", ',', csv::Comillas::precisas, "\"vuelta\r\""},
+        {" blancos ", ',', csv::Comillas::precisas, " blancos "},
+        {"", ',', csv::Comillas::siempre, "\"\""},
+        {"di \"hola\"", '\t', csv::Comillas::siempre, "\"di \"\"hola\"\"\""},
+    };
+    for (const Caso& c : casos) {
+        std::string s = "x";  // appended to, never replaced
+        csv::escribirCelda(s, c.valor, c.separador, c.comillas);
+        EXPECT_EQ(s, "x" + std::string(c.escrito)) << c.valor;
+    }
 }
 
 // For the table files: any separator, blanks at the ends and a leading byte

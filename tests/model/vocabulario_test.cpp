@@ -2,6 +2,9 @@
 // states of an enemy.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "model/enemigo.h"
 #include "model/vocabulario.h"
 
@@ -57,24 +60,16 @@ TEST(Codigos, NombreDeArmaExacto) {
 }
 
 TEST(Vocabulario, CriticosPorLetraYPorNombre) {
-    EXPECT_EQ(letraTipoCritico(1), 'S');
-    EXPECT_EQ(letraTipoCritico(2), 'K');
-    EXPECT_EQ(letraTipoCritico(3), 'P');
-    EXPECT_EQ(letraTipoCritico(0), '\0');
-    EXPECT_EQ(letraTipoCritico(4), '\0');
-    EXPECT_EQ(letraGravedad(1), 'A');
-    EXPECT_EQ(letraGravedad(5), 'E');
-    EXPECT_EQ(letraGravedad(0), '\0');
-    EXPECT_EQ(letraGravedad(6), '\0');
-    EXPECT_EQ(nombreTipoCritico(1), "corte");
-    EXPECT_EQ(nombreTipoCritico(3), "perforaci\xF3n");
-    EXPECT_EQ(nombreTipoCritico(4), "grandes criaturas");
-    EXPECT_EQ(nombreTipoCritico(5), "");
-    EXPECT_EQ(textoColumnaGC(1), "Normal");
-    EXPECT_EQ(textoColumnaGC(2), "M\xE1gica");
-    EXPECT_EQ(textoColumnaGC(5), "Exterm.");
-    EXPECT_EQ(textoColumnaGC(0), "");
-    EXPECT_EQ(textoColumnaGC(6), "");
+    // Number by number, 0 and the one past the last giving nothing.
+    EXPECT_EQ(std::string({letraTipoCritico(0), letraTipoCritico(1), letraTipoCritico(2), letraTipoCritico(3),
+                           letraTipoCritico(4)}),
+              std::string("\0SKP\0", 5));
+    EXPECT_EQ(std::string({letraGravedad(0), letraGravedad(1), letraGravedad(5), letraGravedad(6)}),
+              std::string("\0AE\0", 4));
+    const std::string_view tipos[] = {"", "corte", "aplastamiento", "perforaci\xF3n", "grandes criaturas", ""};
+    const std::string_view columnas[] = {"", "Normal", "M\xE1gica", "Mithril", "Sagrada", "Exterm.", ""};
+    for (int n = 0; n <= 5; ++n) EXPECT_EQ(nombreTipoCritico(n), tipos[n]) << n;
+    for (int n = 0; n <= 6; ++n) EXPECT_EQ(textoColumnaGC(n), columnas[n]) << n;
 }
 
 TEST(Vocabulario, EstadosDeUnEnemigo) {
