@@ -93,8 +93,9 @@ struct ResultadoAtaqueOrden {
 // panel text.
 ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva, const OrdenAtaque& orden);
 // A click on slot's attacker button: its count +1 (boton +1, left), -1 down
-// to 0 (boton -1, right) or as it is (0, another button), then the BD of the
-// attack shared among the attackers. slot 1..8; no snapshot.
+// to 0 (boton -1, right) or as it is (0, another button); then a living
+// enemy with attackers shares its BD of the attack among them. slot 1..8; no
+// snapshot.
 void cambiarAtacantes(EstadoConsola& c, int slot, int boton);
 
 // State boxes of "Estado del Oponente" and their click rules.
