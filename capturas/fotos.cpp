@@ -411,7 +411,7 @@ void tablasEditadas() {
     std::vector<std::string>& b64 = filaCritico(corte, "B", "64");
     b64[3] = "Tajo de revés en los dedos de la mano del arma: el arma se le escurre y la recoge por los pelos. "
              "+13 PV; sangra 3; debe parar 2; -10 a la BO.";
-    b64[7] = "2";  // "Asaltos debe parar"
+    b64[7] = std::string(1, '2');  // "Asaltos debe parar"
     guardarComoHoja(corte, QStringLiteral("tablas/criticos-corte.csv"));
     Hoja aplastamiento = hojaIntegrada(tablas::tablaAplastamiento);
     filaCritico(aplastamiento, "A", "3")[3] =

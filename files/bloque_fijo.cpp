@@ -82,7 +82,12 @@ std::filesystem::path carpetaDe(const std::filesystem::path& destino) {
 }
 
 std::string prefijoTemporal(const std::filesystem::path& destino) {
-    return "." + destino.filename().string() + ".temporal-";
+    // Built in place: gcc 12 in Release warns (-Wrestrict) about the copy
+    // that prepending a literal to a string makes.
+    std::string prefijo(1, '.');
+    prefijo += destino.filename().string();
+    prefijo += ".temporal-";
+    return prefijo;
 }
 
 // A temporary file next to `destino` that did not exist before; -1 and errno on failure.

@@ -55,7 +55,9 @@ TEST(Csv, ComillasPrecisasSegunElSeparador) {
     for (const Caso& c : casos) {
         std::string s = "x";  // appended to, never replaced
         csv::escribirCelda(s, c.valor, c.separador, c.comillas);
-        EXPECT_EQ(s, "x" + std::string(c.escrito)) << c.valor;
+        std::string esperado = "x";
+        esperado += c.escrito;
+        EXPECT_EQ(s, esperado) << c.valor;
     }
 }
 
