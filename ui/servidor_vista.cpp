@@ -378,9 +378,9 @@ void ServidorVista::contarClientes() {
     if (clientes_.exchange(n) != n) emit clientesCambiados(n);
 }
 
-void ServidorVista::publicar(int n, const TarjetaRed& tarjeta) {
+void ServidorVista::publicar(int n, const EstadoVisible& estado) {
     if (n < 1 || n > numEnemigos) return;
-    tarjetas_[static_cast<std::size_t>(n - 1)] = tarjeta;
+    tarjetas_[static_cast<std::size_t>(n - 1)] = tarjetaRed(estado);
     if (envioPendiente_ || http_ == nullptr) return;
     // The cards a command changes arrive one after another: one message for all.
     envioPendiente_ = true;

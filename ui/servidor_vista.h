@@ -78,7 +78,8 @@ public:
     void detener();
     // Card n (1..8) as it is now; every phone gets the new cards as soon as
     // the thread's events of the moment are done (one message for many cards).
-    void publicar(int n, const TarjetaRed& tarjeta);
+    // The words are put into the page's texts here, off the window's thread.
+    void publicar(int n, const EstadoVisible& estado);
 
     // ---- From any thread ----
     // Connections open now (refused ones aside), and phones on the channel.

@@ -216,7 +216,7 @@ void TVentanaVistaRed::mostrar(int n, const EstadoVisible& estado) {
     estados_[i] = estado;
     pasados_[i] = true;
     QMetaObject::invokeMethod(
-        servidor_, [s = servidor_, n, t = tarjetaRed(estado)] { s->publicar(n, t); }, Qt::QueuedConnection);
+        servidor_, [s = servidor_, n, estado] { s->publicar(n, estado); }, Qt::QueuedConnection);
 }
 
 QStringList TVentanaVistaRed::direcciones() const {
