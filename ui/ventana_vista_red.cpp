@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -108,6 +109,9 @@ TVentanaVistaRed::TVentanaVistaRed(QWidget* padre) : QWidget(padre, Qt::Window) 
     lista_->setObjectName(QStringLiteral("ListaDirecciones"));
     lista_->setAccessibleName(QStringLiteral("Direcciones de la vista de jugadores"));
     lista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The window grows to show each address whole: a part of one opens nothing.
+    lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont grande = lista_->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.15);
     lista_->setFont(grande);
@@ -136,10 +140,12 @@ TVentanaVistaRed::TVentanaVistaRed(QWidget* padre) : QWidget(padre, Qt::Window) 
     connect(cerrar_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* capa = new QVBoxLayout(this);
+    // Never smaller than what it holds: the code is never cut or covered.
+    capa->setSizeConstraint(QLayout::SetMinimumSize);
     capa->addWidget(explicacion_);
     capa->addWidget(etiquetaLista_);
     capa->addWidget(lista_);
-    capa->addWidget(codigo_, 1);
+    capa->addWidget(codigo_);
     capa->addWidget(conectados_);
     capa->addWidget(aviso_);
     auto* botones = new QHBoxLayout;
@@ -147,7 +153,6 @@ TVentanaVistaRed::TVentanaVistaRed(QWidget* padre) : QWidget(padre, Qt::Window) 
     botones->addStretch(1);
     botones->addWidget(cerrar_);
     capa->addLayout(botones);
-    resize(420, 640);
     mostrarClientes(0);
 }
 
@@ -184,6 +189,7 @@ bool TVentanaVistaRed::abrir() {
     mostrarDirecciones(inicio.direcciones);
     mostrarClientes(0);
     show();
+    ajustarTamano();
     raise();
     activateWindow();
     return true;
@@ -230,11 +236,23 @@ void TVentanaVistaRed::mostrarDirecciones(const QStringList& direcciones) {
     lista_->addItems(direcciones);
     etiquetaLista_->setText(direcciones.size() > 1 ? QStringLiteral("Direcciones (la más probable primero):")
                                                    : QStringLiteral("Dirección:"));
-    // Every row in sight without a scroll bar, up to a few.
+    // Every row in sight, up to a few, and each address whole.
+    const QFontMetrics medidas(lista_->font());
+    int ancho = ladoCodigo;
+    for (const QString& d : direcciones) ancho = std::max(ancho, medidas.horizontalAdvance(d));
     const int filas = static_cast<int>(std::min<qsizetype>(std::max<qsizetype>(direcciones.size(), 1), 4));
-    lista_->setFixedHeight(filas * lista_->sizeHintForRow(0) + 2 * lista_->frameWidth() + 4);
+    const int marco = 2 * lista_->frameWidth();
+    lista_->setFixedHeight(filas * (medidas.height() + 4) + marco + 2);
+    lista_->setMinimumWidth(ancho + marco + 16);
     lista_->setCurrentRow(0);
     elegirDireccion();
+    ajustarTamano();
+}
+
+void TVentanaVistaRed::ajustarTamano() {
+    if (layout() != nullptr) layout()->activate();
+    const QSize minimo = minimumSizeHint();
+    resize(std::max(minimo.width(), width()), std::max(minimo.height(), heightForWidth(width())));
 }
 
 void TVentanaVistaRed::elegirDireccion() {

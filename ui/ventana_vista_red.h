@@ -68,6 +68,8 @@ protected:
 private:
     void detener();
     void elegirDireccion();
+    // As large as its contents need at its width (the texts wrap).
+    void ajustarTamano();
     void mostrarClientes(int clientes);
     void copiarDireccion();
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -220,6 +221,14 @@ private slots:
         QVERIFY(!codigo->pixmap().isNull());
         QVERIFY(codigo->pixmap().width() >= 300);
         QCOMPARE(codigo->pixmap().width(), codigo->pixmap().height());
+        // A reader of QR codes (zbarimg, from zbar-tools) reads the address in it.
+        QTemporaryDir carpeta;
+        const QString foto = carpeta.filePath(QStringLiteral("codigo.png"));
+        QVERIFY(codigo->pixmap().save(foto));
+        QProcess lector;
+        lector.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), foto});
+        QVERIFY2(lector.waitForFinished(espera), "zbarimg (bash scripts/instalar.sh lo instala)");
+        QCOMPARE(QString::fromUtf8(lector.readAllStandardOutput()).trimmed(), direccionDe(*v));
         QCOMPARE(leido(codigo), QStringLiteral("Código QR de la dirección"));
         QCOMPARE(leido(codigo, QAccessible::Description), direccionDe(*v));
         // Every text of the window reaches a screen reader as it is shown.
