@@ -165,7 +165,10 @@ QImage conMarco(QWidget& ventana) {
     QImage imagen(ancho, alto, QImage::Format_ARGB32);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
+    // The corners are cut without antialiasing: partly transparent pixels are
+    // blended by code that Qt picks by the processor's instruction set, and
+    // round one way on one machine and the other way on the next, so the same
+    // build would not make the same picture everywhere.
     QPainterPath forma;
     forma.addRoundedRect(QRectF(0, 0, ancho, alto + 8), 7, 7);  // rounded at the top only
     p.setClipPath(forma);
