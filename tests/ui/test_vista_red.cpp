@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,6 +144,15 @@ private:
 QString direccionDe(const TVentanaVistaRed& v) { return v.direcciones().value(0); }
 quint16 puertoDe(const TVentanaVistaRed& v) { return static_cast<quint16>(QUrl(direccionDe(v)).port()); }
 QString testigoDe(const TVentanaVistaRed& v) { return QUrl(direccionDe(v)).path().section(QLatin1Char('/'), 1, 1); }
+
+// Resident size of this process in bytes (VmRSS).
+long long memoriaResidente() {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : estado.readAll().split('\n'))
+        if (linea.startsWith("VmRSS:")) return linea.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
 
 // Waits, without the test's event loop, for the server's thread to count `n` connections.
 bool esperarA(const ServidorVista& s, int n) {
@@ -526,7 +536,8 @@ private slots:
         TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
         QVERIFY(v != nullptr);
         const ServidorVista* s = v->servidor();
-        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        long long tras1 = 0;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
             std::vector<std::unique_ptr<QTcpSocket>> quietas;
             for (int i = 0; i < 200; ++i) {
                 auto q = std::make_unique<QTcpSocket>();
@@ -545,7 +556,7 @@ private slots:
             PULSAR(w, "BotonEnemigo1");
             hijo<CampoNumerico>(w, "EditResultado")->setValor(40);
             w.BotonAtacarClick();
-            QCOMPARE(w.grupo()[1].pv, vuelta == 0 ? 17 : 14);
+            QCOMPARE(w.grupo()[1].pv, 17 - 3 * vuelta);
             QVERIFY(pedir(puertoDe(*v), get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/')))
                         .estado()
                         .startsWith("HTTP/1.1 503"));
@@ -557,7 +568,15 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(s->conexiones(), 0, espera);
             QCOMPARE(pedir(puertoDe(*v), get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'))).estado(),
                      QByteArray("HTTP/1.1 200 OK"));
+            if (vuelta == 0) tras1 = memoriaResidente();
         }
+#ifndef __SANITIZE_ADDRESS__
+        // Memory stays bounded: the rounds after the first one take none for
+        // good (AddressSanitizer keeps freed memory aside on purpose, and its
+        // leak check covers that build instead).
+        const long long crecido = memoriaResidente() - tras1;
+        QVERIFY2(crecido < 16ll * 1024 * 1024, qPrintable(QString::number(crecido)));
+#endif
     }
 
     void medioAbiertasYLentas() {
