@@ -78,10 +78,7 @@ struct Mesa {
         w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
         w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
         reiniciar();
-        ConfiguracionVistaRed c;
-        c.direcciones = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-        c.puerto = 0;
-        w.ventanaVistaRed()->setConfiguracion(c);
+        w.ventanaVistaRed()->setConfiguracion(ConfiguracionVistaRed::soloBucleLocal());
     }
     ~Mesa() { servidor(false); }
 

@@ -367,10 +367,7 @@ QImage vistaJugadores(const QString& datos) {
 QImage vistaRed(const QString& datos) {
     Mesa mesa(datos);
     TInterfazPrincipal& w = mesa.principal();
-    ConfiguracionVistaRed configuracion;
-    configuracion.direcciones = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-    configuracion.puerto = 0;
-    w.ventanaVistaRed()->setConfiguracion(configuracion);
+    w.ventanaVistaRed()->setConfiguracion(ConfiguracionVistaRed::soloBucleLocal());
     w.Ver_VistaRedClick();
     TVentanaVistaRed* ventana = w.ventanaVistaRed();
     if (!ventana->escuchando()) qFatal("La vista de jugadores en la red no se ha abierto");

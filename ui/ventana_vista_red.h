@@ -28,6 +28,15 @@ struct ConfiguracionVistaRed {
     std::optional<QList<QHostAddress>> direcciones;
     quint16 puerto = puertoVistaRed;
     LimitesVistaRed limites;
+
+    // The loopback address only, on any free port: tests, benchmarks and the
+    // manual's pictures, which must open nothing on the machine's network.
+    static ConfiguracionVistaRed soloBucleLocal() {
+        ConfiguracionVistaRed c;
+        c.direcciones = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+        c.puerto = 0;
+        return c;
+    }
 };
 
 // The machine's addresses a phone may reach, the likeliest first (red/direcciones.h).

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "principal_comun.h"
+#include "vista_red_comun.h"
 #include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
@@ -39,25 +40,7 @@ namespace {
 
 constexpr int espera = 10000;  // generous: a sanitized build on a busy machine
 
-// "Orco" 20 PV, "Lobo" 30 PV bleeding 40 a round, slot 3 dead, the rest empty.
-void grupoDePrueba(TInterfazPrincipal& w) {
-    for (int n = 1; n <= numRanuras; ++n) marcarVacioCierre(w.grupo()[n]);
-    w.grupo()[1] = enemigo("Orco", 20);
-    TipoEnemigo lobo = enemigo("Lobo", 30);
-    lobo.hemorragia = 40;
-    w.grupo()[2] = lobo;
-    TipoEnemigo goblin = enemigo("Goblin", 0);
-    goblin.vivo = 0;
-    w.grupo()[3] = goblin;
-    w.mostrarGrupo();
-}
-
-ConfiguracionVistaRed enBucleLocal() {
-    ConfiguracionVistaRed c;
-    c.direcciones = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-    c.puerto = 0;  // suites run side by side: any free port
-    return c;
-}
+ConfiguracionVistaRed enBucleLocal() { return ConfiguracionVistaRed::soloBucleLocal(); }
 
 // What a client sent and got back, the connection then closed by the server.
 struct Respuesta {
@@ -339,7 +322,7 @@ private slots:
                                      .arg(caso.motivo)));
         }
         // The console goes on.
-        grupoDePrueba(w);
+        grupoDeLaVistaRed(w);
         PULSAR(w, "BotonEnemigo1");
         hijo<CampoNumerico>(w, "EditResultado")->setValor(40);
         w.BotonAtacarClick();
@@ -452,14 +435,15 @@ private slots:
 
     void elCanalSigueCadaOrden() {
         TInterfazPrincipal w(proveedorPrueba());
-        grupoDePrueba(w);
+        grupoDeLaVistaRed(w);
         w.show();
         TVentanaVistaRed* v = abrirEnBucleLocal(w);
         QVERIFY(v != nullptr);
         Movil movil(direccionDe(*v));
         QTRY_VERIFY_WITH_TIMEOUT(!movil.mensajes.isEmpty(), espera);
-        const QStringList inicio{QStringLiteral("Orco|Ileso"), QStringLiteral("Lobo|Ileso|Sangrando"),
-                                 QStringLiteral("Goblin|Muerto"), {}, {}, {}, {}, {}};
+        const QStringList inicio{QStringLiteral("Orco Nivel 3|Ileso"), QStringLiteral("Lobo gris|Ileso|Sangrando"),
+                                 QStringLiteral("Goblin|Muerto"), QStringLiteral("Capitán de la guardia|Ileso"),
+                                 {}, {}, {}, {}};
         QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas(), inicio, espera);
         QTRY_COMPARE_WITH_TIMEOUT(hijo<QLabel>(*v, "MovilesConectados")->text(), QStringLiteral("1 móvil conectado."),
                                   espera);
@@ -472,23 +456,23 @@ private slots:
         PULSAR(w, "BotonEnemigo1");
         hijo<CampoNumerico>(w, "EditResultado")->setValor(40);  // 3 hits: 17 of 20
         w.BotonAtacarClick();
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco|Herido"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco Nivel 3|Herido"), espera);
         QTest::mouseClick(hijo<QCheckBox>(w, "BoxDerribado"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco|Herido|Derribado"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco Nivel 3|Herido|Derribado"), espera);
         QTest::mouseClick(hijo<QCheckBox>(w, "BoxDerribado"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco|Herido"), espera);
-        PULSAR(w, "BotonEndAsalto");  // "Lobo" bleeds to death
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo|Muerto"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(0), QStringLiteral("Orco Nivel 3|Herido"), espera);
+        PULSAR(w, "BotonEndAsalto");  // "Lobo gris" bleeds to death
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo gris|Muerto"), espera);
         DISPARAR(w, "Editar_Deshacer");
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo|Ileso|Sangrando"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo gris|Ileso|Sangrando"), espera);
         DISPARAR(w, "Editar_Rehacer");
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo|Muerto"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo gris|Muerto"), espera);
         // A command that changes no word sends nothing.
         const qsizetype antes = movil.mensajes.size();
         DISPARAR(w, "Editar_Deshacer");
         DISPARAR(w, "Editar_Rehacer");
         w.mostrarEnemigo(1);
-        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo|Muerto"), espera);
+        QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo gris|Muerto"), espera);
         QTest::qWait(200);
         QVERIFY(movil.mensajes.size() <= antes + 2);
         // The group closed: every slot empty.
@@ -496,7 +480,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas(), QStringList(8, QString()), espera);
 
         // A second phone that comes later gets the cards as they are now.
-        grupoDePrueba(w);
+        grupoDeLaVistaRed(w);
         Movil otro(direccionDe(*v));
         QTRY_COMPARE_WITH_TIMEOUT(otro.tarjetas(), inicio, espera);
         QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas(), inicio, espera);
@@ -530,7 +514,7 @@ private slots:
 
     void doscientasConexionesQuietas() {
         TInterfazPrincipal w(proveedorPrueba());
-        grupoDePrueba(w);
+        grupoDeLaVistaRed(w);
         ConfiguracionVistaRed c = enBucleLocal();
         c.limites.msPeticion = 4000;
         TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
@@ -623,7 +607,7 @@ private slots:
 
     void unMovilQueNoLeeOQueCalla() {
         TInterfazPrincipal w(proveedorPrueba());
-        grupoDePrueba(w);
+        grupoDeLaVistaRed(w);
         ConfiguracionVistaRed c = enBucleLocal();
         c.limites.pendiente = 2048;
         c.limites.bufferEnvio = 4096;

@@ -15,10 +15,11 @@ import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import navegador as chromium  # noqa: E402
 
 ESPERA = 30  # seconds; generous, for a sanitized console on a busy machine
 
@@ -47,16 +48,7 @@ def main():
             if respuesta != 'HECHO':
                 fallo(f'la consola no hace «{texto}»: {respuesta}')
 
-        opciones = webdriver.ChromeOptions()
-        opciones.binary_location = '/usr/bin/chromium'
-        for a in ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--hide-scrollbars', f'--user-data-dir={perfil}',
-                  '--window-size=390,844']:
-            opciones.add_argument(a)
-        if os.geteuid() == 0:
-            opciones.add_argument('--no-sandbox')
-        # The driver Debian installs, so Selenium never looks for one on the network.
-        navegador = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=opciones)
+        navegador = chromium.abrir(perfil, 390, 844)
         navegador.set_page_load_timeout(ESPERA)
 
         def tamano(ancho, alto, movil):

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "principal_comun.h"
+#include "vista_red_comun.h"
 #include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
@@ -26,22 +27,10 @@ int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
     Dialogos::setModoPrueba(true);
     TInterfazPrincipal w(proveedorPrueba());
-    for (int n = 1; n <= numRanuras; ++n) marcarVacioCierre(w.grupo()[n]);
-    w.grupo()[1] = enemigo("Orco Nivel 3", 20);
-    TipoEnemigo lobo = enemigo("Lobo gris", 30);
-    lobo.hemorragia = 40;
-    w.grupo()[2] = lobo;
-    TipoEnemigo goblin = enemigo("Goblin", 0);
-    goblin.vivo = 0;
-    w.grupo()[3] = goblin;
-    w.grupo()[4] = enemigo("Capit\xe1n de la guardia", 40);  // records hold Windows-1252
-    w.mostrarGrupo();
+    grupoDeLaVistaRed(w);
     w.show();
 
-    ConfiguracionVistaRed configuracion;
-    configuracion.direcciones = QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-    configuracion.puerto = 0;
-    w.ventanaVistaRed()->setConfiguracion(configuracion);
+    w.ventanaVistaRed()->setConfiguracion(ConfiguracionVistaRed::soloBucleLocal());
     w.Ver_VistaRedClick();
     if (!w.ventanaVistaRed()->escuchando()) {
         std::cerr << "no escucha: " << Dialogos::mensajesMostrados().join('\n').toStdString() << '\n';
