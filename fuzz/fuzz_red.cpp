@@ -73,7 +73,16 @@ void comprobarCabecera(std::string_view bytes, std::size_t limite) {
         std::string mas(bytes);
         mas += "GET / HTTP/1.1\r\n";
         const Cabecera d = revisarCabecera(mas, limite);
-        COMPROBAR(d.estado == c.estado && d.largo == c.largo && d.conCuerpo == c.conCuerpo);
+        COMPROBAR(d.estado == c.estado && d.largo == c.largo && d.conCuerpo == c.conCuerpo && d.mejora == c.mejora);
+        // An upgrade is asked for exactly when a line begins with the header's name.
+        bool mejora = false;
+        for (std::size_t i = 0; i + 10 <= cabecera.size(); ++i)
+            if (cabecera[i] == '\n') {
+                std::string nombre(cabecera.substr(i + 1, 8));
+                for (char& ch : nombre) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+                if (nombre == "upgrade:") mejora = true;
+            }
+        COMPROBAR(mejora == c.mejora);
         comprobarDecision(c.metodo, c.destino);
     }
 }

@@ -95,6 +95,7 @@ Cabecera revisarCabecera(std::string_view bytes, std::size_t limite) noexcept {
         if (igualSinMayusculas(nombre, "transfer-encoding") ||
             (igualSinMayusculas(nombre, "content-length") && valor != "0"))
             c.conCuerpo = true;
+        if (igualSinMayusculas(nombre, "upgrade")) c.mejora = true;
     }
     c.estado = EstadoCabecera::completa;
     return c;

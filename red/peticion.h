@@ -32,6 +32,9 @@ struct Cabecera {
     // A header announces a body (Content-Length other than 0, or
     // Transfer-Encoding): no request of the page has one.
     bool conCuerpo = false;
+    // An "Upgrade" header: the client asks for another protocol (a WebSocket),
+    // which only the channel speaks.
+    bool mejora = false;
 };
 
 // Looks at the first bytes of a connection. `limite` bounds the head, blank

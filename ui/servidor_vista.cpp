@@ -154,6 +154,11 @@ void GuardaConexion::alLeer() {
         rechazar(red::rechazoDe(d.veredicto));
         return;
     }
+    // Qt 6.4's server would turn any path asked for so into a WebSocket.
+    if (c.mejora && d.recurso != red::Recurso::canal) {
+        rechazar(red::Rechazo::noEncontrada);
+        return;
+    }
     decidida_ = true;
     portero_->entregar(socket_);
     // Qt's server reads on the socket's next signal: the head is here already.

@@ -89,6 +89,21 @@ TEST(Cabecera, UnCuerpoAnunciado) {
     }
 }
 
+TEST(Cabecera, UnaMejoraPedida) {
+    struct Caso {
+        const char* cabecera;
+        bool mejora;
+    };
+    const Caso casos[] = {{"Upgrade: websocket", true}, {"upgrade:h2c", true}, {"UPGRADE: ", true},
+                          {"Connection: Upgrade", false}, {"X-Upgrade: websocket", false}};
+    for (const Caso& caso : casos) {
+        const std::string p = std::string("GET / HTTP/1.1\r\nHost: a\r\n") + caso.cabecera + "\r\n\r\n";
+        const Cabecera c = revisarCabecera(p, 8192);
+        ASSERT_EQ(c.estado, EstadoCabecera::completa) << caso.cabecera;
+        EXPECT_EQ(c.mejora, caso.mejora) << caso.cabecera;
+    }
+}
+
 TEST(Decidir, SoloGetDeLoQueHayBajoElTestigo) {
     const std::string t = "/" + testigo;
     struct Caso {

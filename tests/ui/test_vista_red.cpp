@@ -399,6 +399,8 @@ private slots:
             {get(t + QStringLiteral("//vista.css")), "HTTP/1.1 404 Not Found"},
             {get(t + QStringLiteral("/datos/pstandar.ini")), "HTTP/1.1 404 Not Found"},
             {mejora(t + QStringLiteral("/vista.js/canal")), "HTTP/1.1 404 Not Found"},
+            // The page asked for as a WebSocket: never one.
+            {mejora(t + QLatin1Char('/')), "HTTP/1.1 404 Not Found"},
             // Other methods: only GET.
             {get(t + QLatin1Char('/'), "HEAD"), "HTTP/1.1 405 Method Not Allowed"},
             {get(t + QLatin1Char('/'), "POST", "Content-Length: 0\r\n"), "HTTP/1.1 405 Method Not Allowed"},
