@@ -122,7 +122,11 @@ public:
 
 protected:
     bool handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest&, QTcpSocket* socket) override { socket->abort(); }
+    // Never reached (handleRequest answers everything); closed once Qt's
+    // server is done with the request, which a closing socket would delete.
+    void missingHandler(const QHttpServerRequest&, QTcpSocket* socket) override {
+        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+    }
 
 private:
     ServidorVista* servidor_;

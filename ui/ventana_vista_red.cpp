@@ -165,7 +165,8 @@ bool TVentanaVistaRed::abrir() {
         activateWindow();
         return true;
     }
-    const QList<QHostAddress> direcciones = configuracion_.direcciones.value_or(direccionesDeLaRed());
+    const QList<QHostAddress> direcciones =
+        configuracion_.direcciones ? *configuracion_.direcciones : direccionesDeLaRed();
     hilo_ = new QThread;
     hilo_->setObjectName(QStringLiteral("VistaRed"));
     servidor_ = new ServidorVista(configuracion_.limites);
