@@ -50,7 +50,7 @@ bool alcanzable(const DireccionLocal& d) noexcept {
     if (b[0] == 0xFF) return false;                                       // multicast
     if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;              // link-local
     const bool ceros = std::all_of(b.begin(), b.begin() + 15, [](std::uint8_t x) { return x == 0; });
-    if (ceros && (b[15] == 0 || b[15] == 1)) return false;                // unspecified, loopback
+    if (ceros && (b[15] == 0 || b[15] == 1)) return false;                // "::" and loopback
     // IPv4 mapped ::ffff:a.b.c.d is never an interface's own address.
     return !(std::all_of(b.begin(), b.begin() + 10, [](std::uint8_t x) { return x == 0; }) && b[10] == 0xFF &&
              b[11] == 0xFF);

@@ -19,7 +19,7 @@ struct DireccionLocal {
     std::array<std::uint8_t, 16> bytes{};
 };
 
-// False for what no phone can open: loopback, unspecified, multicast and
+// False for what no phone can open: loopback, all-zero ("any"), multicast and
 // broadcast addresses, and IPv6 link-local ones (they need the phone's own
 // interface name in the address).
 bool alcanzable(const DireccionLocal& d) noexcept;
