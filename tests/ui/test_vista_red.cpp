@@ -522,7 +522,7 @@ private slots:
         TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
         QVERIFY(v != nullptr);
         const ServidorVista* s = v->servidor();
-        long long tras1 = 0;
+        [[maybe_unused]] long long tras1 = 0;  // read only where memory is measured
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             std::vector<std::unique_ptr<QTcpSocket>> quietas;
             for (int i = 0; i < 200; ++i) {
