@@ -45,6 +45,7 @@ class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
 class TVistaJugadores;
+class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaRegistro;
 class RegistroCombate;
@@ -181,6 +182,10 @@ public:
     // "Vista de jugadores": made on first use, then shown and raised.
     void Ver_VistaJugadoresClick();
     TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
+    // "Vista de jugadores en la red…": the window is made on first use (its
+    // configuration may be set before), then opened with a new server.
+    void Ver_VistaRedClick();
+    TVentanaVistaRed* ventanaVistaRed();
     // ---- Combat journal and recovery (interfaz_registro.cpp) ----
     // The store every command is recorded in (not owned; none: nothing is recorded).
     void setRegistro(RegistroCombate* registro);
@@ -275,6 +280,7 @@ private:
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
+    TVentanaVistaRed* ventanaVistaRed_ = nullptr;  // a child window
     TVentanaTablas* ventanaTablas_ = nullptr;
     RegistroCombate* registro_ = nullptr;
     TVentanaRegistro* ventanaRegistro_ = nullptr;
