@@ -41,6 +41,7 @@
 #include "ui/ventana_patrones.h"
 #include "ui/ventana_diario.h"
 #include "ui/ventana_tablas.h"
+#include "ui/ventana_vista_red.h"
 #include "ui/vista_jugadores.h"
 
 namespace capturas {
@@ -359,6 +360,25 @@ QImage vistaJugadores(const QString& datos) {
     return conMarco(*vista);
 }
 
+// "Vista de jugadores en la red…" as a game master sees it at home: the
+// server listens on the loopback address only (a picture opens nothing on
+// the machine's network), and the window shows a home network's address with
+// a fixed token instead of the ones of this run, which would change every
+// picture.
+QImage vistaRed(const QString& datos) {
+    Mesa mesa(datos);
+    TInterfazPrincipal& w = mesa.principal();
+    w.ventanaVistaRed()->setConfiguracion(ConfiguracionVistaRed::soloBucleLocal());
+    w.Ver_VistaRedClick();
+    TVentanaVistaRed* ventana = w.ventanaVistaRed();
+    if (!ventana->escuchando()) qFatal("La vista de jugadores en la red no se ha abierto");
+    ventana->mostrarDirecciones({QStringLiteral("http://192.168.1.34:8622/3f9c2a7e5b1d4086a2c4e6f8091b3d5e/")});
+    Mesa::procesar();
+    const QImage imagen = conMarco(*ventana);
+    ventana->close();
+    return imagen;
+}
+
 // ---- Own tables ----
 
 
@@ -557,6 +577,7 @@ const std::vector<Foto>& fotos() {
         {"acerca-de.png", acercaDe},
         {"pregunta-salir.png", preguntaSalir},
         {"vista-jugadores.png", vistaJugadores},
+        {"vista-red.png", vistaRed},
         {"tablas-en-uso.png", tablasEnUso},
         {"aviso-tablas.png", avisoTablas},
         {"pista-critico.png", pistaCritico},

@@ -55,6 +55,51 @@ const Migracion migraciones[] = {
 };
 static_assert(std::size(migraciones) + 1 == AlmacenCombate::versionEsquema);
 
+// Takes a database of `version` (0: a new, empty one) to the current schema.
+void migrar(bd::Conexion& db, int version) {
+    bd::Transaccion t(db);
+    if (version == 0) db.ejecutar(esquemaV1);
+    for (int v = std::max(version, 1); v < AlmacenCombate::versionEsquema; ++v) {
+        db.ejecutar(migraciones[v - 1].sql);
+        migraciones[v - 1].convertir(db);
+    }
+    db.ejecutar("PRAGMA user_version=" + std::to_string(AlmacenCombate::versionEsquema));
+    t.confirmar();
+}
+
+// Every row `seleccion` gives on `origen` through `insercion` on `destino`,
+// whose parameters take the columns in order; `ligar` binds `seleccion`'s own.
+template <typename Ligar>
+void copiarFilas(bd::Conexion& origen, std::string_view seleccion, bd::Conexion& destino, std::string_view insercion,
+                 Ligar ligar) {
+    bd::Sentencia s = origen.preparar(seleccion);
+    bd::Sentencia i = destino.preparar(insercion);
+    auto leer = s.usar();
+    ligar(leer);
+    while (leer.fila()) {
+        auto escribir = i.usar();
+        for (int c = 0; c < leer.columnas(); ++c) escribir.ligarColumna(c + 1, leer, c);
+        escribir.hecho();
+    }
+}
+
+constexpr const char* seleccionDiario =
+    "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase, deshecha_por"
+    " FROM diario ORDER BY id";
+constexpr const char* insercionDiario =
+    "INSERT INTO diario(id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
+    " deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?,?)";
+constexpr const char* seleccionCambios = "SELECT entrada, n, ranura, campo, antes, despues FROM cambio";
+constexpr const char* insercionCambios =
+    "INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)";
+
+// The journal of `origen`, ids and marks as they are, into `destino`'s.
+void copiarDiario(bd::Conexion& origen, bd::Conexion& destino) {
+    const auto nada = [](bd::Sentencia::Uso&) {};
+    copiarFilas(origen, seleccionDiario, destino, insercionDiario, nada);
+    copiarFilas(origen, seleccionCambios, destino, insercionCambios, nada);
+}
+
 ErrorAlmacen errorDe(const bd::Error& e, ErrorAlmacen::Tipo otro) {
     return {e.danada() ? ErrorAlmacen::danada : otro, e.codigo(), e.mensaje()};
 }
@@ -273,16 +318,7 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         a->db_.ejecutar(limiteLog);
         // Checkpoints never run on the recording thread.
         if (opciones.sincronizarEnSegundoPlano) a->db_.ejecutar("PRAGMA wal_autocheckpoint=0");
-        if (version < versionEsquema) {
-            bd::Transaccion t(a->db_);
-            if (version == 0) a->db_.ejecutar(esquemaV1);
-            for (int v = std::max(version, 1); v < versionEsquema; ++v) {
-                a->db_.ejecutar(migraciones[v - 1].sql);
-                migraciones[v - 1].convertir(a->db_);
-            }
-            a->db_.ejecutar("PRAGMA user_version=" + std::to_string(versionEsquema));
-            t.confirmar();
-        }
+        if (version < versionEsquema) migrar(a->db_, version);
         // A stack's size is its highest position plus one: found in the key's
         // tree at once, where counting its rows would read the whole stack.
         {
@@ -304,6 +340,33 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
     if (opciones.sincronizarEnSegundoPlano) {
         sqlite3_wal_hook(a->db_.get(), &AlmacenCombate::alEscribirLog, a.get());
         a->hilo_ = std::thread([p = a.get()] { p->hiloSincronizador(); });
+    }
+    return a;
+}
+
+std::unique_ptr<AlmacenCombate> AlmacenCombate::sombra(const std::int32_t cortadas[2], ErrorAlmacen& error) {
+    error = {};
+    std::unique_ptr<AlmacenCombate> a(new AlmacenCombate());
+    a->archivo_ = archivo_;
+    try {
+        a->db_ = bd::Conexion::abrir(":memory:", true);
+        migrar(a->db_, 0);
+        bd::Transaccion t(a->db_);
+        copiarDiario(db_, a->db_);
+        for (int p = 0; p < 2; ++p) {
+            const std::int32_t corte = std::clamp(cortadas[p], 0, tam_[p]);
+            copiarFilas(db_, "SELECT id - ?, marca, x'' FROM pila WHERE id >= ? AND id < ?", a->db_,
+                        "INSERT INTO pila(id, marca, estado) VALUES(?,?,?)", [&](bd::Sentencia::Uso& uso) {
+                            uso.ligar(1, std::int64_t{corte}).ligar(2, clavePila(p, corte)).ligar(3, clavePila(p + 1, 0));
+                        });
+            a->tam_[p] = tam_[p] - corte;
+        }
+        t.confirmar();
+        a->ultimaEntrada_ = ultimaEntrada_;
+        a->prepararSentencias();
+    } catch (const bd::Error& e) {
+        error = errorDe(e, ErrorAlmacen::leer);
+        return nullptr;
     }
     return a;
 }
@@ -581,11 +644,12 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
 }
 
 ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoCombate& despues, const CPila& deshacer,
-                                           const CPila& rehacer) {
+                                           const CPila& rehacer, AlmacenCombate* anterior) {
     if (deshacer.enMemoria() != deshacer.getTamanyo() || rehacer.enMemoria() != rehacer.getTamanyo())
         return {ErrorAlmacen::escribir, 0, "el historial no est\xC3\xA1 entero en memoria"};
     try {
         bd::Transaccion t(db_);
+        if (anterior != nullptr) copiarDiario(anterior->db_, db_);
         insertarEntrada(entrada);
         ponerActual(entrada.id, despues);
         {
@@ -595,7 +659,15 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
         const CPila* pilas[2] = {&deshacer, &rehacer};
         for (int p = 0; p < 2; ++p) {
             std::int64_t pos = 0;
-            pilas[p]->recorrer([&](const TipoEstado& e) { insertarEnPila(p, pos++, entrada.id, e); });
+            pilas[p]->recorrer([&](const TipoEstado& e) {
+                std::int64_t marca = entrada.id;
+                if (anterior != nullptr) {
+                    auto uso = anterior->marcaPila_.usar();
+                    uso.ligar(1, clavePila(p, pos));
+                    if (uso.fila() && uso.tipo(0) == SQLITE_INTEGER && uso.entero(0) > 0) marca = uso.entero(0);
+                }
+                insertarEnPila(p, pos++, marca, e);
+            });
         }
         t.confirmar();
     } catch (const bd::Error& e) {

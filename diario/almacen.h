@@ -129,9 +129,19 @@ public:
     ErrorAlmacen registrar(EntradaDiario& entrada, const EstadoCombate& despues, const TipoEstado* const cimas[2],
                            std::int32_t tamDeshacer, std::int32_t tamRehacer);
     // An empty store takes a whole console at once: `entrada`, the state and
-    // both stacks, which must be whole in memory.
+    // both stacks, which must be whole in memory. With `anterior` (a shadow,
+    // see sombra) its journal comes first, ids and undo marks as they were,
+    // and each snapshot keeps the mark the shadow gives its position.
     ErrorAlmacen registrarTodo(EntradaDiario& entrada, const EstadoCombate& despues, const CPila& deshacer,
-                               const CPila& rehacer);
+                               const CPila& rehacer, AlmacenCombate* anterior = nullptr);
+    // A store in memory that holds this one's journal and the marks of its
+    // stacks (not their snapshots: the console's stacks are whole in memory
+    // when it is needed), for the journal to go on with the same rules while
+    // this store takes no writes: an undo there marks and names what it takes
+    // back. `cortadas` snapshots at the bottom of each stack were lost when
+    // the console took its stacks in: the positions above them move down.
+    // nullptr, and the reason, when this store cannot be read.
+    std::unique_ptr<AlmacenCombate> sombra(const std::int32_t cortadas[2], ErrorAlmacen& error);
     // The table changed without a command (a box ticked, a page shown).
     ErrorAlmacen guardarMesa(const EstadoMesa& mesa);
 

@@ -166,6 +166,12 @@ Sentencia::Uso& Sentencia::Uso::ligarNulo(int i) {
     return *this;
 }
 
+Sentencia::Uso& Sentencia::Uso::ligarColumna(int i, const Uso& otra, int columna) {
+    // SQLite copies the value: the other row may move on at once.
+    comprobar(sqlite3_bind_value(s_, i, sqlite3_column_value(otra.s_, columna)));
+    return *this;
+}
+
 bool Sentencia::Uso::fila() {
     const int r = sqlite3_step(s_);
     if (r == SQLITE_ROW) return true;
@@ -178,6 +184,7 @@ void Sentencia::Uso::hecho() {
     }
 }
 
+int Sentencia::Uso::columnas() const noexcept { return sqlite3_column_count(s_); }
 int Sentencia::Uso::tipo(int columna) const noexcept { return sqlite3_column_type(s_, columna); }
 bool Sentencia::Uso::nulo(int columna) const noexcept { return tipo(columna) == SQLITE_NULL; }
 std::int64_t Sentencia::Uso::entero(int columna) const noexcept { return sqlite3_column_int64(s_, columna); }

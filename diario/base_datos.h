@@ -97,12 +97,16 @@ public:
         Uso& ligar(int i, std::string_view texto);
         Uso& ligarBlob(int i, std::span<const std::uint8_t> bytes);
         Uso& ligarNulo(int i);
+        // Column `columna` of `otra`'s current row, whatever its kind (a copy
+        // between two connections, row by row).
+        Uso& ligarColumna(int i, const Uso& otra, int columna);
         // One step: true with a row to read, false at the end.
         bool fila();
         // Steps to the end (a statement that gives no rows).
         void hecho();
 
         // Columns of the current row. A text or blob stays valid until the next step.
+        int columnas() const noexcept;
         int tipo(int columna) const noexcept;  // SQLITE_INTEGER, SQLITE_TEXT, ...
         bool nulo(int columna) const noexcept;
         std::int64_t entero(int columna) const noexcept;

@@ -70,7 +70,10 @@ void DiarioCombate::dejarDeGuardar(EstadoConsola& c, const ErrorAlmacen& error) 
     // The stacks stop relying on the store: what it holds of them comes into
     // memory now, while it can still be read; a snapshot it cannot give back
     // ends the history there.
-    perdidas_ = c.pilaDeshacer.traerTodo() + c.pilaRehacer.traerTodo();
+    const std::int32_t cortadas[2] = {c.pilaDeshacer.traerTodo(), c.pilaRehacer.traerTodo()};
+    perdidas_ = cortadas[0] + cortadas[1];
+    ErrorAlmacen noLeida;
+    sombra_ = almacen_ ? almacen_->sombra(cortadas, noLeida) : nullptr;
 }
 
 DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& mesa, EntradaDiario& e) {
@@ -99,7 +102,18 @@ DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& m
     }
     e.sinGuardar = true;
     e.id = 0;
-    Pendiente p{e, despues, {}, {tam[0], tam[1]}};
+    std::int64_t idSombra = 0;
+    if (sombra_) {
+        // The shadow names what an undo takes back, as the store would.
+        EntradaDiario enSombra = e;
+        if (sombra_->registrar(enSombra, despues, cimas, tam[0], tam[1])) {
+            sombra_.reset();
+        } else {
+            idSombra = enSombra.id;
+            e.resultado = std::move(enSombra.resultado);
+        }
+    }
+    Pendiente p{e, despues, {}, {tam[0], tam[1]}, idSombra};
     for (int i = 0; i < 2; ++i) p.cimas[i] = *cimas[i];
     pendientes_.push_back(std::move(p));
     ultimo_ = despues;
@@ -157,6 +171,7 @@ DiarioCombate::Aviso DiarioCombate::reintentar(EstadoConsola& c, const EstadoMes
         if (!error) {
             guardando_ = true;
             motivo_.clear();
+            sombra_.reset();
             enlazar();
             return Aviso::vuelveAGuardar;
         }
@@ -171,17 +186,21 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
     ErrorAlmacen error;
     std::unique_ptr<AlmacenCombate> nuevo = proveedor_->almacenNuevo(error);
     if (!nuevo) return Aviso::ninguno;
-    // The new store starts from the console as it is, with its whole history;
-    // its first entry lists every enemy, so its journal reads on its own.
+    // The new store starts from the console as it is, with its whole history
+    // and, from the shadow, the whole journal. Without the shadow its first
+    // entry lists every enemy, so that its journal reads on its own.
     const EstadoCombate ahora = estadoCombate(c, mesa);
     EntradaDiario e = entradaNota("Diario reanudado");
-    e.clase = ClaseEntrada::Reanudado;
     e.momento = momento;
     e.asalto = ahora.estado.asalto;
-    e.resultado = "El diario anterior dej\xC3\xB3 de guardarse (" + motivo_ + "); " +
-                  std::to_string(pendientes_.size()) + " \xC3\xB3rdenes no quedaron en \xC3\xA9l.";
-    e.campos = cambiosCombate(estadoInicialConsola(), ahora.estado);
-    if (nuevo->registrarTodo(e, ahora, c.pilaDeshacer, c.pilaRehacer)) {
+    const std::string faltan = std::to_string(pendientes_.size()) + " \xC3\xB3rdenes no quedaron en \xC3\xA9l";
+    e.resultado = "El diario anterior dej\xC3\xB3 de guardarse (" + motivo_ + "); " + faltan +
+                  (sombra_ ? " y siguen en este, con todo lo anterior." : ".");
+    if (!sombra_) {
+        e.clase = ClaseEntrada::Reanudado;
+        e.campos = cambiosCombate(estadoInicialConsola(), ahora.estado);
+    }
+    if (nuevo->registrarTodo(e, ahora, c.pilaDeshacer, c.pilaRehacer, sombra_.get())) {
         proveedor_->descartar(std::move(nuevo));
         return Aviso::ninguno;
     }
@@ -189,6 +208,7 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
     almacen_ = std::move(nuevo);
     for (RespaldoAlmacen& r : respaldos_) r.setAlmacen(almacen_.get());
     pendientes_.clear();
+    sombra_.reset();
     perdidas_ = 0;
     ultimo_ = ahora;
     guardando_ = true;
@@ -198,6 +218,14 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
 }
 
 std::vector<EntradaDiario> DiarioCombate::entradas() {
+    if (sombra_ && !pendientes_.empty()) {
+        // What the store has not taken yet is what came from the first record
+        // still waiting (the store takes them in order).
+        std::vector<EntradaDiario> r = sombra_->leerDiario();
+        const std::int64_t primera = pendientes_.front().idSombra;
+        for (EntradaDiario& e : r) e.sinGuardar = e.id >= primera;
+        return r;
+    }
     std::vector<EntradaDiario> r = almacen_ ? almacen_->leerDiario() : std::vector<EntradaDiario>();
     for (const Pendiente& p : pendientes_) r.push_back(p.entrada);
     return r;

@@ -7,9 +7,10 @@
 // A write that fails stops the recording at that command: from then on the
 // console's undo stacks are whole in memory and no longer read anything back
 // from the store, and the records the store missed wait in memory, in order.
+// Meanwhile the journal goes on in a copy in memory, with the same rules.
 // reintentar() writes them when the store takes writes again; a store that
 // cannot go on is replaced by a new one that starts from the console as it
-// is, stacks and all. Recovery from the store therefore never shows a state
+// is, stacks and all, and with the whole journal. Recovery from the store therefore never shows a state
 // the fight did not have: the store always holds a whole prefix of the fight.
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,7 @@ private:
         EstadoCombate despues;
         std::optional<TipoEstado> cimas[2];
         std::int32_t tam[2];
+        std::int64_t idSombra;  // its id in the shadow (0 without one)
     };
     void dejarDeGuardar(EstadoConsola& c, const ErrorAlmacen& error);
     ErrorAlmacen ponerseAlDia(const EstadoMesa& mesa);
@@ -123,6 +125,11 @@ private:
     std::string motivo_;
     std::int32_t perdidas_ = 0;
     std::vector<Pendiente> pendientes_;
+    // While the store fails, the journal goes on here, in memory, so that an
+    // undo marks and names what it takes back, the summary counts only what
+    // stands, and a new store can start with the whole journal. Without one
+    // (the store could not be read) the entries only wait in pendientes_.
+    std::unique_ptr<AlmacenCombate> sombra_;
 };
 
 // Puts a recovered fight into `c`: group, round, attacker counts and both

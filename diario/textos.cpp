@@ -395,7 +395,9 @@ std::string diarioMarkdown(const std::vector<EntradaDiario>& entradas, std::int6
         const std::size_t saltar = 2 + debajo.size();
         for (std::size_t i = saltar; i < detalle.size(); ++i) {
             std::string l = detalle[i];
-            if (l == "Cambios:" || l == "Enemigos:" || l == "(deshecha)") continue;
+            // A result that ends in a line break has one line more in the
+            // detail than on its own: the empty line it leaves is no bullet.
+            if (l.empty() || l == "Cambios:" || l == "Enemigos:" || l == "(deshecha)") continue;
             if (l.rfind("  ", 0) == 0) l.erase(0, 2);
             debajo.push_back(std::move(l));
         }

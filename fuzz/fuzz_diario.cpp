@@ -112,6 +112,31 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     const bool sana = almacen->intacta();
     almacen->terminado();
     diario(almacen->leerDiario());
+    // The copy in memory that a failing store leaves the journal to holds the
+    // same journal. Only where every tree keeps its keys in order (which the
+    // quick check does not look at): a copy puts them back in order.
+    {
+        const std::int32_t ninguna[2] = {0, 0};
+        ErrorAlmacen noLeida;
+        const auto sombra = almacen->sombra(ninguna, noLeida);
+        if (sana) COMPROBAR(sombra != nullptr);
+        bool enOrden = false;
+        try {
+            bd::Conexion revision = bd::Conexion::abrir(archivo, false);
+            bd::Sentencia revisar = revision.preparar("PRAGMA integrity_check");
+            auto uso = revisar.usar();
+            enOrden = uso.fila() && uso.texto(0) == "ok";
+        } catch (const bd::Error&) {
+        }
+        if (sana && enOrden && sombra) {
+            const std::vector<EntradaDiario> a = sombra->leerDiario(), b = almacen->leerDiario();
+            COMPROBAR(a.size() == b.size());
+            for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+                COMPROBAR(a[i].id == b[i].id && a[i].resultado == b[i].resultado && a[i].deshecha == b[i].deshecha &&
+                          a[i].campos == b[i].campos);
+            COMPROBAR(sombra->tamDeshacer() == almacen->tamDeshacer() && sombra->tamRehacer() == almacen->tamRehacer());
+        }
+    }
     auto r = almacen->recuperar();
     if (!r) return;
     for (const PilaGuardada* p : {&r->deshacer, &r->rehacer}) {

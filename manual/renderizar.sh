@@ -19,22 +19,14 @@ for programa in chromium chromedriver; do
   command -v "$programa" >/dev/null || { echo "Falta $programa: bash scripts/instalar.sh lo instala." >&2; exit 1; }
 done
 
-/usr/bin/python3 - "$construccion/manual/html" "$salida" "$perfil" <<'PYTHON'
-import base64, pathlib, sys, os
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+/usr/bin/python3 - "$construccion/manual/html" "$salida" "$perfil" "$raiz/scripts" <<'PYTHON'
+import base64, pathlib, sys
 
 manual, salida, perfil = (pathlib.Path(a) for a in sys.argv[1:4])
-opciones = webdriver.ChromeOptions()
-opciones.binary_location = '/usr/bin/chromium'
-for a in ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-          '--disable-component-update', '--disable-sync', '--hide-scrollbars', f'--user-data-dir={perfil}',
-          '--window-size=1280,900']:
-    opciones.add_argument(a)
-if os.geteuid() == 0:
-    opciones.add_argument('--no-sandbox')
-# The driver Debian installs, so Selenium never looks for one on the network.
-navegador = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=opciones)
+sys.path.insert(0, sys.argv[4])
+import navegador as chromium
+
+navegador = chromium.abrir(perfil, 1280, 900)
 try:
     for pagina in sorted(manual.glob('*.html')):
         navegador.get(pagina.as_uri())

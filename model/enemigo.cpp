@@ -26,6 +26,12 @@ void actualizarHeridas(TipoGrupo& grupo, int n) noexcept {
     }
 }
 
+int primerEnemigo(const TipoGrupo& grupo) noexcept {
+    for (int n = 1; n <= numEnemigos; ++n)
+        if (grupo[n].descripcion.ver() != marcaVacio) return n;
+    return 0;
+}
+
 void marcarVacioInicio(TipoEnemigo& e) noexcept {
     e.efectoNuevo = 0;
     e.descripcion.asignar(marcaVacio);

@@ -137,6 +137,10 @@ constexpr bool mostradoMuerto(const TipoEnemigo& e) noexcept { return mostradoMu
 // divides by zero and never overflows, whatever the record holds.
 void actualizarHeridas(TipoGrupo& grupo, int n) noexcept;
 
+// The first slot on screen (1..8) that holds an enemy, not the empty-slot
+// marker; 0 when none does.
+int primerEnemigo(const TipoGrupo& grupo) noexcept;
+
 // Placeholder records of the three writers of empty slots.
 void marcarVacioInicio(TipoEnemigo& e) noexcept;    // start-up: marker and efectoNuevo only
 void marcarVacioCierre(TipoEnemigo& e) noexcept;    // "Cerrar Grupo"

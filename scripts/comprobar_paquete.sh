@@ -23,9 +23,9 @@ if [ $# -ge 1 ]; then
 else
   paquete=$(bash "$raiz/scripts/paquete.sh" | tail -n 1)
 fi
-if ! informeLintian=$(lintian --fail-on error "$paquete" 2>&1); then
+if ! informeLintian=$(lintian --fail-on error,warning "$paquete" 2>&1); then
   echo "$informeLintian" >&2
-  fallo "lintian encuentra errores en el paquete"
+  fallo "lintian encuentra errores o avisos en el paquete"
 fi
 version=$(dpkg-deb -f "$paquete" Version)
 echo "Paquete: $paquete"

@@ -9,7 +9,7 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
 construccion="$raiz/build-bench"
 cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=Release -DQUELVARD_BENCHMARKS=ON >/dev/null
-cmake --build "$construccion" --target bench_nucleo bench_ventana bench_diario -j"$(nproc)" >/dev/null
+cmake --build "$construccion" --target bench_nucleo bench_ventana bench_vista_red bench_diario -j"$(nproc)" >/dev/null
 
 salidaCompleta="$construccion/rendimiento.log"
 : >"$salidaCompleta"
@@ -29,5 +29,6 @@ filas "$construccion/bench/bench_nucleo" --memoria
 filas "$construccion/bench/bench_ventana"
 filas "$construccion/bench/bench_ventana" --arranque
 filas "$construccion/bench/bench_ventana" --memoria
+filas "$construccion/bench/bench_vista_red"
 filas "$construccion/bench/bench_diario"
 filas "$construccion/bench/bench_diario" --memoria

@@ -101,9 +101,12 @@ QString GestorDiario::preguntaRecuperar() const {
     if (r == nullptr) return {};
     const TipoGrupo& g = r->estado.estado.enemigos;
     const QString hora = QDateTime::fromMSecsSinceEpoch(r->ultimoMomento).toString(QStringLiteral("HH:mm:ss"));
+    // A fight with no enemy on screen is offered too (attacks on player characters).
+    const int n = primerEnemigo(g);
+    const QString enemigo = n != 0 ? desdeWin1252(g[n].descripcion.cadena()) : QStringLiteral("sin enemigos");
     return QStringLiteral("La consola no se cerró correctamente. ¿Recuperar el combate (asalto %1, %2, %3)?")
         .arg(r->estado.estado.asalto)
-        .arg(desdeWin1252(g[1].descripcion.cadena()), hora);
+        .arg(enemigo, hora);
 }
 
 std::optional<Recuperacion> GestorDiario::adoptarPendiente() {

@@ -506,6 +506,8 @@ void TInterfazPrincipal::crearMenu() {
                           &TInterfazPrincipal::Ver_DiarioClick, QKeySequence(Qt::CTRL | Qt::Key_R));
     accion(MenuVer, "Ver_VistaJugadores", QStringLiteral("Vista de jugadores"),
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
+    accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
+           &TInterfazPrincipal::Ver_VistaRedClick, sinAtajo);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     // The local manual, as desktop programs open theirs with F1.

@@ -45,6 +45,7 @@ class TVentanaGrupo;
 class TVentanaOpciones;
 class TVentanaPatrones;
 class TVistaJugadores;
+class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaDiario;
 class GestorDiario;
@@ -181,6 +182,10 @@ public:
     // "Vista de jugadores": made on first use, then shown and raised.
     void Ver_VistaJugadoresClick();
     TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
+    // "Vista de jugadores en la red…": the window is made on first use (its
+    // configuration may be set before), then opened with a new server.
+    void Ver_VistaRedClick();
+    TVentanaVistaRed* ventanaVistaRed();
     // ---- Combat journal and recovery (interfaz_diario.cpp) ----
     // The store every command is recorded in (not owned; none: nothing is recorded).
     void setGestorDiario(GestorDiario* gestor);
@@ -274,6 +279,7 @@ private:
     TVentanaGeneracion* ventanaGeneracion_ = nullptr;
     TVentanaPatrones* ventanaPatrones_ = nullptr;
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
+    TVentanaVistaRed* ventanaVistaRed_ = nullptr;  // a child window
     TVentanaTablas* ventanaTablas_ = nullptr;
     GestorDiario* gestorDiario_ = nullptr;
     TVentanaDiario* ventanaDiario_ = nullptr;

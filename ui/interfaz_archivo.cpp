@@ -26,6 +26,7 @@
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
 #include "ui/ventana_patrones.h"
+#include "ui/ventana_vista_red.h"
 
 namespace quelvard {
 
@@ -166,6 +167,8 @@ bool TInterfazPrincipal::puedeTerminar() {
 void TInterfazPrincipal::terminar() {
     terminado_ = true;
     if (gestorDiario_ != nullptr) gestorDiario_->terminar();
+    // No phone keeps a page of a console that has gone.
+    if (ventanaVistaRed_ != nullptr) ventanaVistaRed_->close();
     close();
     // Queued, so the loop ends after this handler has returned.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,5 +1,5 @@
 // The main window's menu "&Ver" and what explains the fight as it goes: the
-// players' view, the preview of the round end in the hint of "Otro Asalto",
+// players' view (on a second screen and on the phones), the preview of the round end in the hint of "Otro Asalto",
 // and the calculation of the last attack in the hint of its result.
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,6 +17,7 @@
 #include "engine/prevision.h"
 #include "ui/interfaz.h"
 #include "ui/texto.h"
+#include "ui/ventana_vista_red.h"
 #include "ui/vista_jugadores.h"
 
 namespace quelvard {
@@ -67,13 +68,17 @@ void TInterfazPrincipal::alRedibujarPanel(int n) {
 }
 
 void TInterfazPrincipal::mostrarEnVista(int n) {
-    if (vistaJugadores_ == nullptr || !vistaJugadores_->isVisible() || n < 1 || n > numEnemigos) return;
+    const bool enPantalla = vistaJugadores_ != nullptr && vistaJugadores_->isVisible();
+    const bool enRed = ventanaVistaRed_ != nullptr && ventanaVistaRed_->escuchando();
+    if ((!enPantalla && !enRed) || n < 1 || n > numEnemigos) return;
     Postura postura;
     if (n == enemigoSeleccionado()) {
         postura.derribado = BoxDerribado->isChecked();
         postura.caido = BoxCaido->isChecked();
     }
-    vistaJugadores_->mostrar(n, estadoVisible(estado_.grupo[n], postura));
+    const EstadoVisible estado = estadoVisible(estado_.grupo[n], postura);
+    if (enPantalla) vistaJugadores_->mostrar(n, estado);
+    if (enRed) ventanaVistaRed_->mostrar(n, estado);
 }
 
 void TInterfazPrincipal::Ver_VistaJugadoresClick() {
@@ -89,6 +94,19 @@ void TInterfazPrincipal::Ver_VistaJugadoresClick() {
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
     vistaJugadores_->raise();
     vistaJugadores_->activateWindow();
+}
+
+TVentanaVistaRed* TInterfazPrincipal::ventanaVistaRed() {
+    if (ventanaVistaRed_ == nullptr) {
+        ventanaVistaRed_ = new TVentanaVistaRed(this);
+        ventanaVistaRed_->setWindowIcon(windowIcon());
+    }
+    return ventanaVistaRed_;
+}
+
+void TInterfazPrincipal::Ver_VistaRedClick() {
+    if (!ventanaVistaRed()->abrir()) return;
+    for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
 }
 
 void TInterfazPrincipal::refrescarPrevision() {

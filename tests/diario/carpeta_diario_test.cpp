@@ -272,7 +272,8 @@ TEST(CarpetaDiario, UnCombateDeLaPrimeraVersionSeMigra) {
 }
 
 // A store that refuses writes for good (not a full disk that may pass): the
-// console starts a new one from what it is, its history whole; the old one
+// console starts a new one from what it is, its history and its journal whole
+// (undo goes on marking the old entries); the old one
 // is set aside, and the new one brings the fight back.
 TEST(CarpetaDiario, UnAlmacenQueNoPuedeSeguirSeSustituye) {
     constexpr std::uint32_t semilla = semillaConGrupo;
@@ -282,20 +283,25 @@ TEST(CarpetaDiario, UnAlmacenQueNoPuedeSeguirSeSustituye) {
     SesionAleatoria s(semilla, *tablas);
     CarpetaDiario d(carpeta.ruta(), cerrojos);
     ASSERT_TRUE(d.iniciar(s.c, s.mesa(), momento(1)));
+    // The same fight with a store that never fails.
+    CarpetaTemporal otra;
+    SesionAleatoria sana(semilla, *tablas);
+    DiarioCombate referencia(almacenPrueba(otra / "combate.db"));
+    referencia.comenzar(sana.c, sana.mesa(), momento(1));
     int ordenes = 0;
-    for (; ordenes < 30; ++ordenes) {
+    auto paso = [&] {
+        EntradaDiario r = sana.paso();
+        referencia.anotar(sana.c, sana.mesa(), r);
+        ++ordenes;
         EntradaDiario e = s.paso();
-        ASSERT_EQ(d.diario()->anotar(s.c, s.mesa(), e), DiarioCombate::Aviso::ninguno);
-    }
+        return d.diario()->anotar(s.c, s.mesa(), e);
+    };
+    while (ordenes < 30) ASSERT_EQ(paso(), DiarioCombate::Aviso::ninguno);
     const fs::path viejo = d.archivo();
     d.diario()->almacen()->conexion().ejecutar("PRAGMA query_only=1");
-    EntradaDiario e = s.paso();
-    ++ordenes;
-    ASSERT_EQ(d.diario()->anotar(s.c, s.mesa(), e), DiarioCombate::Aviso::dejaDeGuardar);
+    ASSERT_EQ(paso(), DiarioCombate::Aviso::dejaDeGuardar);
     EXPECT_EQ(d.diario()->motivo().rfind("el archivo no admite escritura (", 0), 0U) << d.diario()->motivo();
-    e = s.paso();
-    ++ordenes;
-    d.diario()->anotar(s.c, s.mesa(), e);
+    paso();
 
     ASSERT_EQ(d.diario()->reintentar(s.c, s.mesa(), momento(2)), DiarioCombate::Aviso::vuelveAGuardar);
     EXPECT_NE(d.archivo(), viejo);
@@ -304,17 +310,27 @@ TEST(CarpetaDiario, UnAlmacenQueNoPuedeSeguirSeSustituye) {
     ASSERT_EQ(avisos.size(), 1U);
     EXPECT_NE(avisos[0].find("no se ha podido cerrar"), std::string::npos) << avisos[0];
     EXPECT_TRUE(fs::exists(fs::path(viejo.string() + ".danada")));
-    // The new journal begins with the fight as it is, enemy by enemy.
-    const std::vector<EntradaDiario> entradas = d.diario()->entradas();
-    ASSERT_EQ(entradas.size(), 1U);
-    EXPECT_EQ(entradas[0].orden, "Diario reanudado");
-    EXPECT_EQ(entradas[0].resultado, "El diario anterior dej\xC3\xB3 de guardarse (" +
-                                         std::string("el archivo no admite escritura (attempt to write a readonly database)") +
-                                         "); 2 \xC3\xB3rdenes no quedaron en \xC3\xA9l.");
-    for (int i = 0; i < 5; ++i, ++ordenes) {
-        e = s.paso();
-        ASSERT_EQ(d.diario()->anotar(s.c, s.mesa(), e), DiarioCombate::Aviso::ninguno);
+    // The new journal holds the whole fight, the two commands the old one
+    // missed included, and then says what happened.
+    std::vector<EntradaDiario> entradas = d.diario()->entradas();
+    ASSERT_EQ(entradas.size(), static_cast<std::size_t>(1 + ordenes + 1));
+    EXPECT_EQ(entradas[0].orden, "Consola iniciada");
+    for (std::size_t i = 0; i + 1 < entradas.size(); ++i) {
+        EXPECT_EQ(entradas[i].id, static_cast<std::int64_t>(i + 1));
+        EXPECT_FALSE(entradas[i].sinGuardar);
     }
+    EXPECT_EQ(entradas.back().orden, "Diario reanudado");
+    EXPECT_EQ(entradas.back().clase, ClaseEntrada::Nota);
+    EXPECT_EQ(entradas.back().resultado,
+              "El diario anterior dej\xC3\xB3 de guardarse (" +
+                  std::string("el archivo no admite escritura (attempt to write a readonly database)") +
+                  "); 2 \xC3\xB3rdenes no quedaron en \xC3\xA9l y siguen en este, con todo lo anterior.");
+    // Undo and redo in the new store go on marking the entries of the old one.
+    const int antes = ordenes;
+    while (ordenes < antes + 30) ASSERT_EQ(paso(), DiarioCombate::Aviso::ninguno);
+    entradas = d.diario()->entradas();
+    entradas.erase(entradas.begin() + 1 + antes);
+    EXPECT_EQ(diferenciaDiarios(entradas, referencia.entradas()), "");
     // Recovered from the new store, the fight is the console's, history and all.
     auto almacen = almacenPrueba(d.archivo());
     const auto r = almacen->recuperar();

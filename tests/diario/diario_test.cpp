@@ -444,7 +444,9 @@ TEST_F(DiarioPrueba, ExportacionesMarkdownYCsv) {
     TipoEnemigo raro = orcoDiario();
     raro.descripcion.asignar("=1+2 *Jefe*");  // a formula to a spreadsheet, marks to Markdown
     c.grupo[2] = raro;
-    anotar(entradaOrden("Resucitar Enemigo", 2));
+    // A result that ends in a line break (a critical text of the game master's
+    // own tables may) leaves no empty line below it.
+    anotar(entradaOrden("Resucitar Enemigo", 2, {}, "De vuelta\n"));
     OrdenAtaque o;
     o.tirada = -20;
     o.taPJ = 3;
@@ -468,6 +470,8 @@ TEST_F(DiarioPrueba, ExportacionesMarkdownYCsv) {
         << md;
     EXPECT_NE(md.find("  - ~~PV 40 \xE2\x86\x92 37~~\n"), std::string::npos);
     EXPECT_NE(md.find("=1+2 \\*Jefe\\*"), std::string::npos);
+    EXPECT_NE(md.find("  - De vuelta\n  - "), std::string::npos) << md;
+    EXPECT_EQ(md.find("  - \n"), std::string::npos) << md;
     for (const char ch : md) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n');
 
     const std::string csv = diarioCsv(todas, 0);

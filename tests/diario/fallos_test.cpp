@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "diario/textos.h"
 #include "sesion_diario.h"
 #include "vfs_fallos.h"
 
@@ -113,6 +114,58 @@ TEST(FallosDelAlmacen, DiscoLlenoEnPlenoCombate) {
     // And the console's own stacks read back as the session's.
     auto esperada = referencia(semilla, ordenes, *tablas);
     EXPECT_EQ(diferenciaPilas(s.c.pilaDeshacer, esperada->c.pilaDeshacer, "deshacer"), "");
+}
+
+// While the store takes no writes the journal goes on in memory with the
+// store's own rules: an undo marks what it takes back and names it, a redo
+// what it brings again, and the summary counts only what stands. At every
+// command of the failure, and once the store has caught up, the journal reads
+// as the one of a store that never failed.
+TEST(FallosDelAlmacen, ElDiarioSigueEnMemoriaConSusReglas) {
+    auto tablas = tablasSesion();
+    for (std::uint32_t semilla : {21U, 22U, 23U}) {
+        SCOPED_TRACE(semilla);
+        CarpetaTemporal carpeta;
+        SesionAleatoria s(semilla, *tablas);
+        SesionAleatoria sana(semilla, *tablas);
+        DiarioCombate diario(almacenPrueba(carpeta / "combate.db"));
+        DiarioCombate referencia(almacenPrueba(carpeta / "referencia.db"));
+        diario.vincular(s.c, 3);
+        referencia.vincular(sana.c, 3);
+        diario.comenzar(s.c, s.mesa(), 0);
+        referencia.comenzar(sana.c, sana.mesa(), 0);
+        auto paso = [&] {
+            EntradaDiario e = s.paso();
+            EntradaDiario r = sana.paso();
+            diario.anotar(s.c, s.mesa(), e);
+            referencia.anotar(sana.c, sana.mesa(), r);
+            EXPECT_EQ(e.resultado, r.resultado);
+        };
+        for (int i = 0; i < 40; ++i) paso();
+        bd::Conexion& db = diario.almacen()->conexion();
+        db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
+        int deshechasEnElFallo = 0;
+        for (int i = 0; i < 60; ++i) {
+            paso();
+            const std::vector<EntradaDiario> entradas = diario.entradas();
+            ASSERT_EQ(diferenciaDiarios(entradas, referencia.entradas()), "") << "orden " << i;
+            if (!diario.guardando() && entradas.back().clase == ClaseEntrada::Deshacer) ++deshechasEnElFallo;
+        }
+        ASSERT_FALSE(diario.guardando());
+        EXPECT_GT(deshechasEnElFallo, 0);
+        const std::vector<EntradaDiario> entradas = diario.entradas();
+        EXPECT_TRUE(entradas.back().sinGuardar);
+        const auto resumen = resumenCombate(entradas);
+        const auto esperado = resumenCombate(referencia.entradas());
+        ASSERT_EQ(resumen.size(), esperado.size());
+        for (std::size_t i = 0; i < resumen.size(); ++i) EXPECT_EQ(filaResumen(resumen[i]), filaResumen(esperado[i]));
+
+        db.ejecutar("PRAGMA max_page_count=1000000");
+        ASSERT_EQ(diario.reintentar(s.c, s.mesa(), 0), DiarioCombate::Aviso::vuelveAGuardar);
+        for (int i = 0; i < 10; ++i) paso();
+        EXPECT_EQ(diferenciaDiarios(diario.entradas(), referencia.entradas()), "");
+        for (const EntradaDiario& e : diario.entradas()) EXPECT_FALSE(e.sinGuardar);
+    }
 }
 
 // Commits reach the log while the checkpoints that copy it into the

@@ -193,6 +193,25 @@ inline std::string diferenciaPilas(CPila& a, CPila& b, const char* nombre) {
     return {};
 }
 
+// Where two journals differ in what a game master reads of them (the command,
+// its target, what was typed, the result, the changes and whether it stands),
+// times and the "sin guardar" mark aside; empty when they agree.
+inline std::string diferenciaDiarios(const std::vector<EntradaDiario>& a, const std::vector<EntradaDiario>& b) {
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " entradas en lugar de " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const EntradaDiario& x = a[i];
+        const EntradaDiario& y = b[i];
+        if (x.orden != y.orden || x.enemigo != y.enemigo || x.enemigoTexto != y.enemigoTexto ||
+            x.tecleado != y.tecleado || x.resultado != y.resultado || x.cambios != y.cambios ||
+            !(x.campos == y.campos) || x.clase != y.clase || x.deshecha != y.deshecha || x.asalto != y.asalto)
+            return "entrada " + std::to_string(i) + ": " + x.orden + " [" + x.resultado + "]" +
+                   (x.deshecha ? " deshecha" : "") + " en lugar de " + y.orden + " [" + y.resultado + "]" +
+                   (y.deshecha ? " deshecha" : "");
+    }
+    return {};
+}
+
 // The store of a test, recording in the calling thread (no background sync)
 // unless asked; aborts when it cannot be opened.
 inline std::unique_ptr<AlmacenCombate> almacenPrueba(const std::filesystem::path& archivo, bool segundoPlano = false,

@@ -122,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoHeridas{INT_MIN, 1, 0, INT_MIN, 3, INT_MAX - 29},  // wraps, no overflow
                       CasoHeridas{-10, -40, 0, 0, 2, -20}));     // negative maximum: the ratio 25 is positive
 
+// The recovery question names the first enemy on screen, not slot 1's marker.
+TEST(Marcadores, PrimerEnemigoEsLaPrimeraRanuraOcupada) {
+    struct Caso {
+        std::vector<int> ocupadas;
+        int primero;
+    };
+    for (const Caso& caso : {Caso{{}, 0}, Caso{{1, 2}, 1}, Caso{{3, 7}, 3}, Caso{{8}, 8}, Caso{{9, 10}, 0}}) {
+        TipoGrupo g{};
+        for (int n = 1; n <= numRanuras; ++n) marcarVacioInicio(g[n]);
+        for (int n : caso.ocupadas) g[n].descripcion.asignar("Orco " + std::to_string(n));
+        EXPECT_EQ(primerEnemigo(g), caso.primero) << caso.ocupadas.size();
+    }
+}
+
 TEST(Heridas, RanuraCeroNoHaceNada) {
     TipoGrupo g{};
     g[1].pv = 0;

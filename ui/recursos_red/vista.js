@@ -1,0 +1,71 @@
+// The players' view on a phone: the console sends every card whenever one
+// changes; the page shows them and connects again by itself after a drop.
+"use strict";
+(function () {
+  var estado = document.getElementById("conexion");
+  var espera = 500;
+  var ultimo = "";
+
+  function direccionCanal() {
+    var base = location.pathname.replace(/[^\/]*$/, "");
+    if (base.charAt(base.length - 1) !== "/") base += "/";
+    return (location.protocol === "https:" ? "wss://" : "ws://") + location.host + base + "canal";
+  }
+
+  function linea(clase, texto) {
+    var d = document.createElement("div");
+    d.className = clase;
+    d.textContent = texto;
+    return d;
+  }
+
+  function pintar(t) {
+    var li = document.getElementById("tarjeta" + t.n);
+    if (!li) return;
+    var clave = JSON.stringify(t);
+    if (li.dataset.clave === clave) return;
+    li.dataset.clave = clave;
+    while (li.firstChild) li.removeChild(li.firstChild);
+    if (t.vacia) {
+      li.className = "tarjeta vacia";
+      li.setAttribute("aria-label", "Enemigo " + t.n + ": vacío");
+      return;
+    }
+    li.className = "tarjeta " + t.nivel;
+    var palabras = [t.descripcion, t.salud].concat(t.condiciones);
+    li.setAttribute("aria-label", "Enemigo " + t.n + ": " + palabras.join(", "));
+    li.appendChild(linea("descripcion", t.descripcion));
+    li.appendChild(linea("salud", t.salud));
+    t.condiciones.forEach(function (c) { li.appendChild(linea("condicion", c)); });
+  }
+
+  function conectar() {
+    var ws;
+    try {
+      ws = new WebSocket(direccionCanal());
+    } catch (e) {
+      setTimeout(conectar, espera);
+      return;
+    }
+    ws.onopen = function () {
+      espera = 500;
+      estado.textContent = "Conectado";
+      estado.className = "conectado";
+    };
+    ws.onmessage = function (m) {
+      if (m.data === ultimo) return;
+      ultimo = m.data;
+      var datos;
+      try { datos = JSON.parse(m.data); } catch (e) { return; }
+      (datos.tarjetas || []).forEach(pintar);
+    };
+    ws.onclose = function () {
+      estado.textContent = "Sin conexión con la consola: volviendo a conectar…";
+      estado.className = "conectando";
+      setTimeout(conectar, espera);
+      espera = Math.min(espera * 2, 5000);
+    };
+  }
+
+  conectar();
+})();
