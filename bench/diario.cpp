@@ -121,21 +121,13 @@ BENCHMARK(BM_NucleoAtacar<true>)->Name("BM_NucleoAtacarCon");
 
 // ---- Through the window ----
 
-void esperarMostrada(QWidget& w) {
-    QElapsedTimer limite;
-    limite.start();
-    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 struct Ventana {
     TInterfazPrincipal w{proveedorReal()};
 
     explicit Ventana(bool conDiario) {
         if (conDiario) w.setGestorDiario(new GestorDiario(carpetaNueva(), &w));
         w.show();
-        esperarMostrada(w);
+        banco::esperarMostrada(w);
         w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
         w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
         reiniciar();
