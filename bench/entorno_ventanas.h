@@ -5,8 +5,11 @@
 // template file there), and its measurements run in a fresh process.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,15 @@ inline bool prepararVentanas(const QTemporaryDir& carpeta) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
     return carpeta.isValid() && QDir::setCurrent(carpeta.path());
+}
+
+// Processes events until the window is on screen and painted.
+inline void esperarMostrada(QWidget& w) {
+    QElapsedTimer limite;
+    limite.start();
+    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 // Runs this program again with `argumentos` (a measurement of its own in a

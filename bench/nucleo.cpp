@@ -29,7 +29,7 @@
 #include "model/tablas.h"
 #include "simulacion/simulacion.h"
 #include "tablas/exportacion.h"
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 using namespace quelvard;
 
@@ -152,7 +152,7 @@ void BM_Atacar(benchmark::State& state) {
         o.aturdido = (i & 8) != 0;
         o.parapeto = i % 5;
         o.enemigo = 1 + (i & 7);
-        benchmark::DoNotOptimize(BotonAtacarClick(c, tablas().tablaActiva, o));
+        benchmark::DoNotOptimize(quelvard::atacar(c, tablas().tablaActiva, o));
     });
 }
 BENCHMARK(BM_Atacar)->Arg(0)->Arg(1);
@@ -165,7 +165,7 @@ void BM_Critico(benchmark::State& state) {
         o.gravedad = 1 + i % 5;
         o.tipo = 1;
         o.enemigo = 1 + (i & 7);
-        benchmark::DoNotOptimize(BotonCriticoClick(c, tablas(), o));
+        benchmark::DoNotOptimize(quelvard::tirarCritico(c, tablas(), o));
     });
 }
 BENCHMARK(BM_Critico)->Arg(0)->Arg(1);
@@ -177,13 +177,13 @@ void BM_CriticoGC(benchmark::State& state) {
         o.gravedad = 1 + i % 5;
         o.tipo = 4;
         o.enemigo = 1 + (i & 7);
-        benchmark::DoNotOptimize(BotonCriticoClick(c, tablas(), o));
+        benchmark::DoNotOptimize(quelvard::tirarCritico(c, tablas(), o));
     });
 }
 BENCHMARK(BM_CriticoGC)->Arg(0)->Arg(1);
 
 void BM_OtroAsalto(benchmark::State& state) {
-    medirOrden(state, [](EstadoConsola& c, int) { BotonEndAsaltoClick(c); });
+    medirOrden(state, [](EstadoConsola& c, int) { quelvard::otroAsalto(c); });
 }
 BENCHMARK(BM_OtroAsalto)->Arg(0)->Arg(1);
 
@@ -225,43 +225,43 @@ BENCHMARK(BM_EstadoVisible);
 // Undo and redo walk a stack of `lote` snapshots; refilling it is not timed.
 void BM_Deshacer(benchmark::State& state) {
     Consola k;
-    for (int i = 0; i < lote; ++i) BotonEndAsaltoClick(k.c);
+    for (int i = 0; i < lote; ++i) quelvard::otroAsalto(k.c);
     for (auto _ : state) {
         if (!puedeDeshacer(k.c)) {
             state.PauseTiming();
-            while (puedeRehacer(k.c)) Editar_RehacerClick(k.c);
+            while (puedeRehacer(k.c)) quelvard::rehacer(k.c);
             state.ResumeTiming();
         }
-        Editar_DeshacerClick(k.c);
+        quelvard::deshacer(k.c);
     }
 }
 BENCHMARK(BM_Deshacer);
 
 void BM_Rehacer(benchmark::State& state) {
     Consola k;
-    for (int i = 0; i < lote; ++i) BotonEndAsaltoClick(k.c);
-    while (puedeDeshacer(k.c)) Editar_DeshacerClick(k.c);
+    for (int i = 0; i < lote; ++i) quelvard::otroAsalto(k.c);
+    while (puedeDeshacer(k.c)) quelvard::deshacer(k.c);
     for (auto _ : state) {
         if (!puedeRehacer(k.c)) {
             state.PauseTiming();
-            while (puedeDeshacer(k.c)) Editar_DeshacerClick(k.c);
+            while (puedeDeshacer(k.c)) quelvard::deshacer(k.c);
             state.ResumeTiming();
         }
-        Editar_RehacerClick(k.c);
+        quelvard::rehacer(k.c);
     }
 }
 BENCHMARK(BM_Rehacer);
 
-void BM_LibroArmasChange(benchmark::State& state) {
+void BM_ActivarPaginaArma(benchmark::State& state) {
     TablasCombate& t = tablas();
     int pagina = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LibroArmasChange(t, pagina));
+        benchmark::DoNotOptimize(quelvard::activarPaginaArma(t, pagina));
         benchmark::ClobberMemory();
         pagina = (pagina + 1) % numPaginasArma;
     }
 }
-BENCHMARK(BM_LibroArmasChange);
+BENCHMARK(BM_ActivarPaginaArma);
 
 // Start-up's share of the core: the provider fills every table (the texts of
 // the critical tables allocated one by one) and the console keeps its copies.
@@ -438,7 +438,7 @@ void BM_CienMilAtaques(benchmark::State& state) {
             OrdenAtaque o;
             o.tirada = 56 + (i * 37) % 95;
             o.enemigo = 1 + (i & 7);
-            benchmark::DoNotOptimize(BotonAtacarClick(k.c, tabla, o));
+            benchmark::DoNotOptimize(quelvard::atacar(k.c, tabla, o));
         }
         state.PauseTiming();
         k.reiniciar();
@@ -468,7 +468,7 @@ int memoria() {
         OrdenAtaque o;
         o.tirada = 40 + (i * 37) % 220;
         o.enemigo = 1 + (i & 7);
-        BotonAtacarClick(k->c, tablas().tablaActiva, o);
+        quelvard::atacar(k->c, tablas().tablaActiva, o);
     }
     const long long despues = banco::memoriaResidente();
     if (antes < 0 || despues < 0 || k->c.pilaDeshacer.getTamanyo() != ordenes + 1) return 1;
@@ -492,7 +492,7 @@ public:
     EnCarpetaConTablas() : anterior_(std::filesystem::current_path()) {
         const std::filesystem::path trabajo = carpeta() / "con-tablas";
         std::filesystem::create_directories(trabajo);
-        const auto hecho = archivos_tablas::exportarTablas((trabajo / "tablas").string(), false);
+        const auto hecho = tablas::exportarTablas((trabajo / "tablas").string(), false);
         if (!hecho.errores.empty()) std::abort();
         std::filesystem::current_path(trabajo);
     }
@@ -518,9 +518,9 @@ void BM_RevisarTablas(benchmark::State& state) {
     const EnCarpetaConTablas en;
     const auto tablas = cargarTablas(proveedorReal());
     for (auto _ : state) {
-        const auto informe = archivos_tablas::revisarTablas("tablas", *tablas);
+        const auto informe = tablas::revisarTablas("tablas", *tablas);
         for (const auto& uso : informe.usos)
-            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+            if (uso.origen != tablas::Origen::archivo) std::abort();
         benchmark::DoNotOptimize(&informe);
     }
 }
@@ -532,11 +532,11 @@ BENCHMARK(BM_RevisarTablas);
 void BM_RecargarTablas(benchmark::State& state) {
     const EnCarpetaConTablas en;
     const auto tablas = cargarTablas(proveedorReal());
-    archivos_tablas::Recarga recarga;
+    tablas::Recarga recarga;
     for (auto _ : state) {
-        if (!archivos_tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
+        if (!tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
         for (const auto& uso : recarga.informe.usos)
-            if (uso.origen != archivos_tablas::Origen::archivo) std::abort();
+            if (uso.origen != tablas::Origen::archivo) std::abort();
         benchmark::DoNotOptimize(&recarga);
     }
 }
@@ -572,7 +572,7 @@ int main(int argc, char** argv) {
          copia, 0, 0},
         {"N\u00facleo: Deshacer", "BM_Deshacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
         {"N\u00facleo: Rehacer", "BM_Rehacer", "BM_CopiaGrupo", copia, cincoVeces, 0},
-        {"N\u00facleo: LibroArmasChange (copia de 72\u00a0160 B)", "BM_LibroArmasChange", "BM_Memcpy72160",
+        {"N\u00facleo: activarPaginaArma (copia de 72\u00a0160 B)", "BM_ActivarPaginaArma", "BM_Memcpy72160",
          "memcpy de 72\u00a0160 B", cincoVeces, 0},
         {"cargarTablas (el proveedor llena todas las tablas)", "BM_CargarTablas", "BM_CopiaTablas",
          "memcpy de todas las tablas", 0, 0},

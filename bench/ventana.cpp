@@ -43,15 +43,6 @@ namespace {
 
 constexpr int lote = 512;
 
-// Processes events until the window is on screen and painted.
-void esperarMostrada(QWidget& w) {
-    QElapsedTimer limite;
-    limite.start();
-    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 // ---- Start-up ----
 
 // The start-up sequence of the program up to the first shown main window,
@@ -79,7 +70,7 @@ struct Arranque {
         crearOtrasVentanas(*principal);
         marca(2);
         principal->show();
-        esperarMostrada(*principal);
+        banco::esperarMostrada(*principal);
         marca(3);
         return static_cast<double>(reloj.nsecsElapsed()) / 1000;
     }
@@ -95,7 +86,7 @@ double ventanaVacia() {
     reloj.start();
     auto w = std::make_unique<QMainWindow>();
     w->show();
-    esperarMostrada(*w);
+    banco::esperarMostrada(*w);
     const double us = static_cast<double>(reloj.nsecsElapsed()) / 1000;
     w.reset();
     QCoreApplication::processEvents();
@@ -176,7 +167,7 @@ int memoria() {
 int memoriaVacia() {
     auto w = std::make_unique<QMainWindow>();
     w->show();
-    esperarMostrada(*w);
+    banco::esperarMostrada(*w);
     std::printf("%lld\n", banco::memoriaResidente());
     return 0;
 }
@@ -194,7 +185,7 @@ struct Ventana {
     Ventana() {
         if (panel == nullptr || paginas == nullptr) std::abort();
         w.show();
-        esperarMostrada(w);
+        banco::esperarMostrada(w);
         w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
         w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
         w.findChild<CampoNumerico*>(QStringLiteral("EditCritico"))->setValor(57);
@@ -206,7 +197,7 @@ struct Ventana {
         if (abierta) {
             if (w.vistaJugadores() == nullptr || !w.vistaJugadores()->isVisible()) {
                 w.Ver_VistaJugadoresClick();
-                esperarMostrada(*w.vistaJugadores());
+                banco::esperarMostrada(*w.vistaJugadores());
             }
         } else if (w.vistaJugadores() != nullptr && w.vistaJugadores()->isVisible()) {
             w.vistaJugadores()->hide();

@@ -24,7 +24,8 @@
 #include "capturas/mesa.h"
 #include "diario/base_datos.h"
 #include "generation/generacion.h"
-#include "tablas/csv.h"
+#include "model/csv.h"
+#include "model/win1252.h"
 #include "tablas/exportacion.h"
 #include "ui/about.h"
 #include "ui/arranque.h"
@@ -33,12 +34,12 @@
 #include "ui/diag_salir.h"
 #include "ui/dialogo_grupo.h"
 #include "ui/interfaz.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
 #include "ui/ventana_patrones.h"
-#include "ui/ventana_registro.h"
+#include "ui/ventana_diario.h"
 #include "ui/ventana_tablas.h"
 #include "ui/ventana_vista_red.h"
 #include "ui/vista_jugadores.h"
@@ -380,7 +381,6 @@ QImage vistaRed(const QString& datos) {
 
 // ---- Own tables ----
 
-namespace a = archivos_tablas;
 
 // A table file as a spreadsheet shows it: rows of cells.
 using Hoja = std::vector<std::vector<std::string>>;
@@ -388,13 +388,13 @@ using Hoja = std::vector<std::vector<std::string>>;
 // The built-in table `indice` as "Crear tablas editables" writes it, read as
 // a spreadsheet opens it.
 Hoja hojaIntegrada(int indice) {
-    const std::string texto = a::archivoIntegrado(indice);
-    a::csv::Documento documento;
-    if (a::csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
+    const std::string texto = tablas::archivoIntegrado(indice);
+    csv::Documento documento;
+    if (csv::analizar(texto, documento)) qFatal("No se puede leer la tabla integrada %d", indice);
     Hoja hoja;
-    for (const a::csv::Registro& r : documento.registros) {
+    for (const csv::Fila& f : documento.filas) {
         std::vector<std::string> fila;
-        for (const a::csv::Campo& c : r.campos) fila.emplace_back(c.valor);
+        for (const csv::Campo& c : f.campos) fila.emplace_back(c.valor);
         hoja.push_back(std::move(fila));
     }
     return hoja;
@@ -412,23 +412,10 @@ std::vector<std::string>& filaCritico(Hoja& hoja, const char* gravedad, const ch
 // Windows-1252.
 void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
     std::string utf8;
-    for (const std::vector<std::string>& fila : hoja) {
-        for (std::size_t i = 0; i < fila.size(); ++i) {
-            if (i > 0) utf8 += ';';
-            const std::string& celda = fila[i];
-            if (celda.find_first_of(";\"\r\n") == std::string::npos) {
-                utf8 += celda;
-                continue;
-            }
-            utf8 += '"';
-            for (const char c : celda) utf8 += c == '"' ? std::string("\"\"") : std::string(1, c);
-            utf8 += '"';
-        }
-        utf8 += "\r\n";
-    }
+    for (const std::vector<std::string>& fila : hoja) csv::escribirFila(utf8, fila, ';', "\r\n");
     std::string texto;
     QFile f(ruta);
-    if (!a::win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||
+    if (!win1252DesdeUtf8(utf8, texto) || !f.open(QIODevice::WriteOnly) ||
         f.write(texto.data(), static_cast<qint64>(texto.size())) != static_cast<qint64>(texto.size()))
         qFatal("No se puede escribir %s", qPrintable(ruta));
 }
@@ -440,13 +427,13 @@ void guardarComoHoja(const Hoja& hoja, const QString& ruta) {
 // typed with a word, which it refuses. Every other table has no file.
 void tablasEditadas() {
     if (!QDir().mkpath(QStringLiteral("tablas"))) qFatal("No se puede crear la carpeta de tablas");
-    Hoja corte = hojaIntegrada(a::tablaCorte);
+    Hoja corte = hojaIntegrada(tablas::tablaCorte);
     std::vector<std::string>& b64 = filaCritico(corte, "B", "64");
     b64[3] = "Tajo de revés en los dedos de la mano del arma: el arma se le escurre y la recoge por los pelos. "
              "+13 PV; sangra 3; debe parar 2; -10 a la BO.";
-    b64[7] = "2";  // "Asaltos debe parar"
+    b64[7] = std::string(1, '2');  // "Asaltos debe parar"
     guardarComoHoja(corte, QStringLiteral("tablas/criticos-corte.csv"));
-    Hoja aplastamiento = hojaIntegrada(a::tablaAplastamiento);
+    Hoja aplastamiento = hojaIntegrada(tablas::tablaAplastamiento);
     filaCritico(aplastamiento, "A", "3")[3] =
         "Porrazo torpe de refilón en el brazo:\nle sacude sin mucha fuerza. +2 PV.";  // Alt+Intro in the cell
     filaCritico(aplastamiento, "A", "9")[5] = "2 asaltos";  // "Asaltos aturdido"
@@ -455,7 +442,7 @@ void tablasEditadas() {
 
 // The report with the tables folder an installed console has: the scratch
 // folder's random name would make every picture differ from the one before.
-a::InformeTablas comoInstalada(a::InformeTablas informe) {
+tablas::InformeTablas comoInstalada(tablas::InformeTablas informe) {
     informe.carpeta = "/home/ana/.local/share/quelvard-console/partida/tablas";
     return informe;
 }
@@ -505,7 +492,7 @@ QImage pistaCritico(const QString& datos) {
 
 // The journal's times as those of a fight on a Friday evening, whatever the
 // clock says when the picture is made: an entry every 41 seconds from 21:30.
-void horasDeMuestra(RegistroCombate& registro) {
+void horasDeMuestra(GestorDiario& gestor) {
     std::tm tm{};
     tm.tm_year = 2026 - 1900;
     tm.tm_mon = 2;
@@ -515,7 +502,7 @@ void horasDeMuestra(RegistroCombate& registro) {
     tm.tm_isdst = -1;
     const std::int64_t inicio = static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
     try {
-        bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(registro.archivo()).toStdString(), false);
+        bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(gestor.archivo()).toStdString(), false);
         db.ejecutar("PRAGMA busy_timeout=5000");
         db.ejecutar("UPDATE diario SET momento = " + std::to_string(inicio) + " + (id - 1) * 41000");
     } catch (const bd::Error& e) {
@@ -525,9 +512,9 @@ void horasDeMuestra(RegistroCombate& registro) {
 
 // The sample fight's first minutes in the journal window: the group opened,
 // an attack and its critical, the round ended, a second attack taken back.
-TVentanaRegistro* registroDeMuestra(Mesa& mesa) {
+TVentanaDiario* diarioDeMuestra(Mesa& mesa) {
     TInterfazPrincipal& w = mesa.principal();
-    mesa.registro();
+    mesa.gestorDiario();
     w.abrirGrupo(mesa.archivoGrupo());
     mesa.atacarYTirarCritico();
     w.BotonEndAsaltoClick();
@@ -536,25 +523,25 @@ TVentanaRegistro* registroDeMuestra(Mesa& mesa) {
     w.BotonAtacarClick();
     w.Editar_DeshacerClick();
     Mesa::procesar();
-    horasDeMuestra(mesa.registro());
-    w.Ver_RegistroClick();
-    TVentanaRegistro* ventana = w.ventanaRegistro();
+    horasDeMuestra(mesa.gestorDiario());
+    w.Ver_DiarioClick();
+    TVentanaDiario* ventana = w.ventanaDiario();
     // Taller than it opens, as a game master makes it beside the fight: every row in sight.
     ventana->resize(980, 720);
     ventana->recargar();
     return ventana;
 }
 
-QImage registroCombate(const QString& datos) {
+QImage diarioCombate(const QString& datos) {
     Mesa mesa(datos, false);
-    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    TVentanaDiario* ventana = diarioDeMuestra(mesa);
     ventana->tabla()->selectRow(1);  // the group opened: its enemies in the detail below
     return conMarco(*ventana);
 }
 
-QImage registroResumen(const QString& datos) {
+QImage diarioResumen(const QString& datos) {
     Mesa mesa(datos, false);
-    TVentanaRegistro* ventana = registroDeMuestra(mesa);
+    TVentanaDiario* ventana = diarioDeMuestra(mesa);
     control<QTabWidget>(*ventana, "PestanasDiario")->setCurrentIndex(1);
     const QImage imagen = conMarco(*ventana);
     // Down to a little below the last enemy: the rest of the tab is empty.
@@ -594,8 +581,8 @@ const std::vector<Foto>& fotos() {
         {"tablas-en-uso.png", tablasEnUso},
         {"aviso-tablas.png", avisoTablas},
         {"pista-critico.png", pistaCritico},
-        {"registro-combate.png", registroCombate},
-        {"registro-resumen.png", registroResumen},
+        {"registro-combate.png", diarioCombate},
+        {"registro-resumen.png", diarioResumen},
     };
     return lista;
 }

@@ -15,7 +15,7 @@
 #include "ui/campo_numerico.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 
 namespace capturas {
 
@@ -116,12 +116,12 @@ Mesa::~Mesa() {
 
 QString Mesa::archivoGrupo() const { return carpeta_.filePath(QStringLiteral("emboscada.pnj")); }
 
-RegistroCombate& Mesa::registro() {
-    if (registro_ == nullptr) {
-        registro_ = new RegistroCombate(carpeta_.filePath(QStringLiteral("combates")), principal_.get());
-        principal_->setRegistro(registro_);
+GestorDiario& Mesa::gestorDiario() {
+    if (gestorDiario_ == nullptr) {
+        gestorDiario_ = new GestorDiario(carpeta_.filePath(QStringLiteral("combates")), principal_.get());
+        principal_->setGestorDiario(gestorDiario_);
     }
-    return *registro_;
+    return *gestorDiario_;
 }
 
 void Mesa::procesar() {

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace quelvard {
 class TInterfazPrincipal;
-class RegistroCombate;
+class GestorDiario;
 }  // namespace quelvard
 
 namespace capturas {
@@ -42,7 +42,7 @@ public:
     // The sample group's file in the working folder.
     QString archivoGrupo() const;
     // A journal of its own in the scratch folder (never the user's data folder).
-    quelvard::RegistroCombate& registro();
+    quelvard::GestorDiario& gestorDiario();
 
     // The sample fight's first minutes, through the window's own handlers:
     // the second orc selected, "Espada Ancha", an attack that brings a
@@ -60,7 +60,7 @@ private:
     QTemporaryDir carpeta_;
     std::unique_ptr<quelvard::TInterfazPrincipal> principal_;
     quelvard::Ventanas ventanas_{};
-    quelvard::RegistroCombate* registro_ = nullptr;
+    quelvard::GestorDiario* gestorDiario_ = nullptr;
 };
 
 // A window as a desktop shows it: its contents under a plain title bar with

@@ -459,7 +459,7 @@ void AlmacenCombate::hiloSincronizador() {
         // copied as far as the writer lets. A log past its limit is the
         // recording thread's to cut back (acotarLog): two checkpoints at once
         // would only keep each other out.
-        const bool quieto = ahoraMs() - ultimoRegistro_.load() >= 1000;
+        const bool quieto = ahoraMs() - ultimaAnotacion_.load() >= 1000;
         if (grande_.load() && !quieto) {
             pendiente_ = true;
             continue;
@@ -578,7 +578,7 @@ ErrorAlmacen AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoComba
     tam_[0] = nuevo[0];
     tam_[1] = nuevo[1];
     ultimaEntrada_ = entrada.id;
-    ultimoRegistro_ = ahoraMs();
+    ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
     acotarLog();
     return {};
@@ -677,7 +677,7 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
     tam_[0] = deshacer.getTamanyo();
     tam_[1] = rehacer.getTamanyo();
     ultimaEntrada_ = entrada.id;
-    ultimoRegistro_ = ahoraMs();
+    ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
     acotarLog();
     return {};
@@ -690,7 +690,7 @@ ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
     } catch (const bd::Error& e) {
         return errorDe(e, ErrorAlmacen::escribir);
     }
-    ultimoRegistro_ = ahoraMs();
+    ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
     return {};
 }

@@ -207,7 +207,7 @@ private:
     ErrorAlmacen fallo_;                       // guarded by mutex_
     std::atomic<bool> pendiente_{false};       // commits not yet checkpointed
     std::atomic<bool> grande_{false};          // the log has grown past framesLimite
-    std::atomic<std::int64_t> ultimoRegistro_{0};  // steady clock, milliseconds
+    std::atomic<std::int64_t> ultimaAnotacion_{0};  // steady clock, milliseconds
 };
 
 }  // namespace quelvard

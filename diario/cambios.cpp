@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "model/tablas.h"
+#include "model/vocabulario.h"
+#include "model/win1252.h"
 
 namespace quelvard {
 
@@ -69,12 +70,12 @@ constexpr std::size_t anchura(Clase c) {
     }
     return 0;
 }
-constexpr bool cubreElRegistro() {
+constexpr bool cubreElEnemigo() {
     std::size_t total = 0;
     for (const Campo& c : campos) total += anchura(c.clase);
     return total + sizeof(TipoEnemigo::hueco) == sizeof(TipoEnemigo);
 }
-static_assert(cubreElRegistro(), "a field of TipoEnemigo is missing from the journal's list");
+static_assert(cubreElEnemigo(), "a field of TipoEnemigo is missing from the journal's list");
 
 const Campo* buscar(std::string_view nombre) noexcept {
     for (const Campo& c : campos)
@@ -89,8 +90,8 @@ std::string texto(const std::uint8_t* p) {
     return utf8DesdeWin1252(c.ver());
 }
 
-ValorCambio valor(const std::uint8_t* registro, const Campo& c) {
-    const std::uint8_t* p = registro + c.desplazamiento;
+ValorCambio valor(const std::uint8_t* enemigo, const Campo& c) {
+    const std::uint8_t* p = enemigo + c.desplazamiento;
     switch (c.clase) {
         case Clase::Entero: {
             std::int32_t v;
@@ -103,25 +104,6 @@ ValorCambio valor(const std::uint8_t* registro, const Campo& c) {
         case Clase::Texto250: return texto<250>(p);
     }
     return std::int64_t{0};
-}
-
-// The code points of 0x80..0x9F in Windows-1252 (0 where the byte has none).
-constexpr char16_t altos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void ponerUtf8(std::string& s, char32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::optional<std::int64_t> entero(std::string_view t) noexcept {
@@ -155,22 +137,6 @@ std::optional<ValorCambio> valorV1(std::string_view t, Clase clase) {
 }
 
 }  // namespace
-
-std::string utf8DesdeWin1252(std::string_view texto) {
-    std::string s;
-    s.reserve(texto.size() + texto.size() / 8);
-    for (const char ch : texto) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0) {
-            // Bytes without a character become "?", as the windows store them.
-            const char16_t c = altos[b - 0x80];
-            ponerUtf8(s, c != 0 ? c : U'?');
-        } else {
-            ponerUtf8(s, b);
-        }
-    }
-    return s;
-}
 
 std::vector<CambioDiario> cambiosCombate(const TipoEstado& antes, const TipoEstado& despues) {
     std::vector<CambioDiario> r;

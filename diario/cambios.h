@@ -15,9 +15,6 @@
 
 namespace quelvard {
 
-// Windows-1252 bytes as UTF-8 (the store and the exported journal are UTF-8).
-std::string utf8DesdeWin1252(std::string_view texto);
-
 // A number, or a text (UTF-8) for the description and the last critical.
 using ValorCambio = std::variant<std::int64_t, std::string>;
 

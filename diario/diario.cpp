@@ -5,6 +5,8 @@
 
 #include "diario/cambios.h"
 #include "diario/textos.h"
+#include "model/vocabulario.h"
+#include "model/win1252.h"
 
 namespace quelvard {
 
@@ -307,15 +309,14 @@ EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden
 }
 
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r) {
-    static const char* const tipos[5] = {"", "S (corte)", "K (aplastamiento)", "P (perforaci\xC3\xB3n)",
-                                         "GC (grandes criaturas)"};
-    static const char* const nombresColumnaGC[5] = {"Normal", "M\xC3\xA1gica", "Mithril", "Sagrada", "Exterm."};
     const int tipo = orden.tipo >= 1 && orden.tipo <= 4 ? orden.tipo : 1;
     const int gravedad = orden.gravedad >= 1 && orden.gravedad <= 5 ? orden.gravedad : 1;
-    std::string resultado = utf8DesdeWin1252(r.texto) + "\nTirada " + std::to_string(r.tirada) + "; tipo " + tipos[tipo] +
-                            "; " +
-                            (tipo == 4 ? std::string("columna ") + nombresColumnaGC[gravedad - 1]
-                                       : std::string("gravedad ") + static_cast<char>('A' + gravedad - 1));
+    // "S (corte)" .. "GC (grandes criaturas)", as the kind buttons say them.
+    const std::string letras = tipo == 4 ? std::string("GC") : std::string(1, letraTipoCritico(tipo));
+    std::string resultado = utf8DesdeWin1252(r.texto) + "\nTirada " + std::to_string(r.tirada) + "; tipo " + letras +
+                            " (" + utf8DesdeWin1252(nombreTipoCritico(tipo)) + "); " +
+                            (tipo == 4 ? "columna " + utf8DesdeWin1252(textoColumnaGC(gravedad))
+                                       : std::string("gravedad ") + letraGravedad(gravedad));
     EntradaDiario e = entradaOrden(std::string(ordenCritico), r.ranura <= numEnemigos ? r.ranura : 0,
                                    std::to_string(orden.tirada), std::move(resultado));
     if (r.ranura == ranuraCriticoSinEnemigo) e.enemigoTexto = "ning\xC3\xBAn enemigo";

@@ -20,25 +20,25 @@ constexpr char firmaMesa[4] = {'Q', 'V', 'C', 'M'};
 constexpr char firmaV1[4] = {'Q', 'V', 'C', 'E'};
 constexpr std::uint32_t version1 = 1;
 
-template <typename Registro>
-std::uint32_t sumaDe(const Registro& r) noexcept {
-    return crc32({reinterpret_cast<const std::uint8_t*>(&r), offsetof(Registro, suma)});
+template <typename Guardado>
+std::uint32_t sumaDe(const Guardado& r) noexcept {
+    return crc32({reinterpret_cast<const std::uint8_t*>(&r), offsetof(Guardado, suma)});
 }
 
 // Zeroed first, so the bytes no field covers are always the same.
-template <typename Registro>
-Registro nuevo(const char (&firma)[4]) noexcept {
-    Registro r;
+template <typename Guardado>
+Guardado nuevo(const char (&firma)[4]) noexcept {
+    Guardado r;
     std::memset(&r, 0, sizeof r);
     std::memcpy(r.firma, firma, sizeof firma);
     r.version = version1;
     return r;
 }
 
-template <typename Registro>
-std::optional<Registro> leer(std::span<const std::uint8_t> bytes, const char (&firma)[4]) noexcept {
-    if (bytes.size() != sizeof(Registro)) return std::nullopt;
-    Registro r;
+template <typename Guardado>
+std::optional<Guardado> leer(std::span<const std::uint8_t> bytes, const char (&firma)[4]) noexcept {
+    if (bytes.size() != sizeof(Guardado)) return std::nullopt;
+    Guardado r;
     std::memcpy(&r, bytes.data(), sizeof r);
     if (std::memcmp(r.firma, firma, sizeof firma) != 0 || r.version != version1 || r.suma != sumaDe(r))
         return std::nullopt;
@@ -78,16 +78,16 @@ std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept {
     return c ^ 0xFFFFFFFFU;
 }
 
-RegistroInstantanea codificarInstantanea(const TipoEstado& e) noexcept {
-    auto r = nuevo<RegistroInstantanea>(firmaInstantanea);
+InstantaneaGuardada codificarInstantanea(const TipoEstado& e) noexcept {
+    auto r = nuevo<InstantaneaGuardada>(firmaInstantanea);
     r.grupo = e.enemigos;
     r.asalto = e.asalto;
     r.suma = sumaDe(r);
     return r;
 }
 
-RegistroMesa codificarMesa(const EstadoMesa& m) noexcept {
-    auto r = nuevo<RegistroMesa>(firmaMesa);
+MesaGuardada codificarMesa(const EstadoMesa& m) noexcept {
+    auto r = nuevo<MesaGuardada>(firmaMesa);
     r.seleccion = m.seleccion;
     r.opcionBD = m.opcionBD;
     for (std::size_t i = 0; i < m.atacantes.size(); ++i) r.atacantes[i] = m.atacantes[i];
@@ -102,8 +102,8 @@ RegistroMesa codificarMesa(const EstadoMesa& m) noexcept {
     return r;
 }
 
-RegistroEstado codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept {
-    auto r = nuevo<RegistroEstado>(firmaV1);
+EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept {
+    auto r = nuevo<EstadoGuardadoV1>(firmaV1);
     r.grupo = e.enemigos;
     r.asalto = e.asalto;
     r.seleccion = m.seleccion;
@@ -113,13 +113,13 @@ RegistroEstado codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexc
 }
 
 std::optional<TipoEstado> leerInstantanea(std::span<const std::uint8_t> bytes) noexcept {
-    if (const auto r = leer<RegistroInstantanea>(bytes, firmaInstantanea)) return TipoEstado{r->grupo, r->asalto};
+    if (const auto r = leer<InstantaneaGuardada>(bytes, firmaInstantanea)) return TipoEstado{r->grupo, r->asalto};
     if (const auto v1 = leerEstadoV1(bytes)) return v1->estado;
     return std::nullopt;
 }
 
 std::optional<EstadoMesa> leerMesa(std::span<const std::uint8_t> bytes) noexcept {
-    const auto r = leer<RegistroMesa>(bytes, firmaMesa);
+    const auto r = leer<MesaGuardada>(bytes, firmaMesa);
     if (!r) return std::nullopt;
     EstadoMesa m;
     m.seleccion = r->seleccion;
@@ -136,7 +136,7 @@ std::optional<EstadoMesa> leerMesa(std::span<const std::uint8_t> bytes) noexcept
 }
 
 std::optional<EstadoCombate> leerEstadoV1(std::span<const std::uint8_t> bytes) noexcept {
-    const auto r = leer<RegistroEstado>(bytes, firmaV1);
+    const auto r = leer<EstadoGuardadoV1>(bytes, firmaV1);
     if (!r) return std::nullopt;
     EstadoCombate e;
     e.estado.enemigos = r->grupo;

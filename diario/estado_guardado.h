@@ -44,22 +44,22 @@ struct EstadoCombate {
 
 // ---- Records ----
 
-struct RegistroInstantanea {
+struct InstantaneaGuardada {
     char firma[4];              // "QVCI"
     std::uint32_t version;      // 1
     TipoGrupo grupo;            // the group's bytes, as in a group file
     std::int32_t asalto;
     std::uint32_t suma;         // CRC-32 of every byte before it
 };
-static_assert(std::is_trivially_copyable_v<RegistroInstantanea>);
-static_assert(std::is_standard_layout_v<RegistroInstantanea>);
-static_assert(offsetof(RegistroInstantanea, version) == 4);
-static_assert(offsetof(RegistroInstantanea, grupo) == 8);
-static_assert(offsetof(RegistroInstantanea, asalto) == 3648);
-static_assert(offsetof(RegistroInstantanea, suma) == 3652);
-static_assert(sizeof(RegistroInstantanea) == 3656);
+static_assert(std::is_trivially_copyable_v<InstantaneaGuardada>);
+static_assert(std::is_standard_layout_v<InstantaneaGuardada>);
+static_assert(offsetof(InstantaneaGuardada, version) == 4);
+static_assert(offsetof(InstantaneaGuardada, grupo) == 8);
+static_assert(offsetof(InstantaneaGuardada, asalto) == 3648);
+static_assert(offsetof(InstantaneaGuardada, suma) == 3652);
+static_assert(sizeof(InstantaneaGuardada) == 3656);
 
-struct RegistroMesa {
+struct MesaGuardada {
     char firma[4];              // "QVCM"
     std::uint32_t version;      // 1
     std::int32_t seleccion;
@@ -74,18 +74,18 @@ struct RegistroMesa {
     std::int32_t gravedadCritico;
     std::uint32_t suma;         // CRC-32 of every byte before it
 };
-static_assert(std::is_trivially_copyable_v<RegistroMesa>);
-static_assert(std::is_standard_layout_v<RegistroMesa>);
-static_assert(offsetof(RegistroMesa, seleccion) == 8);
-static_assert(offsetof(RegistroMesa, atacantes) == 16);
-static_assert(offsetof(RegistroMesa, pagina) == 48);
-static_assert(offsetof(RegistroMesa, casillas) == 52);
-static_assert(offsetof(RegistroMesa, gravedadCritico) == 72);
-static_assert(offsetof(RegistroMesa, suma) == 76);
-static_assert(sizeof(RegistroMesa) == 80);
+static_assert(std::is_trivially_copyable_v<MesaGuardada>);
+static_assert(std::is_standard_layout_v<MesaGuardada>);
+static_assert(offsetof(MesaGuardada, seleccion) == 8);
+static_assert(offsetof(MesaGuardada, atacantes) == 16);
+static_assert(offsetof(MesaGuardada, pagina) == 48);
+static_assert(offsetof(MesaGuardada, casillas) == 52);
+static_assert(offsetof(MesaGuardada, gravedadCritico) == 72);
+static_assert(offsetof(MesaGuardada, suma) == 76);
+static_assert(sizeof(MesaGuardada) == 80);
 
 // The first version's record: the state after a command, or a stack's snapshot.
-struct RegistroEstado {
+struct EstadoGuardadoV1 {
     char firma[4];              // "QVCE"
     std::uint32_t version;      // 1
     TipoGrupo grupo;
@@ -94,24 +94,24 @@ struct RegistroEstado {
     std::int32_t atacantes[numEnemigos];
     std::uint32_t suma;         // CRC-32 of every byte before it
 };
-static_assert(std::is_trivially_copyable_v<RegistroEstado>);
-static_assert(std::is_standard_layout_v<RegistroEstado>);
-static_assert(offsetof(RegistroEstado, firma) == 0);
-static_assert(offsetof(RegistroEstado, version) == 4);
-static_assert(offsetof(RegistroEstado, grupo) == 8);
-static_assert(offsetof(RegistroEstado, asalto) == 3648);
-static_assert(offsetof(RegistroEstado, seleccion) == 3652);
-static_assert(offsetof(RegistroEstado, atacantes) == 3656);
-static_assert(offsetof(RegistroEstado, suma) == 3688);
-static_assert(sizeof(RegistroEstado) == 3692);
+static_assert(std::is_trivially_copyable_v<EstadoGuardadoV1>);
+static_assert(std::is_standard_layout_v<EstadoGuardadoV1>);
+static_assert(offsetof(EstadoGuardadoV1, firma) == 0);
+static_assert(offsetof(EstadoGuardadoV1, version) == 4);
+static_assert(offsetof(EstadoGuardadoV1, grupo) == 8);
+static_assert(offsetof(EstadoGuardadoV1, asalto) == 3648);
+static_assert(offsetof(EstadoGuardadoV1, seleccion) == 3652);
+static_assert(offsetof(EstadoGuardadoV1, atacantes) == 3656);
+static_assert(offsetof(EstadoGuardadoV1, suma) == 3688);
+static_assert(sizeof(EstadoGuardadoV1) == 3692);
 
 // CRC-32 (the polynomial of zip and PNG) of `datos`.
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept;
 
-RegistroInstantanea codificarInstantanea(const TipoEstado& e) noexcept;
-RegistroMesa codificarMesa(const EstadoMesa& m) noexcept;
+InstantaneaGuardada codificarInstantanea(const TipoEstado& e) noexcept;
+MesaGuardada codificarMesa(const EstadoMesa& m) noexcept;
 // The first version's record (tests and the seeds of the fuzz target write it).
-RegistroEstado codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept;
+EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept;
 
 // Any bytes at all: nullopt unless they are exactly one record whose checksum
 // holds. A snapshot is read from either a snapshot record or a first-version
@@ -122,8 +122,8 @@ std::optional<EstadoMesa> leerMesa(std::span<const std::uint8_t> bytes) noexcept
 // (the selection and the attacker counts).
 std::optional<EstadoCombate> leerEstadoV1(std::span<const std::uint8_t> bytes) noexcept;
 
-template <typename Registro>
-std::span<const std::uint8_t> bytesDe(const Registro& r) noexcept {
+template <typename Guardado>
+std::span<const std::uint8_t> bytesDe(const Guardado& r) noexcept {
     return {reinterpret_cast<const std::uint8_t*>(&r), sizeof r};
 }
 

@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+#include "model/csv.h"
+#include "model/enemigo.h"
+
 namespace quelvard {
 
 namespace {
@@ -28,8 +31,8 @@ struct Ranura {
     std::string nombre = vacio;
     std::int64_t pv = 0, muereEn = 0, aturdido = 0;
     bool vivo = false;
-    // The panel's rule: dead when not alive, at 0 of its countdown or under 1 PV.
-    bool enPie() const noexcept { return vivo && muereEn != 0 && pv >= 1; }
+    // Standing as its panel shows it.
+    bool enPie() const noexcept { return !mostradoMuerto(vivo, muereEn, pv); }
 };
 using Ranuras = std::array<Ranura, numEnemigos + 1>;
 
@@ -207,25 +210,16 @@ bool esEntero(std::string_view t) {
     return error == std::errc() && fin == t.data() + t.size();
 }
 
-// One CSV cell: quoted when it needs to be; a text a spreadsheet would take
-// for a formula starts with an apostrophe instead.
-std::string celda(std::string_view t) {
-    std::string v(t);
-    if (!v.empty() && std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos && !esEntero(v))
-        v.insert(v.begin(), '\'');
-    if (v.find_first_of(";\"\n\r") == std::string::npos) return v;
-    std::string r = "\"";
-    for (const char c : v) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
-
-std::string filaCsv(const std::vector<std::string>& celdas) {
-    std::vector<std::string> r;
-    for (const std::string& c : celdas) r.push_back(celda(c));
-    return unir(r, ";") + "\r\n";
+// One row of the exported CSV, ";" between cells as a Spanish spreadsheet
+// reads it; a text a spreadsheet would take for a formula starts with an
+// apostrophe.
+std::string filaCsv(std::vector<std::string> celdas) {
+    for (std::string& v : celdas)
+        if (!v.empty() && std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos && !esEntero(v))
+            v.insert(v.begin(), '\'');
+    std::string fila;
+    csv::escribirFila(fila, celdas, ';', "\r\n");
+    return fila;
 }
 
 }  // namespace

@@ -106,11 +106,11 @@ std::optional<bool> aplicarValor(EstadoConsola& c, int n, std::string_view campo
     return std::nullopt;
 }
 
-void BotonMatarClick(EstadoConsola& c, int n) {
+void matar(EstadoConsola& c, int n) {
     ajustar(c, n, false, [](TipoEnemigo& e) { e.vivo = bandera(false); });
 }
 
-void Enemigo_ResucitarClick(EstadoConsola& c, int n) {
+void resucitar(EstadoConsola& c, int n) {
     ajustar(c, n, false, [](TipoEnemigo& e) {
         e.muereEn = -1;
         e.vivo = bandera(true);
@@ -118,15 +118,15 @@ void Enemigo_ResucitarClick(EstadoConsola& c, int n) {
     });
 }
 
-void Button2Click(EstadoConsola& c, int n) {
+void detenerHemorragia(EstadoConsola& c, int n) {
     ajustar(c, n, true, [](TipoEnemigo& e) { e.hemorragia = 0; });
 }
 
-void BotonDesaturdirClick(EstadoConsola& c, int n) {
+void quitarAturdimiento(EstadoConsola& c, int n) {
     ajustar(c, n, true, [](TipoEnemigo& e) { e.asaltosAturdido = 0; });
 }
 
-void BotonArmaClick(EstadoConsola& c, int n) {
+void cambiarArma(EstadoConsola& c, int n) {
     ajustar(c, n, true, [](TipoEnemigo& e) {
         if (e.armaActual == e.armaPrinc) {
             e.armaActual = e.armaSec;
@@ -138,7 +138,7 @@ void BotonArmaClick(EstadoConsola& c, int n) {
     });
 }
 
-void Enemigo_EscudoClick(EstadoConsola& c, int n) {
+void alternarEscudo(EstadoConsola& c, int n) {
     ajustar(c, n, true, [](TipoEnemigo& e) { e.escudo = bandera(!activa(e.escudo)); });
 }
 

@@ -24,7 +24,7 @@ void terminarAsalto(TipoGrupo& grupo, Asalto& asalto) noexcept {
     asalto.siguienteAsalto();
 }
 
-void BotonEndAsaltoClick(EstadoConsola& c) {
+void otroAsalto(EstadoConsola& c) {
     guardarEstado(c);
     terminarAsalto(c.grupo, c.asalto);
     if (c.opcionBD == 1) c.atacantes.fill(0);

@@ -6,6 +6,7 @@
 #include "engine/consola.h"
 #include "engine/ranuras.h"
 #include "model/enteros.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -26,12 +27,12 @@ constexpr std::int32_t valorParapeto(int item) noexcept {
 // The boxes and the cover, by name and value, in the order they stand in the window.
 std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaque& o) {
     std::vector<std::pair<std::string, std::int32_t>> m;
-    if (o.aturdido) m.emplace_back("Aturdido", 20);
-    if (o.sorprendido) m.emplace_back("Sorprendido", 20);
-    if (o.caido) m.emplace_back("Ca\xED" "do", 50);
-    if (o.derribado) m.emplace_back("Derribado", 30);
-    if (o.flanco) m.emplace_back("Flanco", 15);
-    if (o.espalda) m.emplace_back("Espalda", 20);
+    if (o.aturdido) m.emplace_back(palabraAturdido, 20);
+    if (o.sorprendido) m.emplace_back(palabraSorprendido, 20);
+    if (o.caido) m.emplace_back(palabraCaido, 50);
+    if (o.derribado) m.emplace_back(palabraDerribado, 30);
+    if (o.flanco) m.emplace_back(palabraFlanco, 15);
+    if (o.espalda) m.emplace_back(palabraEspalda, 20);
     static constexpr const char* parapetos[5] = {"", "Parapeto Medio Blando", "Parapeto Completo Blando",
                                                  "Parapeto Medio Duro", "Parapeto Completo Duro"};
     if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[o.parapeto], v);
@@ -50,7 +51,7 @@ constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, column
 
 }  // namespace
 
-ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
+ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
                                       const OrdenAtaque& orden) {
     guardarEstado(c);
 
@@ -143,7 +144,7 @@ std::string textoDetalleAtaque(const DetalleAtaque& d) {
     return t;
 }
 
-void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton) {
+void cambiarAtacantes(EstadoConsola& c, int slot, int boton) {
     if (!esEnemigo(slot)) return;
     std::int32_t& cuenta = c.atacantes[static_cast<std::size_t>(slot - 1)];
     if (boton > 0) {
@@ -209,6 +210,11 @@ void reglaCasilla(CasillasEstado& k, Casilla pulsada) noexcept {
 
 }  // namespace
 
-void clickCasilla(CasillasEstado& casillas, Casilla pulsada) noexcept { reglaCasilla(casillas, pulsada); }
+void ajustarCasillas(CasillasEstado& casillas, Casilla pulsada) noexcept { reglaCasilla(casillas, pulsada); }
+
+void fijarAturdido(CasillasEstado& casillas, bool aturdido) noexcept {
+    casillas.aturdido = aturdido;
+    reglaCasilla(casillas, Casilla::Aturdido);
+}
 
 }  // namespace quelvard

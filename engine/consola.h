@@ -1,7 +1,9 @@
 #pragma once
 // The combat state that the main window owns, and every command that changes
 // it. Commands take plain values gathered from the controls and return what
-// the window has to show; texts are Windows-1252 bytes.
+// the window has to show; texts are Windows-1252 bytes. Each is named for
+// what it does; the window's handler that calls it keeps the control's name
+// (atacar for BotonAtacarClick, detenerHemorragia for Button2Click, ...).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,16 +39,17 @@ std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n);
 // the scratch slot 10.
 struct DetalleSeleccion {
     std::string ultimoCritico;  // text and hint of the last-critical box
-    bool aturdido;              // tick "Aturdido" (and untick "Caído", "Derribado"), else untick it
+    bool aturdido;              // what the "Aturdido" box takes (fijarAturdido)
 };
 DetalleSeleccion detalleSeleccion(const TipoGrupo& grupo, int enemigo);
 
 // ---- Undo (`guardarEstado` and the two menu commands) ----
 void guardarEstado(EstadoConsola& c);
-// True when a state was restored; false, with nothing changed, when the stack
-// is empty or its snapshot cannot be read back from the backing store.
-bool Editar_DeshacerClick(EstadoConsola& c);
-bool Editar_RehacerClick(EstadoConsola& c);
+// "Deshacer" and "Rehacer". True when a state was restored; false, with
+// nothing changed, when the stack is empty or its snapshot cannot be read
+// back from the backing store.
+bool deshacer(EstadoConsola& c);
+bool rehacer(EstadoConsola& c);
 bool puedeDeshacer(const EstadoConsola& c) noexcept;  // two or more snapshots
 bool puedeRehacer(const EstadoConsola& c) noexcept;
 
@@ -85,12 +88,15 @@ struct ResultadoAtaqueOrden {
     int botonTipo = 0;        // kind button to press: 1 S, 2 K, 3 P, 4 GC, 0 none
     DetalleAtaque detalle;    // how the result came about
 };
-// Takes the snapshot first and applies the target's redraw rule itself, so the
-// window's own mostrarEnemigo afterwards only refreshes the panel text.
-ResultadoAtaqueOrden BotonAtacarClick(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
-                                      const OrdenAtaque& orden);
-// Attacker counts: boton +1 left, -1 right, 0 other. slot 1..8.
-void AtacantesxMouseDown(EstadoConsola& c, int slot, int boton);
+// "Atacar". Takes the snapshot first and applies the target's redraw rule
+// itself, so the window's own mostrarEnemigo afterwards only refreshes the
+// panel text.
+ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva, const OrdenAtaque& orden);
+// A click on slot's attacker button: its count +1 (boton +1, left), -1 down
+// to 0 (boton -1, right) or as it is (0, another button); then a living
+// enemy with attackers shares its BD of the attack among them. slot 1..8; no
+// snapshot.
+void cambiarAtacantes(EstadoConsola& c, int slot, int boton);
 
 // State boxes of "Estado del Oponente" and their click rules.
 struct CasillasEstado {
@@ -98,7 +104,15 @@ struct CasillasEstado {
     bool flanco = false, espalda = false;
 };
 enum class Casilla { Aturdido, Derribado, Caido, Flanco, Espalda };
-void clickCasilla(CasillasEstado& casillas, Casilla pulsada) noexcept;
+// After box `pulsada` changed (its new state already in `casillas`), the
+// others follow its rule: "Aturdido", "Caído" and "Derribado" exclude each
+// other when ticked, "Espalda" ticks "Flanco" with it, and unticking
+// "Flanco" unticks "Espalda".
+void ajustarCasillas(CasillasEstado& casillas, Casilla pulsada) noexcept;
+// The console, not a click, sets the "Aturdido" box (selecting an enemy,
+// typing its stun rounds): `aturdido` is ticked with the box's rule, so
+// "Caído" and "Derribado" go; unticked, it leaves the others as they are.
+void fijarAturdido(CasillasEstado& casillas, bool aturdido) noexcept;
 
 // ---- Critical ----
 struct OrdenCritico {
@@ -113,12 +127,14 @@ struct ResultadoCriticoOrden {
     std::string texto;          // `ResultadoCritico`
     std::string ultimoCritico;  // `EditUltimoCritico` text and hint
 };
-ResultadoCriticoOrden BotonCriticoClick(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden);
+// "Tirar Crítico": copies the kind's table into the active one (S, K, P),
+// looks the entry up and applies it to the target.
+ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden);
 
-// ---- Round end: the window then redraws 1..8, resets the attacker captions
-// when opcionBD is 1 (done here on `atacantes`), refreshes the selection and
-// shows the round.
-void BotonEndAsaltoClick(EstadoConsola& c);
+// ---- Round end ("Otro Asalto"): the snapshot, the round end, and the
+// attacker counts back to 0 when opcionBD is 1. The window then redraws 1..8,
+// resets the attacker captions, refreshes the selection and shows the round.
+void otroAsalto(EstadoConsola& c);
 // The round end itself, without the snapshot and the attacker counts: what
 // "Otro Asalto" does to the records and the round counter. The preview of the
 // round end runs it on a copy.
@@ -139,12 +155,12 @@ void variarBO(EstadoConsola& c, int n, std::int32_t valor);
 // otherwise (other selectors, no enemy selected). An unknown selector does
 // nothing, not even the snapshot.
 std::optional<bool> aplicarValor(EstadoConsola& c, int n, std::string_view campo, std::int32_t valor);
-// Direct commands.
-void BotonMatarClick(EstadoConsola& c, int n);          // no snapshot
-void Enemigo_ResucitarClick(EstadoConsola& c, int n);   // no snapshot
-void Button2Click(EstadoConsola& c, int n);             // "Detener hemorragia"
-void BotonDesaturdirClick(EstadoConsola& c, int n);     // "Quitar aturdimiento"
-void BotonArmaClick(EstadoConsola& c, int n);           // "Arma"
-void Enemigo_EscudoClick(EstadoConsola& c, int n);      // "Variar Escudo"
+// Direct commands, by the window's words for them.
+void matar(EstadoConsola& c, int n);               // "Matar enemigo", no snapshot
+void resucitar(EstadoConsola& c, int n);           // "Resucitar Enemigo", no snapshot
+void detenerHemorragia(EstadoConsola& c, int n);   // "Detener hemorragia"
+void quitarAturdimiento(EstadoConsola& c, int n);  // "Quitar aturdimiento"
+void cambiarArma(EstadoConsola& c, int n);         // "Arma": the main weapon and the second one in turn
+void alternarEscudo(EstadoConsola& c, int n);      // "Variar Escudo"
 
 }  // namespace quelvard

@@ -9,7 +9,7 @@ namespace quelvard {
 
 using detalle::esEnemigo;
 
-ResultadoCriticoOrden BotonCriticoClick(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden) {
+ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden) {
     int s = ranuraCriticoSinEnemigo;
     guardarEstado(c);
 

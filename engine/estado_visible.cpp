@@ -5,18 +5,6 @@
 
 namespace quelvard {
 
-std::string_view textoSalud(Salud salud) noexcept {
-    switch (salud) {
-        case Salud::Ileso: return "Ileso";
-        case Salud::Herido: return "Herido";
-        case Salud::Malherido: return "Malherido";
-        case Salud::Grave: return "Grave";
-        case Salud::Moribundo: return "Moribundo";
-        case Salud::Muerto: return "Muerto";
-    }
-    return {};
-}
-
 namespace {
 
 Salud saludPorPV(const TipoEnemigo& e) noexcept {
@@ -37,17 +25,17 @@ EstadoVisible estadoVisible(const TipoEnemigo& e, Postura postura) {
     if (e.descripcion == marcaVacio) return v;
     v.vacio = false;
     v.descripcion = e.descripcion.cadena();
-    if (!activa(e.vivo) || e.muereEn == 0 || e.pv < 1) {
+    if (mostradoMuerto(e)) {
         v.salud = Salud::Muerto;
         return v;
     }
     v.salud = e.muereEn > 0 ? Salud::Moribundo : saludPorPV(e);
-    if (e.asaltosAturdido > 0) v.condiciones.emplace_back("Aturdido");
-    if (e.hemorragia > 0) v.condiciones.emplace_back("Sangrando");
+    if (e.asaltosAturdido > 0) v.condiciones.push_back(palabraAturdido);
+    if (e.hemorragia > 0) v.condiciones.push_back(palabraSangrando);
     if (postura.caido)
-        v.condiciones.emplace_back("Ca\xED" "do");
+        v.condiciones.push_back(palabraCaido);
     else if (postura.derribado)
-        v.condiciones.emplace_back("Derribado");
+        v.condiciones.push_back(palabraDerribado);
     return v;
 }
 

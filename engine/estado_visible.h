@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "model/enemigo.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
-// The word of health, by the share of hit points left (pv of pvMax):
+// The word of health (Salud, model/vocabulario.h), by the share of hit points left (pv of pvMax):
 //   Ileso      pv at pvMax or above
 //   Herido     75 % or more
 //   Malherido  50 % or more, below 75 % (where the first wound penalty starts)
@@ -18,8 +19,6 @@ namespace quelvard {
 //   Muerto     shown dead on its panel: not alive, countdown at 0 or pv below 1
 // The thresholds are the wound-penalty thresholds, compared the same way
 // (strictly below), so each word past "Herido" goes with one more penalty step.
-enum class Salud { Ileso, Herido, Malherido, Grave, Moribundo, Muerto };
-std::string_view textoSalud(Salud salud) noexcept;
 
 // How the attack panel describes the enemy under attack (its boxes
 // "Derribado" and "Caído"); the record does not keep either.

@@ -3,6 +3,7 @@
 
 #include "engine/consola.h"
 #include "engine/ranuras.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -29,7 +30,7 @@ std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n) 
 
     // The redraw is where an enemy with no hit points left stops being alive.
     detalle::reglaDelPanel(grupo, n);
-    if (!activa(e.vivo) || e.muereEn == 0) {
+    if (mostradoMuerto(e)) {
         lineas.clear();
         lineas.push_back(e.descripcion.cadena());
         lineas.emplace_back("Enemigo Muerto");
@@ -65,7 +66,7 @@ void guardarEstado(EstadoConsola& c) {
     c.pilaRehacer.vaciar();
 }
 
-bool Editar_DeshacerClick(EstadoConsola& c) {
+bool deshacer(EstadoConsola& c) {
     if (c.pilaDeshacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
     // A snapshot the store cannot give back is refused, never replaced by another.
@@ -76,7 +77,7 @@ bool Editar_DeshacerClick(EstadoConsola& c) {
     return true;
 }
 
-bool Editar_RehacerClick(EstadoConsola& c) {
+bool rehacer(EstadoConsola& c) {
     if (c.pilaRehacer.estaVacia()) return false;
     const TipoEstado reemplazado = estadoActual(c);
     const std::optional<TipoEstado> restaurado = c.pilaRehacer.sacar();

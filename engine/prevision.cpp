@@ -12,7 +12,7 @@ ValoresAsalto valoresAsalto(const TipoEnemigo& e) noexcept {
     v.sinParar = e.asaltosSinParar;
     v.debeParar = e.asaltosDebeParar;
     v.muereEn = e.muereEn;
-    v.muerto = !activa(e.vivo) || e.muereEn == 0 || e.pv < 1;
+    v.muerto = mostradoMuerto(e);
     return v;
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "files/bytes_le.h"
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 
 namespace quelvard {
 
@@ -96,12 +96,12 @@ TipoGrupo decodificarGrupo(const std::uint8_t* bytes) noexcept {
 
 ErrorES escribirArchivoGrupo(const std::filesystem::path& archivo, const TipoGrupo& grupo) {
     const ImagenGrupo imagen = codificarGrupo(grupo);
-    return escribirRegistro(archivo, imagen.data(), imagen.size());
+    return escribirBloqueFijo(archivo, imagen.data(), imagen.size());
 }
 
 ErrorES leerArchivoGrupo(const std::filesystem::path& archivo, TipoGrupo& destino) {
     ImagenGrupo imagen{};
-    if (ErrorES e = leerRegistro(archivo, imagen.data(), imagen.size())) return e;
+    if (ErrorES e = leerBloqueFijo(archivo, imagen.data(), imagen.size())) return e;
     destino = decodificarGrupo(imagen.data());
     return {};
 }

@@ -32,7 +32,7 @@ TipoGrupo decodificarGrupo(const std::uint8_t* bytes) noexcept;
 // link is followed, so the file it points to is replaced, not the link. Where
 // the folder takes no new file, the file has other hard links, or its owner
 // cannot be given back, the record is written in place instead (see
-// escribirRegistro in files/registro.h).
+// escribirBloqueFijo in files/bloque_fijo.h).
 // Errors (the old file is then exactly as it was and no temporary file is left):
 //   abrir    the old file exists but cannot be read or written, or neither a
 //            temporary file can be created nor the file written in place

@@ -1,7 +1,7 @@
 #include "files/asistente_grupo.h"
 
 #include "model/enteros.h"
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 

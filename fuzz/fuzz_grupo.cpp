@@ -81,8 +81,8 @@ void comprobarPanel(Sesion& s, int n) {
 
 void atacar(Sesion& s, FuzzedDataProvider& fdp, int n) {
     // A page per target, and two that are no page (ignored).
-    LibroArmasChange(tablas(), (n * 3) % numPaginasArma);
-    LibroArmasChange(tablas(), n % 2 == 0 ? -1 : numPaginasArma);
+    quelvard::activarPaginaArma(tablas(), (n * 3) % numPaginasArma);
+    quelvard::activarPaginaArma(tablas(), n % 2 == 0 ? -1 : numPaginasArma);
     // Against a player character every armour column of the table; against
     // an enemy its own armour type decides, whatever the file put there.
     const int ataques = n == 0 ? columnasAtaque : 2;
@@ -101,7 +101,7 @@ void atacar(Sesion& s, FuzzedDataProvider& fdp, int n) {
         o.enemigo = n;
         o.taPJ = ta;
         s.antesDeInstantanea();
-        const ResultadoAtaqueOrden r = BotonAtacarClick(s.c, tablas().tablaActiva, o);
+        const ResultadoAtaqueOrden r = quelvard::atacar(s.c, tablas().tablaActiva, o);
         COMPROBAR(r.totalAtaque >= totalMinimo && r.totalAtaque <= totalMaximo);
         COMPROBAR(r.columna >= 1 && r.columna <= columnasAtaque);
         if (n == 0) COMPROBAR(r.columna == ta);
@@ -123,7 +123,7 @@ void criticos(Sesion& s, FuzzedDataProvider& fdp, int n) {
             o.tipo = tipo;
             o.enemigo = n;
             s.antesDeInstantanea();
-            const ResultadoCriticoOrden r = BotonCriticoClick(s.c, tablas(), o);
+            const ResultadoCriticoOrden r = quelvard::tirarCritico(s.c, tablas(), o);
             const std::int32_t limite = tipo == 4 ? tiradasGC : tiradasCritico;
             COMPROBAR(r.tirada >= 1 && r.tirada <= limite);
             COMPROBAR(r.ranura == (n >= 1 && n <= numEnemigos ? n : ranuraCriticoSinEnemigo));
@@ -159,22 +159,22 @@ void ajustes(Sesion& s, FuzzedDataProvider& fdp, int n) {
 void directas(Sesion& s, int n) {
     const bool enemigo = n >= 1 && n <= numEnemigos;
     s.antesDeInstantanea();
-    Button2Click(s.c, n);
+    quelvard::detenerHemorragia(s.c, n);
     s.antesDeInstantanea();
-    BotonDesaturdirClick(s.c, n);
+    quelvard::quitarAturdimiento(s.c, n);
     s.antesDeInstantanea();
-    BotonArmaClick(s.c, n);
+    quelvard::cambiarArma(s.c, n);
     if (enemigo) {
         const TipoEnemigo& e = s.c.grupo[n];
         COMPROBAR(e.armaActual == e.armaPrinc || e.armaActual == e.armaSec);
     }
     s.antesDeInstantanea();
-    Enemigo_EscudoClick(s.c, n);
+    quelvard::alternarEscudo(s.c, n);
 
     const std::int32_t instantaneas = s.c.pilaDeshacer.getTamanyo();
-    BotonMatarClick(s.c, n);
+    quelvard::matar(s.c, n);
     if (enemigo) COMPROBAR(s.c.grupo[n].vivo == 0);
-    Enemigo_ResucitarClick(s.c, n);
+    quelvard::resucitar(s.c, n);
     if (enemigo) {
         const TipoEnemigo& e = s.c.grupo[n];
         COMPROBAR(e.vivo == 1 && e.muereEn == -1 && e.pv >= 1);
@@ -185,9 +185,9 @@ void directas(Sesion& s, int n) {
 void atacantes(Sesion& s, FuzzedDataProvider& fdp, int n) {
     const std::int32_t instantaneas = s.c.pilaDeshacer.getTamanyo();
     static constexpr int botones[] = {1, 1, -1, 0, 2, -5, -1, -1};
-    for (const int b : botones) AtacantesxMouseDown(s.c, n, b);
-    AtacantesxMouseDown(s.c, 9, fdp.ConsumeIntegralInRange<int>(-1, 1));
-    AtacantesxMouseDown(s.c, -1, 1);
+    for (const int b : botones) quelvard::cambiarAtacantes(s.c, n, b);
+    quelvard::cambiarAtacantes(s.c, 9, fdp.ConsumeIntegralInRange<int>(-1, 1));
+    quelvard::cambiarAtacantes(s.c, -1, 1);
     for (const std::int32_t cuenta : s.c.atacantes) COMPROBAR(cuenta >= 0);
     COMPROBAR(s.c.pilaDeshacer.getTamanyo() == instantaneas);
 }
@@ -203,7 +203,7 @@ void casillas(FuzzedDataProvider& fdp) {
                   : casilla == Casilla::Flanco    ? &k.flanco
                                                   : &k.espalda;
         *b = !*b;
-        clickCasilla(k, casilla);
+        ajustarCasillas(k, casilla);
         COMPROBAR(int{k.aturdido} + int{k.caido} + int{k.derribado} <= 1);
         COMPROBAR(!k.espalda || k.flanco);
     }
@@ -215,12 +215,12 @@ void deshacerYRehacerTodo(Sesion& s) {
     const std::int32_t rehacerAntes = s.c.pilaRehacer.getTamanyo();
     int pasos = 0;
     while (puedeDeshacer(s.c)) {
-        COMPROBAR(Editar_DeshacerClick(s.c));
+        COMPROBAR(quelvard::deshacer(s.c));
         ++pasos;
     }
     COMPROBAR(s.c.pilaDeshacer.getTamanyo() == 1);
     COMPROBAR(mismoGrupo(s.c.grupo, s.base.grupo) && s.c.asalto.getAsalto() == s.base.asalto);
-    for (int i = 0; i < pasos; ++i) COMPROBAR(Editar_RehacerClick(s.c));
+    for (int i = 0; i < pasos; ++i) COMPROBAR(quelvard::rehacer(s.c));
     COMPROBAR(s.c.pilaRehacer.getTamanyo() == rehacerAntes);
     COMPROBAR(mismoGrupo(s.c.grupo, final.grupo) && s.c.asalto.getAsalto() == final.asalto);
 }
@@ -274,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         COMPROBAR(textoPrevision(prevision).size() >= 2);
         for (int m = 1; m <= numEnemigos; ++m) estadoVisible(s.c.grupo[m], {fdp.ConsumeBool(), fdp.ConsumeBool()});
         s.antesDeInstantanea();
-        BotonEndAsaltoClick(s.c);
+        quelvard::otroAsalto(s.c);
         // The preview said what the round end did.
         COMPROBAR(prevision.asaltoSiguiente == s.c.asalto.getAsalto());
         for (const PrevisionEnemigo& e : prevision.enemigos) {
@@ -292,9 +292,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
 
         // Some undos and redos in between, as the game master gives them.
         const int deshacer = fdp.ConsumeIntegralInRange<int>(0, 6);
-        for (int i = 0; i < deshacer && puedeDeshacer(s.c); ++i) COMPROBAR(Editar_DeshacerClick(s.c));
+        for (int i = 0; i < deshacer && puedeDeshacer(s.c); ++i) COMPROBAR(quelvard::deshacer(s.c));
         const int rehacer = fdp.ConsumeIntegralInRange<int>(0, 6);
-        for (int i = 0; i < rehacer && puedeRehacer(s.c); ++i) COMPROBAR(Editar_RehacerClick(s.c));
+        for (int i = 0; i < rehacer && puedeRehacer(s.c); ++i) COMPROBAR(quelvard::rehacer(s.c));
         if (n == 4) s.c.opcionBD = 1 - s.c.opcionBD;
     }
     deshacerYRehacerTodo(s);

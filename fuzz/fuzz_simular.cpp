@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/comun.h"
+#include "herramienta_tablas/simular.h"
 #include "model/importacion_tablas.h"
 #include "simulacion/simulacion.h"
 
@@ -30,16 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     }
     if (!palabra.empty()) args.push_back(palabra);
 
-    Opciones o;
+    herramienta::OpcionesSimular leidas;
     bool ayuda = false;
     std::string error;
-    if (!leerOpciones(args, o, ayuda, error)) {
+    if (!herramienta::leerOpcionesSimular(args, leidas, ayuda, error)) {
         COMPROBAR(!error.empty());
         std::ostringstream out, err;
-        COMPROBAR(simular(args, *tablas, out, err) == 2);
+        COMPROBAR(herramienta::simular(args, *tablas, out, err) == 2);
         COMPROBAR(out.str().empty() && !err.str().empty());
         return 0;
     }
+    Opciones& o = leidas.juego;
     COMPROBAR(o.taDesde >= 1 && o.taDesde <= o.taHasta && o.taHasta <= columnasAtaque);
     for (const int p : o.paginas) COMPROBAR(p >= 0 && p < numPaginasArma);
     COMPROBAR(o.ataques >= 1 && o.combates >= 0 && o.pv >= 1 && o.aturdidoFuera >= 1 && o.asaltosMaximos >= 1);

@@ -236,7 +236,7 @@ def simular():
 
 # ---- The combat store: its records (first byte 0), a database (1) or change lines of its first version (2) ----
 
-def registro_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
+def guardado_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
     r = b"QVCE" + struct.pack("<I", 1) + grupo + struct.pack("<ii", asalto, seleccion)
     r += struct.pack("<8i", *atacantes)
     r += struct.pack("<I", zlib.crc32(r) & 0xFFFFFFFF)
@@ -244,14 +244,14 @@ def registro_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
     return r
 
 
-def registro_instantanea(grupo, asalto=1):
+def guardado_instantanea(grupo, asalto=1):
     r = b"QVCI" + struct.pack("<I", 1) + grupo + struct.pack("<i", asalto)
     r += struct.pack("<I", zlib.crc32(r) & 0xFFFFFFFF)
     assert len(r) == 3656
     return r
 
 
-def registro_mesa(seleccion=1, opcion=1, atacantes=(3, 0, 0, 0, 0, 0, 0, 0), pagina=8, casillas=0b1000, parapeto=1,
+def guardado_mesa(seleccion=1, opcion=1, atacantes=(3, 0, 0, 0, 0, 0, 0, 0), pagina=8, casillas=0b1000, parapeto=1,
                   tirada=70, critico=77, tipo=3, gravedad=4):
     r = b"QVCM" + struct.pack("<I", 1) + struct.pack("<ii", seleccion, opcion) + struct.pack("<8i", *atacantes)
     r += struct.pack("<iIiiiii", pagina, casillas, parapeto, tirada, critico, tipo, gravedad)
@@ -276,7 +276,7 @@ MIGRACION_2 = """
 
 
 def base_de_datos(preparar):
-    ruta = os.path.join(CORPUS, "registro", "tmp.db")
+    ruta = os.path.join(CORPUS, "diario", "tmp.db")
     if os.path.exists(ruta):
         os.remove(ruta)
     db = sqlite3.connect(ruta)
@@ -289,16 +289,16 @@ def base_de_datos(preparar):
     return base
 
 
-def registro_v2():
+def diario_v2():
     inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
     combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
         enemigo(descripcion=VACIO) * 8
     herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
         enemigo(descripcion=VACIO) * 8
-    escribir("registro", "instantanea_combate", b"\0" + registro_instantanea(combate, 3))
-    mesa = registro_mesa()
-    escribir("registro", "mesa", b"\0" + mesa)
-    escribir("registro", "mesa_suma_mala", b"\0" + mesa[:-1] + bytes([mesa[-1] ^ 1]))
+    escribir("diario", "instantanea_combate", b"\0" + guardado_instantanea(combate, 3))
+    mesa = guardado_mesa()
+    escribir("diario", "mesa", b"\0" + mesa)
+    escribir("diario", "mesa_suma_mala", b"\0" + mesa[:-1] + bytes([mesa[-1] ^ 1]))
 
     # The second version, as the console writes it: start, a group, an attack
     # (its changes field by field), a note, an undo that names what it took back.
@@ -317,14 +317,14 @@ def registro_v2():
                    (2, 2, 2, "descripcion", "No disponible o", "Troll"), (2, 3, 0, "asalto", 0, 1),
                    (3, 0, 1, "pv", 40, 35), (3, 1, 1, "bdAtaque", 20, 10), (5, 0, 1, "pv", 35, 40)]
         db.executemany("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)", cambios)
-        db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (registro_instantanea(herido), mesa))
-        db.execute("INSERT INTO actual VALUES(1, 5, ?, ?)", (registro_instantanea(combate), mesa))
-        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_instantanea(inicio, 0),))
-        db.execute("INSERT INTO pila VALUES(1, 3, ?)", (registro_instantanea(combate),))
-        db.execute("INSERT INTO pila VALUES(?, 5, ?)", (1 << 40, registro_instantanea(herido),))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (guardado_instantanea(herido), mesa))
+        db.execute("INSERT INTO actual VALUES(1, 5, ?, ?)", (guardado_instantanea(combate), mesa))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (guardado_instantanea(inicio, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 3, ?)", (guardado_instantanea(combate),))
+        db.execute("INSERT INTO pila VALUES(?, 5, ?)", (1 << 40, guardado_instantanea(herido),))
     base = base_de_datos(v2)
-    escribir("registro", "base_v2_combate", b"\1" + base)
-    escribir("registro", "base_v2_cortada", b"\1" + base[:len(base) * 2 // 3])
+    escribir("diario", "base_v2_combate", b"\1" + base)
+    escribir("diario", "base_v2_cortada", b"\1" + base[:len(base) * 2 // 3])
 
     # The first version with its change lines, which the migration reads.
     def v1(db):
@@ -334,26 +334,26 @@ def registro_v2():
                   "una nota")
         db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
                    " clase) VALUES(1, 1, 0, '', 'Abrir Grupo', '/home/dj/orcos.pnj', '', ?, 0)", (lineas,))
-        db.execute("INSERT INTO actual VALUES(1, 1, ?)", (registro_estado(combate, 1, 1, (2, 0, 0, 0, 0, 0, 0, 0)),))
-        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
-    escribir("registro", "base_v1_lineas", b"\1" + base_de_datos(v1))
+        db.execute("INSERT INTO actual VALUES(1, 1, ?)", (guardado_estado(combate, 1, 1, (2, 0, 0, 0, 0, 0, 0, 0)),))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (guardado_estado(inicio, 0, 0),))
+    escribir("diario", "base_v1_lineas", b"\1" + base_de_datos(v1))
 
-    escribir("registro", "lineas_v1", b"\2" + ("Ranura 2 (Orco): armaActual 9 \u2192 14\n"
+    escribir("diario", "lineas_v1", b"\2" + ("Ranura 2 (Orco): armaActual 9 \u2192 14\n"
                                                 "Ranura 3 (A): ): pv 1 \u2192 2): ultimoCritico \"\" \u2192 \"x \u2192 y\"\n"
                                                 "Asalto -1 \u2192 2147483647\nRanura 11 (x): pv 1 \u2192 2\n"
                                                 "Ranura 1 (x): efectoNuevo 0 \u2192 4").encode("utf-8"))
 
 
-def registro():
+def diario():
     inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
     combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
         enemigo(descripcion=VACIO) * 8
-    bueno = registro_estado(combate, 3, 1, (1, 2, 0, 0, 0, 0, 0, 0))
-    escribir("registro", "estado_inicio", b"\0" + registro_estado(inicio, 0))
-    escribir("registro", "estado_combate", b"\0" + bueno)
-    escribir("registro", "estado_cortado", b"\0" + bueno[:2000])
-    escribir("registro", "estado_suma_mala", b"\0" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
-    escribir("registro", "vacio", b"")
+    bueno = guardado_estado(combate, 3, 1, (1, 2, 0, 0, 0, 0, 0, 0))
+    escribir("diario", "estado_inicio", b"\0" + guardado_estado(inicio, 0))
+    escribir("diario", "estado_combate", b"\0" + bueno)
+    escribir("diario", "estado_cortado", b"\0" + bueno[:2000])
+    escribir("diario", "estado_suma_mala", b"\0" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
+    escribir("diario", "vacio", b"")
     # A small database as the first version wrote it: start, open, an attack, an undo.
     def v1(db):
         db.executescript(ESQUEMA_V1 + "PRAGMA user_version=1;")
@@ -366,16 +366,16 @@ def registro():
         for i, f in enumerate(filas):
             db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios,"
                        " clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i,) + f)
-        db.execute("INSERT INTO actual VALUES(1, 3, ?)", (registro_estado(herido, 1, 1),))
-        db.execute("INSERT INTO actual VALUES(0, 4, ?)", (registro_estado(combate, 1, 1),))
-        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (registro_estado(inicio, 0, 0),))
-        db.execute("INSERT INTO pila VALUES(1, 2, ?)", (registro_estado(combate, 1, 0),))
-        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, registro_estado(herido, 1, 0)))
+        db.execute("INSERT INTO actual VALUES(1, 3, ?)", (guardado_estado(herido, 1, 1),))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?)", (guardado_estado(combate, 1, 1),))
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (guardado_estado(inicio, 0, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 2, ?)", (guardado_estado(combate, 1, 0),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, guardado_estado(herido, 1, 0)))
     base = base_de_datos(v1)
-    escribir("registro", "base_combate", b"\1" + base)
-    escribir("registro", "base_cortada", b"\1" + base[:len(base) // 2])
-    escribir("registro", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)
-    registro_v2()
+    escribir("diario", "base_combate", b"\1" + base)
+    escribir("diario", "base_cortada", b"\1" + base[:len(base) // 2])
+    escribir("diario", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)
+    diario_v2()
 
 
 if __name__ == "__main__":
@@ -383,4 +383,4 @@ if __name__ == "__main__":
     patrones()
     pstandar()
     simular()
-    registro()
+    diario()

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 #include "model/enteros.h"
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "files/bytes_le.h"
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 #include "model/enteros.h"
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -95,7 +95,7 @@ int numPatrones(const TablaPatrones& tabla) noexcept {
 
 ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destino) {
     ImagenPatrones imagen{};
-    ErrorES e = leerRegistro(archivo, imagen.data(), imagen.size());
+    ErrorES e = leerBloqueFijo(archivo, imagen.data(), imagen.size());
     TablaPatrones tabla = tablaVacia();
     if (!e) {
         tabla = decodificarPatrones(imagen.data());
@@ -103,7 +103,7 @@ ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destin
         // A missing file is created with 25 free slots; a folder that does not
         // exist fails here as well and is reported.
         const ImagenPatrones vacia = codificarPatrones(tabla);
-        if (ErrorES c = escribirRegistro(archivo, vacia.data(), vacia.size())) return c;
+        if (ErrorES c = escribirBloqueFijo(archivo, vacia.data(), vacia.size())) return c;
     } else if (e.tipo != ErrorES::Tipo::corto) {
         return e;
     }
@@ -123,7 +123,7 @@ ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nu
     // another program left in it is not carried on.
     for (int k = libre + 1; k <= numRanurasPatron; ++k) std::memset(&tabla[k], 0, sizeof tabla[k]);
     const ImagenPatrones imagen = codificarPatrones(tabla);
-    return escribirRegistro(archivo, imagen.data(), imagen.size());
+    return escribirBloqueFijo(archivo, imagen.data(), imagen.size());
 }
 
 std::string descripcionConNivel(std::string_view texto, std::int32_t nivel) {

@@ -106,7 +106,7 @@ ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destin
 
 // Saving a template: reads the table with leerPatrones, puts `nuevo` (usado := 1)
 // into the first free slot, zeroes every byte of the slots after it and writes the whole table as record 0, safely (see
-// escribirRegistro in files/registro.h: temporary file, fsync, rename, or in
+// escribirBloqueFijo in files/bloque_fijo.h: temporary file, fsync, rename, or in
 // place where that cannot work; bytes after the record kept). Creates the file when missing.
 // Errors: those of leerPatrones and of the write (file then untouched), and
 // tablaLlena when all 25 slots are in use (nothing is written).

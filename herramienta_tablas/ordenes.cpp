@@ -5,15 +5,15 @@
 #include <ostream>
 #include <system_error>
 
+#include "herramienta_tablas/simular.h"
 #include "model/tablas.h"
-#include "simulacion/simulacion.h"
-#include "tablas/archivos_tablas.h"
+#include "tablas/carpeta.h"
 #include "tablas/exportacion.h"
+#include "tablas/lectura.h"
 #include "tablas/llenado.h"
 
 namespace quelvard::herramienta {
 
-namespace a = archivos_tablas;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,7 +25,7 @@ std::string unir(const std::string& carpeta, std::string_view archivo) {
     return ruta;
 }
 
-void imprimir(std::ostream& salida, const std::string& ruta, const a::Mensaje& m, bool aviso) {
+void imprimir(std::ostream& salida, const std::string& ruta, const tablas::Mensaje& m, bool aviso) {
     salida << ruta << ':' << m.linea << ':' << m.columna << ": " << (aviso ? "aviso: " : "");
     if (m.fila > 0) salida << "fila " << m.fila << " de la hoja: ";
     salida << m.texto << '\n';
@@ -38,7 +38,7 @@ void lista(std::ostream& salida, const std::vector<std::string>& nombres) {
 }  // namespace
 
 int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida, std::ostream& errores) {
-    const a::Exportacion x = a::exportarTablas(carpeta, sobrescribir);
+    const tablas::Exportacion x = tablas::exportarTablas(carpeta, sobrescribir);
     for (const std::string& error : x.errores) {
         const auto dosPuntos = error.find(": ");
         const std::string nombre = error.substr(0, dosPuntos);
@@ -62,41 +62,41 @@ int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida
 }
 
 int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& errores) {
-    const a::EstadoCarpeta estado = a::revisarCarpeta(carpeta);
-    if (estado.tipo == a::EstadoCarpeta::Tipo::ausente) {
+    const tablas::EstadoCarpeta estado = tablas::revisarCarpeta(carpeta);
+    if (estado.tipo == tablas::EstadoCarpeta::Tipo::ausente) {
         errores << carpeta << ": no existe esa carpeta\n";
         return malUso;
     }
-    if (estado.tipo == a::EstadoCarpeta::Tipo::noCarpeta) {
+    if (estado.tipo == tablas::EstadoCarpeta::Tipo::noCarpeta) {
         errores << carpeta << ": no es una carpeta\n";
         return malUso;
     }
     int deArchivo = 0, integradas = 0, rechazadas = 0;
     std::size_t avisos = 0;
     bool erroresCarpeta = false;
-    for (const a::AvisoCarpeta& aviso : estado.avisos) {
+    for (const tablas::AvisoCarpeta& aviso : estado.avisos) {
         salida << (aviso.ruta.empty() ? carpeta : unir(carpeta, aviso.ruta)) << ":0:0: "
                << (aviso.error ? "" : "aviso: ") << aviso.texto << '\n';
         erroresCarpeta = erroresCarpeta || aviso.error;
         if (!aviso.error) ++avisos;
     }
-    for (int i = 0; i < a::numTablas && estado.seLee(); ++i) {
-        const std::string ruta = unir(carpeta, a::tablas[static_cast<std::size_t>(i)].archivo);
-        const a::TablaLeida leida = a::leerTabla(carpeta, i);
+    for (int i = 0; i < tablas::numTablas && estado.seLee(); ++i) {
+        const std::string ruta = unir(carpeta, tablas::listaTablas[static_cast<std::size_t>(i)].archivo);
+        const tablas::TablaLeida leida = tablas::leerTabla(carpeta, i);
         if (leida.ausente) {
             ++integradas;
             continue;
         }
-        const a::Resultado& r = leida.resultado;
-        for (const a::Mensaje& m : r.errores) imprimir(salida, ruta, m, false);
-        for (const a::Mensaje& m : r.avisos) imprimir(salida, ruta, m, true);
+        const tablas::Resultado& r = leida.resultado;
+        for (const tablas::Mensaje& m : r.errores) imprimir(salida, ruta, m, false);
+        for (const tablas::Mensaje& m : r.avisos) imprimir(salida, ruta, m, true);
         avisos += r.avisos.size();
         if (r.valido())
             ++deArchivo;
         else
             ++rechazadas;
     }
-    if (!estado.seLee()) integradas = a::numTablas;
+    if (!estado.seLee()) integradas = tablas::numTablas;
     // Worded as the console's "Tablas en uso…" words it.
     salida << deArchivo << (deArchivo == 1 ? " tabla" : " tablas") << " de archivo, " << rechazadas
            << " con errores (en su lugar, la integrada) y " << integradas << " integradas sin archivo; " << avisos
@@ -135,13 +135,13 @@ std::string carpetaSimulada;
 
 template <int indice>
 void ataqueDeCarpeta(TipoTablaAtaque* tabla) {
-    a::llenarAtaque(carpetaSimulada, indice, tabla);
+    tablas::llenarAtaque(carpetaSimulada, indice, tabla);
 }
 template <int indice>
 void criticosDeCarpeta(TipoTablaCritico* tabla) {
-    a::llenarCriticos(carpetaSimulada, indice, tabla);
+    tablas::llenarCriticos(carpetaSimulada, indice, tabla);
 }
-void criticosGCDeCarpeta(TipoTablaCriticoGC* tabla) { a::llenarCriticosGC(carpetaSimulada, tabla); }
+void criticosGCDeCarpeta(TipoTablaCriticoGC* tabla) { tablas::llenarCriticosGC(carpetaSimulada, tabla); }
 
 // The provider's rule applied to another folder, with the console's own loading.
 std::unique_ptr<TablasCombate> tablasDeCarpeta(const std::string& carpeta) {
@@ -151,8 +151,8 @@ std::unique_ptr<TablasCombate> tablasDeCarpeta(const std::string& carpeta) {
         &ataqueDeCarpeta<5>,  &ataqueDeCarpeta<6>,  &ataqueDeCarpeta<7>,  &ataqueDeCarpeta<8>,  &ataqueDeCarpeta<9>,
         &ataqueDeCarpeta<10>, &ataqueDeCarpeta<11>, &ataqueDeCarpeta<12>, &ataqueDeCarpeta<13>, &ataqueDeCarpeta<14>,
         &ataqueDeCarpeta<15>, &ataqueDeCarpeta<16>, &ataqueDeCarpeta<17>, &ataqueDeCarpeta<18>,
-        &criticosDeCarpeta<a::tablaCorte>, &criticosDeCarpeta<a::tablaAplastamiento>,
-        &criticosDeCarpeta<a::tablaPerforacion>, &criticosGCDeCarpeta};
+        &criticosDeCarpeta<tablas::tablaCorte>, &criticosDeCarpeta<tablas::tablaAplastamiento>,
+        &criticosDeCarpeta<tablas::tablaPerforacion>, &criticosGCDeCarpeta};
     return cargarTablas(proveedor);
 }
 
@@ -182,15 +182,15 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
             errores << carpeta << ": no es una carpeta\n";
             return malUso;
         }
-        for (int i = 0; i < a::numTablas; ++i) {
-            const a::TablaLeida leida = a::leerTabla(carpeta, i);
+        for (int i = 0; i < tablas::numTablas; ++i) {
+            const tablas::TablaLeida leida = tablas::leerTabla(carpeta, i);
             if (!leida.ausente && !leida.usable())
-                errores << unir(carpeta, a::tablas[static_cast<std::size_t>(i)].archivo)
+                errores << unir(carpeta, tablas::listaTablas[static_cast<std::size_t>(i)].archivo)
                         << ": tiene errores; se juega con la tabla integrada (quelvard-tablas comprobar los muestra)\n";
         }
     }
     const auto tablas = tablasDeCarpeta(conCarpeta ? carpeta : std::string());
-    return simulacion::simular(resto, *tablas, salida, errores);
+    return simular(resto, *tablas, salida, errores);
 }
 
 }  // namespace

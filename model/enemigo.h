@@ -123,6 +123,15 @@ private:
     std::int32_t asaltoActual = 0;
 };
 
+// Shown dead on its panel, and so in every view of the fight: not alive, its
+// death countdown at 0, or no hit points left (the panel's redraw clears
+// `vivo` then). The journal, which rebuilds these values from its changes
+// (any 64-bit number a damaged store may hold), asks with the three values.
+constexpr bool mostradoMuerto(bool vivo, std::int64_t muereEn, std::int64_t pv) noexcept {
+    return !vivo || muereEn == 0 || pv < 1;
+}
+constexpr bool mostradoMuerto(const TipoEnemigo& e) noexcept { return mostradoMuerto(activa(e.vivo), e.muereEn, e.pv); }
+
 // Wound penalties of slot n (0 = no enemy, else 1..10): -10 on `modificadores`
 // for each of the 75 %, 50 % and 25 % thresholds crossed, once each. Never
 // divides by zero and never overflows, whatever the record holds.

@@ -1,6 +1,7 @@
 #pragma once
-// The stored and active combat tables, the weapon pages and the code tables.
-// Texts returned here are Windows-1252 bytes; the windows convert them.
+// The stored and active combat tables and the weapon pages. The game's words
+// (weapons, critical kinds and severities) are in model/vocabulario.h. Texts
+// are Windows-1252 bytes; the windows convert them.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -59,20 +60,8 @@ public:
 void cargarTablas(const ProveedorTablas& proveedor, TablasCombate& tablas);
 std::unique_ptr<TablasCombate> cargarTablas(const ProveedorTablas& proveedor);
 
-// Shows weapon page `pagina` (0..18; others are ignored): copies its stored
-// table into `tablaActiva`. Returns whether it is a missile page.
-bool LibroArmasChange(TablasCombate& tablas, int pagina) noexcept;
-
-// Code tables. Any code outside a table gives the empty text.
-std::string_view textoArma(int codigo) noexcept;
-std::string_view textoTipoCritico(int tipo) noexcept;
-std::string_view textoGravedadCritico(int gravedad) noexcept;
-// Weapon lists of the wizard and template editor: 20 items.
-constexpr int numArmasLista = 20;
-extern const std::array<std::string_view, numArmasLista> listaArmas;  // Windows-1252
-int codigoArma(int indiceLista) noexcept;    // other indices give 0
-int indiceComboArma(int codigo) noexcept;    // codes outside 1..19 give 0
-// Inverse of textoArma: the exact weapon name (case and blanks count); others give 0.
-int codigoArmaNombre(std::string_view nombre) noexcept;
+// What showing weapon page `pagina` does (0..18; others are ignored): copies
+// its stored table into `tablaActiva`. Returns whether it is a missile page.
+bool activarPaginaArma(TablasCombate& tablas, int pagina) noexcept;
 
 }  // namespace quelvard

@@ -31,7 +31,7 @@ bash "$raiz/scripts/instalar.sh"
 construccion="$raiz/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUELVARD_FUZZ=ON -DQUELVARD_UI=OFF -DQUELVARD_BENCHMARKS=OFF >/dev/null
-objetivos=(fuzz_grupo fuzz_patrones fuzz_pstandar fuzz_simular fuzz_tablas fuzz_registro fuzz_red)
+objetivos=(fuzz_grupo fuzz_patrones fuzz_pstandar fuzz_simular fuzz_tablas fuzz_diario fuzz_red)
 cmake --build "$construccion" --target "${objetivos[@]}" -j"$(nproc)"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
@@ -50,7 +50,7 @@ for objetivo in "${objetivos[@]}"; do
        -print_final_stats=1 ${semilla[@]+"${semilla[@]}"} -artifact_prefix="$hallazgos/" "$trabajo" 2>"$construccion/$objetivo.log"; then
     fallos=1
     grep -E "no se cumple|ERROR|SUMMARY|runtime error|Test unit written" "$construccion/$objetivo.log" || true
-    echo "   $objetivo: hallazgo guardado en $hallazgos (registro: $construccion/$objetivo.log)"
+    echo "   $objetivo: hallazgo guardado en $hallazgos (salida: $construccion/$objetivo.log)"
     continue
   fi
   grep -E "^#[0-9]+[[:space:]]+DONE|average_exec_per_sec" "$construccion/$objetivo.log" | sed 's/^/   /'

@@ -18,8 +18,8 @@ realesXdg=("${XDG_DATA_HOME:-$casaReal/.local/share}" "${XDG_CONFIG_HOME:-$casaR
            "${XDG_CACHE_HOME:-$casaReal/.cache}" "${XDG_STATE_HOME:-$casaReal/.local/state}")
 marca=$(mktemp)
 casa=$(mktemp -d)
-registro=$(mktemp)
-trap 'rm -rf "$casa" "$marca" "$registro"' EXIT
+salidaPruebas=$(mktemp)
+trap 'rm -rf "$casa" "$marca" "$salidaPruebas"' EXIT
 mkdir -p "$casa/.local/share" "$casa/.config" "$casa/.cache" "$casa/.local/state" "$casa/run"
 chmod 700 "$casa/run"
 export HOME="$casa" XDG_DATA_HOME="$casa/.local/share" XDG_CONFIG_HOME="$casa/.config" \
@@ -38,7 +38,7 @@ escritoEnLoReal() {
 
 cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" -j"$hilos"
-ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos" | tee "$registro"
+ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos" | tee "$salidaPruebas"
 # The Debian package made from that build, installed, started and removed.
 bash "$raiz/scripts/comprobar_paquete.sh" "$raiz/build"
 
@@ -47,7 +47,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S "$raiz" -B "$raiz/build-san" -DCMAKE_BUILD_TYPE=Debug -DQUELVARD_SANITIZE=ON \
       -DQUELVARD_BENCHMARKS=OFF >/dev/null
 cmake --build "$raiz/build-san" -j"$hilos"
-ctest --test-dir "$raiz/build-san" --output-on-failure -j"$hilos" | tee -a "$registro"
+ctest --test-dir "$raiz/build-san" --output-on-failure -j"$hilos" | tee -a "$salidaPruebas"
 
 bash "$raiz/scripts/fuzz.sh" --corto
 
@@ -59,5 +59,5 @@ if [ -n "$escritos" ]; then
 fi
 
 # Any failure above has already stopped the script; what is left is the count.
-suites=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$registro" | awk '{s += $NF} END {print s + 0}')
+suites=$(grep -oE 'tests passed, 0 tests failed out of [0-9]+' "$salidaPruebas" | awk '{s += $NF} END {print s + 0}')
 echo "pruebas: $suites passed, 0 failed"

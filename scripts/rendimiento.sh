@@ -9,14 +9,14 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
 construccion="$raiz/build-bench"
 cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=Release -DQUELVARD_BENCHMARKS=ON >/dev/null
-cmake --build "$construccion" --target bench_nucleo bench_ventana bench_vista_red bench_registro -j"$(nproc)" >/dev/null
+cmake --build "$construccion" --target bench_nucleo bench_ventana bench_vista_red bench_diario -j"$(nproc)" >/dev/null
 
-registro="$construccion/rendimiento.log"
-: >"$registro"
+salidaCompleta="$construccion/rendimiento.log"
+: >"$salidaCompleta"
 export QT_QPA_PLATFORM=offscreen
 export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
 # Only the table's rows reach the screen; everything else goes to the log.
-filas() { "$@" 2>>"$registro" | tee -a "$registro" | grep '^| ' || true; }
+filas() { "$@" 2>>"$salidaCompleta" | tee -a "$salidaCompleta" | grep '^| ' || true; }
 
 procesador=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 memoria=$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)
@@ -30,5 +30,5 @@ filas "$construccion/bench/bench_ventana"
 filas "$construccion/bench/bench_ventana" --arranque
 filas "$construccion/bench/bench_ventana" --memoria
 filas "$construccion/bench/bench_vista_red"
-filas "$construccion/bench/bench_registro"
-filas "$construccion/bench/bench_registro" --memoria
+filas "$construccion/bench/bench_diario"
+filas "$construccion/bench/bench_diario" --memoria

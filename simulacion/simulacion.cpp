@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "engine/consola.h"
+#include "model/csv.h"
+#include "model/win1252.h"
 
 namespace quelvard::simulacion {
 namespace {
@@ -40,30 +42,6 @@ private:
 // ---------------------------------------------------------------------------
 // Texts: the tables and weapon titles are Windows-1252, the terminal UTF-8.
 
-constexpr char16_t de80a9F[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-std::string utf8(std::string_view w1252) {
-    std::string s;
-    for (const char ch : w1252) {
-        const auto b = static_cast<unsigned char>(ch);
-        const unsigned u = b < 0x80 ? b : b < 0xA0 ? de80a9F[b - 0x80] : b;
-        if (u < 0x80) {
-            s += static_cast<char>(u);
-        } else if (u < 0x800) {
-            s += static_cast<char>(0xC0 | (u >> 6));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (u >> 12));
-            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return s;
-}
-
 // Characters on screen, for the columns: UTF-8 continuation bytes take no room.
 std::size_t anchura(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
@@ -79,90 +57,6 @@ std::string aIzquierda(std::string s, std::size_t ancho) {
 std::string aDerecha(const std::string& s, std::size_t ancho) {
     const std::size_t a = anchura(s);
     return a < ancho ? std::string(ancho - a, ' ') + s : s;
-}
-
-// A weapon as the user may type it: lower case, accents off, only letters and
-// digits ("Espada a 2 manos", "espada-a-2-manos" and "ESPADA A 2 MANOS" agree).
-char plegar(unsigned u) {
-    if (u < 0x80) {
-        const char c = static_cast<char>(u);
-        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
-        return 0;
-    }
-    constexpr std::string_view base = "aaaaaaaceeeeiiiidnooooo ouuuuy  aaaaaaaceeeeiiiidnooooo ouuuuy y";
-    static_assert(base.size() == 0x100 - 0xC0);
-    if (u >= 0xC0 && u <= 0xFF) {
-        const char c = base[u - 0xC0];
-        return c == ' ' ? 0 : c;
-    }
-    return 0;
-}
-std::string claveW1252(std::string_view s) {
-    std::string k;
-    for (const char ch : s)
-        if (const char c = plegar(static_cast<unsigned char>(ch))) k += c;
-    return k;
-}
-std::string claveUtf8(std::string_view s) {
-    std::string k;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned u = static_cast<unsigned char>(s[i]);
-        if ((u & 0xE0) == 0xC0 && i + 1 < s.size()) {
-            u = ((u & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-            ++i;
-        } else if (u >= 0x80) {
-            continue;
-        }
-        if (const char c = plegar(u)) k += c;
-    }
-    return k;
-}
-
-// ---------------------------------------------------------------------------
-// Options
-
-bool entero(std::string_view texto, std::int64_t desde, std::int64_t hasta, std::int64_t& valor) {
-    std::int64_t v = 0;
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    if (r.ec != std::errc() || r.ptr != texto.data() + texto.size() || v < desde || v > hasta) return false;
-    valor = v;
-    return true;
-}
-
-std::string rango(std::int64_t desde, std::int64_t hasta) {
-    return std::to_string(desde) + " y " + std::to_string(hasta);
-}
-
-bool leerArmadura(std::string_view texto, Opciones& o) {
-    std::int64_t a = 0, b = 0;
-    const std::size_t guion = texto.find('-', 1);
-    if (guion == std::string_view::npos) {
-        if (!entero(texto, 1, columnasAtaque, a)) return false;
-        b = a;
-    } else if (!entero(texto.substr(0, guion), 1, columnasAtaque, a) ||
-               !entero(texto.substr(guion + 1), 1, columnasAtaque, b) || b < a) {
-        return false;
-    }
-    o.taDesde = static_cast<std::int32_t>(a);
-    o.taHasta = static_cast<std::int32_t>(b);
-    return true;
-}
-
-bool leerArma(std::string_view texto, Opciones& o) {
-    std::int64_t n = 0;
-    if (entero(texto, 0, numPaginasArma - 1, n)) {
-        o.paginas.push_back(static_cast<int>(n));
-        return true;
-    }
-    const std::string clave = claveUtf8(texto);
-    for (int p = 0; p < numPaginasArma; ++p) {
-        if (!clave.empty() && claveW1252(paginasArma[static_cast<std::size_t>(p)].titulo) == clave) {
-            o.paginas.push_back(p);
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -206,7 +100,7 @@ void atacarGrupos(EstadoConsola& c, const TipoTablaAtaque& tabla, int pagina, co
             orden.tirada = tiradaAbierta(azar) + o.bo;
             orden.enemigo = 1;
             orden.pagina = pagina;
-            const ResultadoAtaqueOrden r = BotonAtacarClick(c, tabla, orden);
+            const ResultadoAtaqueOrden r = atacar(c, tabla, orden);
             ++k.ataques;
             const TipoResultadoAtaque& celda = r.detalle.celda;
             k.puntosVida += celda.puntosVida;
@@ -251,7 +145,7 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
         orden.enemigo = 1;
         orden.pagina = pagina;
         olvidarDeshacer(c);
-        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas.tablasArma[pagina], orden);
+        const ResultadoAtaqueOrden r = atacar(c, tablas.tablasArma[pagina], orden);
         if (r.critico) {
             if (r.botonGravedad != 0) gravedad = r.botonGravedad;
             if (r.botonTipo != 0) tipo = r.botonTipo;
@@ -261,12 +155,12 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
             critico.tipo = tipo;
             critico.enemigo = 1;
             olvidarDeshacer(c);
-            BotonCriticoClick(c, tablas, critico);
+            tirarCritico(c, tablas, critico);
         }
         std::optional<Final> f = fuera();
         if (!f) {
             olvidarDeshacer(c);
-            BotonEndAsaltoClick(c);
+            otroAsalto(c);
             f = fuera();
         }
         if (f) {
@@ -335,103 +229,9 @@ std::string armaduraEnemigo(const Opciones& o) {
 std::string asaltosTexto(std::int32_t n, const Opciones& o) {
     return n > o.asaltosMaximos ? "> " + std::to_string(o.asaltosMaximos) : std::to_string(n);
 }
-std::string titulo(int pagina) { return utf8(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
-
-std::string campoCsv(const std::string& s) {
-    if (s.find_first_of(",\"\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (const char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-}
+std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
 
 }  // namespace
-
-std::string textoAyuda() {
-    return "Uso: simular [opciones]\n"
-           "Juega muchos ataques con cada arma contra cada grupo de armaduras y muchos combates\n"
-           "contra un enemigo de muestra, con las \xC3\xB3rdenes de la consola.\n"
-           "  --semilla N          semilla del azar (1)\n"
-           "  --ataques N          ataques por arma y grupo de armaduras (20000)\n"
-           "  --combates N         combates por arma; 0 no juega ninguno (2000)\n"
-           "  --bo N               bonificaci\xC3\xB3n del atacante (75)\n"
-           "  --bd N               BD del defensor (20)\n"
-           "  --pv N               PV del enemigo de muestra (40)\n"
-           "  --ta N | --ta A-B    armadura del enemigo de muestra (9-12)\n"
-           "  --aturdido N         asaltos de aturdimiento que lo dejan fuera de combate (6)\n"
-           "  --asaltos N          asaltos como mucho por combate (100)\n"
-           "  --arma NOMBRE|N      solo esa arma (nombre de su p\xC3\xA1gina o n\xC3\xBamero 0-18); se puede repetir\n"
-           "  --csv                salida CSV para una hoja de c\xC3\xA1lculo\n"
-           "  --ayuda              este texto\n";
-}
-
-bool leerOpciones(const std::vector<std::string>& args, Opciones& o, bool& ayuda, std::string& error) {
-    ayuda = false;
-    struct Numero {
-        std::string_view nombre;
-        std::int64_t desde, hasta;
-        std::int64_t* destino64;
-        std::int32_t* destino32;
-    };
-    std::int64_t semilla = static_cast<std::int64_t>(o.semilla);
-    const Numero numeros[] = {
-        {"--semilla", 0, INT64_MAX, &semilla, nullptr},
-        {"--ataques", 1, 100'000'000, &o.ataques, nullptr},
-        {"--combates", 0, 10'000'000, &o.combates, nullptr},
-        {"--bo", -10000, 10000, nullptr, &o.bo},
-        {"--bd", -10000, 10000, nullptr, &o.bd},
-        {"--pv", 1, 1'000'000, nullptr, &o.pv},
-        {"--aturdido", 1, 1000, nullptr, &o.aturdidoFuera},
-        {"--asaltos", 1, 100'000, nullptr, &o.asaltosMaximos},
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--ayuda" || a == "-h" || a == "--help") {
-            ayuda = true;
-            continue;
-        }
-        if (a == "--csv") {
-            o.csv = true;
-            continue;
-        }
-        const bool conValor = a == "--ta" || a == "--arma" ||
-                              std::any_of(std::begin(numeros), std::end(numeros), [&](const Numero& n) { return a == n.nombre; });
-        if (!conValor) {
-            error = "opci\xC3\xB3n desconocida: " + a;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = "falta el valor de " + a;
-            return false;
-        }
-        const std::string& v = args[++i];
-        if (a == "--ta") {
-            if (!leerArmadura(v, o)) {
-                error = "--ta espera una armadura de 1 a 20 o un tramo como 9-12, no \"" + v + "\"";
-                return false;
-            }
-            continue;
-        }
-        if (a == "--arma") {
-            if (!leerArma(v, o)) {
-                error = "--arma: no hay ninguna arma \"" + v + "\"";
-                return false;
-            }
-            continue;
-        }
-        for (const Numero& n : numeros) {
-            if (a != n.nombre) continue;
-            std::int64_t valor = 0;
-            if (!entero(v, n.desde, n.hasta, valor)) {
-                error = a + " espera un n\xC3\xBamero entero entre " + rango(n.desde, n.hasta) + ", no \"" + v + "\"";
-                return false;
-            }
-            if (n.destino64 != nullptr) *n.destino64 = valor;
-            if (n.destino32 != nullptr) *n.destino32 = static_cast<std::int32_t>(valor);
-        }
-    }
-    o.semilla = static_cast<std::uint64_t>(semilla);
-    return true;
-}
 
 std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opciones& o) {
     const std::unique_ptr<TablasCombate, void (*)(TablasCombate*)> copia(copiaDeTrabajo(originales), &soltarCopia);
@@ -450,7 +250,7 @@ std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opc
         Azar azar(o.semilla * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(p));
         CifrasArma k;
         k.pagina = p;
-        LibroArmasChange(tablas, p);
+        activarPaginaArma(tablas, p);
         atacarGrupos(*c, tablas.tablaActiva, p, o, azar, k);
         for (std::int64_t f = 0; f < o.combates; ++f) combatir(*c, tablas, p, o, azar, k.combates);
         olvidarDeshacer(*c);
@@ -510,48 +310,37 @@ void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, con
 
 void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& o) {
     constexpr char punto = '.';
-    out << "arma,ta,ataques,impacta_pct,critico_pct,A_pct_criticos,B_pct_criticos,C_pct_criticos,"
-           "D_pct_criticos,E_pct_criticos,pv_por_ataque\n";
+    std::string t;
+    const auto fila = [&t](const std::vector<std::string>& celdas) { csv::escribirFila(t, celdas, ',', "\n"); };
+    fila({"arma", "ta", "ataques", "impacta_pct", "critico_pct", "A_pct_criticos", "B_pct_criticos", "C_pct_criticos",
+          "D_pct_criticos", "E_pct_criticos", "pv_por_ataque"});
     for (const CifrasArma& k : cifras) {
         for (int g = 0; g < gruposArmadura; ++g) {
             const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
-            out << campoCsv(titulo(k.pagina)) << ',' << grupoTexto(g) << ',' << x.ataques << ','
-                << porcentaje(x.impactos, x.ataques, punto) << ',' << porcentaje(x.criticos, x.ataques, punto);
-            for (std::size_t s = 0; s < 5; ++s) out << ',' << porcentaje(x.porGravedad[s], x.criticos, punto);
-            out << ',' << decimal(x.puntosVida, x.ataques, punto) << '\n';
+            std::vector<std::string> celdas = {titulo(k.pagina), grupoTexto(g), std::to_string(x.ataques),
+                                               porcentaje(x.impactos, x.ataques, punto),
+                                               porcentaje(x.criticos, x.ataques, punto)};
+            for (std::size_t s = 0; s < 5; ++s) celdas.push_back(porcentaje(x.porGravedad[s], x.criticos, punto));
+            celdas.push_back(decimal(x.puntosVida, x.ataques, punto));
+            fila(celdas);
         }
     }
-    if (o.combates <= 0) return;
-    out << "\narma,combates,pv,bd,ta,mediana_asaltos,percentil90_asaltos,muere_pct,sin_pv_pct,aturdido_pct,"
-           "sin_acabar_pct\n";
-    for (const CifrasArma& k : cifras) {
-        const CifrasCombates& x = k.combates;
-        const auto n = static_cast<std::int64_t>(x.asaltos.size());
-        out << campoCsv(titulo(k.pagina)) << ',' << n << ',' << o.pv << ',' << o.bd << ',' << armaduraEnemigo(o) << ','
-            << x.mediana << ',' << x.percentil90;
-        for (std::size_t f = 0; f < 4; ++f) out << ',' << porcentaje(x.finales[f], n, punto);
-        out << '\n';
+    if (o.combates > 0) {
+        t += '\n';
+        fila({"arma", "combates", "pv", "bd", "ta", "mediana_asaltos", "percentil90_asaltos", "muere_pct", "sin_pv_pct",
+              "aturdido_pct", "sin_acabar_pct"});
+        for (const CifrasArma& k : cifras) {
+            const CifrasCombates& x = k.combates;
+            const auto n = static_cast<std::int64_t>(x.asaltos.size());
+            std::vector<std::string> celdas = {titulo(k.pagina),      std::to_string(n),
+                                               std::to_string(o.pv),  std::to_string(o.bd),
+                                               armaduraEnemigo(o),    std::to_string(x.mediana),
+                                               std::to_string(x.percentil90)};
+            for (std::size_t f = 0; f < 4; ++f) celdas.push_back(porcentaje(x.finales[f], n, punto));
+            fila(celdas);
+        }
     }
-}
-
-int simular(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out, std::ostream& err) {
-    Opciones o;
-    bool ayuda = false;
-    std::string error;
-    if (!leerOpciones(args, o, ayuda, error)) {
-        err << "simular: " << error << "\n" << textoAyuda();
-        return 2;
-    }
-    if (ayuda) {
-        out << textoAyuda();
-        return 0;
-    }
-    const std::vector<CifrasArma> cifras = simularTablas(tablas, o);
-    if (o.csv)
-        escribirCsv(out, cifras, o);
-    else
-        escribirTabla(out, cifras, o);
-    return out ? 0 : 1;
+    out << t;
 }
 
 }  // namespace quelvard::simulacion

@@ -1,8 +1,8 @@
 #pragma once
 // How a table set plays: many attacks with every weapon against every armour
 // group, and many fights against one sample enemy, all through the console's
-// own commands (BotonAtacarClick, BotonCriticoClick, BotonEndAsaltoClick), so
-// the figures are what the game master would see at the table.
+// own commands (atacar, tirarCritico, otroAsalto), so the figures are what
+// the game master would see at the table.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -29,14 +29,7 @@ struct Opciones {
     std::int32_t aturdidoFuera = 6;     // this many rounds of stun count as out of the fight
     std::int32_t asaltosMaximos = 100;  // a fight still going after these rounds is cut short
     std::vector<int> paginas;      // weapon pages 0..18 to play; empty: all of them
-    bool csv = false;
 };
-
-// Reads the command-line words after "simular". On failure returns false and
-// a Spanish message (UTF-8) in `error`; "--ayuda" sets `ayuda`.
-bool leerOpciones(const std::vector<std::string>& args, Opciones& opciones, bool& ayuda, std::string& error);
-// The help text, UTF-8.
-std::string textoAyuda();
 
 struct CifrasGrupo {
     std::int64_t ataques = 0;
@@ -71,10 +64,6 @@ std::vector<CifrasArma> simularTablas(const TablasCombate& tablas, const Opcione
 // The figures as a readable Spanish table, or as CSV (UTF-8 both).
 void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
 void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
-
-// The "simular" command: parses `args` (the words after "simular"), plays and
-// prints. Returns the exit status: 0, or 2 for a wrong option (message on `err`).
-int simular(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out, std::ostream& err);
 
 // One d100 roll open at the high end: 96-100 rolls again and adds, as often as
 // it comes up. `azar(n)` draws 0..n-1. Exposed for the tests.

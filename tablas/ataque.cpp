@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "tablas/reglas.h"
+#include "tablas/integradas.h"
 
 namespace quelvard::tablas {
 namespace {

@@ -27,7 +27,7 @@
 #include <span>
 #include <string_view>
 
-#include "tablas/reglas.h"
+#include "tablas/integradas.h"
 
 namespace quelvard::tablas {
 namespace {

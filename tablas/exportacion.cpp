@@ -12,10 +12,11 @@
 #include <system_error>
 
 #include "model/error_es.h"
-#include "tablas/archivos_tablas.h"
-#include "tablas/reglas.h"
+#include "tablas/escritura.h"
+#include "tablas/formato.h"
+#include "tablas/integradas.h"
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
 namespace {
 
@@ -108,7 +109,7 @@ int escribirArchivo(const std::string& ruta, const std::string& texto, bool sobr
 
 std::string archivoIntegrado(int indice) {
     if (indice < 0 || indice >= numTablas) return {};
-    const DescripcionTabla& d = tablas[static_cast<std::size_t>(indice)];
+    const DescripcionTabla& d = listaTablas[static_cast<std::size_t>(indice)];
     std::string texto(marcaUtf8);
     if (d.clase == Clase::ataque) {
         auto tabla = std::make_unique<TipoTablaAtaque>();
@@ -175,7 +176,7 @@ Exportacion exportarTablas(const std::string& carpeta, bool sobrescribir) noexce
                 x.escritos.push_back(nombre);
         };
         for (int i = 0; i < numTablas; ++i)
-            uno(std::string(tablas[static_cast<std::size_t>(i)].archivo), archivoIntegrado(i));
+            uno(std::string(listaTablas[static_cast<std::size_t>(i)].archivo), archivoIntegrado(i));
         uno("LEEME.txt", leeme());
     } catch (...) {
         x.errores.push_back(": no hay memoria para escribir las tablas");
@@ -183,4 +184,4 @@ Exportacion exportarTablas(const std::string& carpeta, bool sobrescribir) noexce
     return x;
 }
 
-}  // namespace quelvard::archivos_tablas
+}  // namespace quelvard::tablas

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
 struct Exportacion {
     std::string carpeta;                // where
@@ -28,4 +28,8 @@ std::string archivoIntegrado(int indice);
 // that appears meanwhile still wins. Never throws.
 Exportacion exportarTablas(const std::string& carpeta, bool sobrescribir) noexcept;
 
-}  // namespace quelvard::archivos_tablas
+// The Spanish explanation of the format that goes beside the exported files
+// as LEEME.txt (UTF-8).
+std::string leeme();
+
+}  // namespace quelvard::tablas

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "tablas/archivos_tablas.h"
-#include "tablas/reglas.h"
+#include "tablas/lectura.h"
+#include "tablas/integradas.h"
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
-namespace t = quelvard::tablas;
 
 namespace {
 
@@ -46,17 +45,17 @@ void llenarAtaque(const TablaLeida& leida, int indice, TipoTablaAtaque* tabla) n
     if (leida.usable() && leida.ataque)
         *tabla = *leida.ataque;
     else
-        t::generarTablaAtaque(static_cast<t::Arma>(indice), *tabla);
+        generarTablaAtaque(static_cast<Arma>(indice), *tabla);
 }
 
 void llenarCriticos(const TablaLeida& leida, int indice, TipoTablaCritico* tabla) noexcept {
     if (indice != tablaAplastamiento && indice != tablaPerforacion) indice = tablaCorte;
     if (!copiarCriticos(leida, tabla->entradas, std::size(tabla->entradas)))
-        t::generarCriticos(tipoDeTabla(indice), *tabla);
+        generarCriticos(tipoDeTabla(indice), *tabla);
 }
 
 void llenarCriticosGC(const TablaLeida& leida, TipoTablaCriticoGC* tabla) noexcept {
-    if (!copiarCriticos(leida, tabla->entradas, std::size(tabla->entradas))) t::generarCriticosGC(*tabla);
+    if (!copiarCriticos(leida, tabla->entradas, std::size(tabla->entradas))) generarCriticosGC(*tabla);
 }
 
 void llenarAtaque(const std::string& carpeta, int indice, TipoTablaAtaque* tabla) noexcept {
@@ -73,4 +72,4 @@ void llenarCriticosGC(const std::string& carpeta, TipoTablaCriticoGC* tabla) noe
     llenarCriticosGC(leer(carpeta, tablaGC), tabla);
 }
 
-}  // namespace quelvard::archivos_tablas
+}  // namespace quelvard::tablas

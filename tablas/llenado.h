@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/tablas_tipos.h"
-#include "tablas/archivos_tablas.h"
+#include "tablas/lectura.h"
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
 // From the file read in `carpeta`. An empty `carpeta` reads no file: the built-in table.
 // indice: 0..18, the weapon page (and the order of the provider's procedures).
@@ -23,4 +23,4 @@ void llenarAtaque(const TablaLeida& leida, int indice, TipoTablaAtaque* tabla) n
 void llenarCriticos(const TablaLeida& leida, int indice, TipoTablaCritico* tabla) noexcept;
 void llenarCriticosGC(const TablaLeida& leida, TipoTablaCriticoGC* tabla) noexcept;
 
-}  // namespace quelvard::archivos_tablas
+}  // namespace quelvard::tablas

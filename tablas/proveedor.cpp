@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/importacion_tablas.h"
-#include "tablas/archivos_tablas.h"
+#include "tablas/formato.h"
 #include "tablas/llenado.h"
-#include "tablas/reglas.h"
+#include "tablas/integradas.h"
 
 #define EXPORTAR __attribute__((visibility("default")))
 
@@ -15,19 +15,18 @@ using quelvard::TipoContenidoCritico;
 using quelvard::TipoTablaAtaque;
 using quelvard::TipoTablaCritico;
 using quelvard::TipoTablaCriticoGC;
-namespace t = quelvard::tablas;
-namespace a = quelvard::archivos_tablas;
+namespace tablas = quelvard::tablas;
 
 namespace {
 
 const std::string& carpeta() {
-    static const std::string ruta(a::carpetaTablas);
+    static const std::string ruta(tablas::carpetaTablas);
     return ruta;
 }
 
-void llenarAtaque(int indice, TipoTablaAtaque* tabla) noexcept { a::llenarAtaque(carpeta(), indice, tabla); }
+void llenarAtaque(int indice, TipoTablaAtaque* tabla) noexcept { tablas::llenarAtaque(carpeta(), indice, tabla); }
 
-void llenarCriticos(int indice, TipoTablaCritico* tabla) noexcept { a::llenarCriticos(carpeta(), indice, tabla); }
+void llenarCriticos(int indice, TipoTablaCritico* tabla) noexcept { tablas::llenarCriticos(carpeta(), indice, tabla); }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ extern "C" {
 
 #define DEFINIR(procedimiento, arma)                                                  \
     EXPORTAR void procedimiento(TipoTablaAtaque* tabla) {                             \
-        llenarAtaque(static_cast<int>(t::Arma::arma), tabla);          \
+        llenarAtaque(static_cast<int>(tablas::Arma::arma), tabla);                    \
     }
 DEFINIR(setTablaArcoCompuesto, arcoCompuesto)
 DEFINIR(setTablaArcoCorto, arcoCorto)
@@ -58,15 +57,15 @@ DEFINIR(setTablaMartilloGuerra, martilloGuerra)
 DEFINIR(setTablaMaza, maza)
 #undef DEFINIR
 
-EXPORTAR void setCriticosCorte(TipoTablaCritico* tabla) { llenarCriticos(a::tablaCorte, tabla); }
+EXPORTAR void setCriticosCorte(TipoTablaCritico* tabla) { llenarCriticos(tablas::tablaCorte, tabla); }
 EXPORTAR void setCriticosAplastamiento(TipoTablaCritico* tabla) {
-    llenarCriticos(a::tablaAplastamiento, tabla);
+    llenarCriticos(tablas::tablaAplastamiento, tabla);
 }
 EXPORTAR void setCriticosPerforacion(TipoTablaCritico* tabla) {
-    llenarCriticos(a::tablaPerforacion, tabla);
+    llenarCriticos(tablas::tablaPerforacion, tabla);
 }
 EXPORTAR void setCriticosGCriaturas(TipoTablaCriticoGC* tabla) {
-    a::llenarCriticosGC(carpeta(), tabla);
+    tablas::llenarCriticosGC(carpeta(), tabla);
 }
 
 }  // extern "C"

@@ -15,7 +15,7 @@
 #include "ui/dialogo_grupo.h"
 #include "ui/interfaz.h"
 #include "ui/interfaz_dibujos.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/splash.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
@@ -95,7 +95,7 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
         else
             QTimer::singleShot(0, p, avisar);
     }
-    prepararRegistro(*principal, splash.data());
+    prepararDiario(*principal, splash.data());
 
     const int resultado = QApplication::exec();
     // The windows go before the application object, which still holds them;

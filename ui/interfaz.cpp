@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/vocabulario.h"
 #include "quelvard_version.h"
 #include "ui/ayuda_manual.h"
 #include "ui/campo_numerico.h"
@@ -127,15 +128,15 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
 // just read the same files, and reading them twice in a row would double the
 // start-up's share of them. Only the tables the provider filled are read, and
 // nothing writes them after cargarTablas.
-std::future<archivos_tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
+std::future<tablas::InformeTablas> revisarTablasAparte(const TablasCombate& tablas) {
     std::error_code ec;
-    const std::filesystem::path absoluta = std::filesystem::absolute(archivos_tablas::carpetaTablas, ec);
-    const std::string carpeta = ec ? std::string(archivos_tablas::carpetaTablas) : absoluta.string();
+    const std::filesystem::path absoluta = std::filesystem::absolute(tablas::carpetaTablas, ec);
+    const std::string carpeta = ec ? std::string(tablas::carpetaTablas) : absoluta.string();
     const auto revisar = [carpeta, &tablas] {
         try {
-            return archivos_tablas::revisarTablas(carpeta, tablas);
+            return tablas::revisarTablas(carpeta, tablas);
         } catch (...) {
-            archivos_tablas::InformeTablas vacio;  // no memory: nothing to tell
+            tablas::InformeTablas vacio;  // no memory: nothing to tell
             vacio.carpeta = carpeta;
             return vacio;
         }
@@ -410,7 +411,7 @@ void TInterfazPrincipal::crearPanelAtaque() {
     gravedades = new QButtonGroup(this);
     const int xs[5] = {385, 445, 505, 567, 628};
     for (int g = 0; g < 5; ++g) {
-        const QString letra(QChar(u'A' + g));
+        const QString letra(QLatin1Char(letraGravedad(g + 1)));
         auto* b = conmutador(Panel1, QStringLiteral("Boton") + letra, QStringLiteral("Crítico ") + letra,
                              QRect(xs[g], 219, g == 4 ? 49 : 52, 18));
         botonesGravedad[static_cast<std::size_t>(g)] = b;
@@ -501,8 +502,8 @@ void TInterfazPrincipal::crearMenu() {
 
     // Windows beside the fight; their entries add themselves to it.
     MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
-    Ver_Registro = accion(MenuVer, "Ver_Registro", QStringLiteral("Registro de combate"),
-                          &TInterfazPrincipal::Ver_RegistroClick, QKeySequence(Qt::CTRL | Qt::Key_R));
+    Ver_Diario = accion(MenuVer, "Ver_Diario", QStringLiteral("Registro de combate"),
+                          &TInterfazPrincipal::Ver_DiarioClick, QKeySequence(Qt::CTRL | Qt::Key_R));
     accion(MenuVer, "Ver_VistaJugadores", QStringLiteral("Vista de jugadores"),
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
@@ -519,7 +520,7 @@ void TInterfazPrincipal::crearMenu() {
            sinAtajo);
 }
 
-const archivos_tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
+const tablas::InformeTablas& TInterfazPrincipal::informeTablas() const {
     if (!informeTablas_) informeTablas_ = revisionTablas_.get();
     return *informeTablas_;
 }

@@ -14,7 +14,7 @@
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 class QAbstractButton;
 class QAction;
@@ -47,8 +47,8 @@ class TVentanaPatrones;
 class TVistaJugadores;
 class TVentanaVistaRed;
 class TVentanaTablas;
-class TVentanaRegistro;
-class RegistroCombate;
+class TVentanaDiario;
+class GestorDiario;
 struct EntradaDiario;
 struct Recuperacion;
 struct EstadoMesa;
@@ -164,7 +164,7 @@ public:
     // The table files of the folder tablas/, read again on a second thread
     // right after cargarTablas; the first call waits for that reading to end.
     // After "Recargar tablas", what that reading found.
-    const archivos_tablas::InformeTablas& informeTablas() const;
+    const tablas::InformeTablas& informeTablas() const;
     // ---- The game master's table files (interfaz_tablas.cpp) ----
     // "Recargar tablas": the stored tables filled again from the folder read
     // at start-up (the working folder may have changed since), each from its
@@ -186,17 +186,17 @@ public:
     // configuration may be set before), then opened with a new server.
     void Ver_VistaRedClick();
     TVentanaVistaRed* ventanaVistaRed();
-    // ---- Combat journal and recovery (interfaz_registro.cpp) ----
+    // ---- Combat journal and recovery (interfaz_diario.cpp) ----
     // The store every command is recorded in (not owned; none: nothing is recorded).
-    void setRegistro(RegistroCombate* registro);
-    RegistroCombate* registro() const noexcept { return registro_; }
+    void setGestorDiario(GestorDiario* gestor);
+    GestorDiario* gestorDiario() const noexcept { return gestorDiario_; }
     // Asks whether to take up the fight the store found unfinished, and does.
     void ofrecerRecuperacion();
     // Puts a recovered fight on screen (the console already holds it): panels,
     // round, and the table as it was, BD option and attacker counts included.
     void restaurarCombate(const Recuperacion& r);
-    void Ver_RegistroClick();
-    TVentanaRegistro* ventanaRegistro();
+    void Ver_DiarioClick();
+    TVentanaDiario* ventanaDiario();
     // The table as the controls show it, and the table put back into them.
     EstadoMesa mesaActual() const;
     void aplicarMesa(const EstadoMesa& mesa);
@@ -221,7 +221,6 @@ private:
     CasillasEstado leerCasillas() const;
     void escribirCasillas(const CasillasEstado& casillas);
     void clickEnCasilla(Casilla casilla);
-    void fijarAturdido(bool aturdido);
     int gravedadPulsada() const;
     int tipoPulsado() const;
     int taPulsada() const;
@@ -252,7 +251,7 @@ private:
     TVentanaTablas* crearVentanaTablas();
     void prepararVistas();
     // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
-    std::int32_t seleccionRegistro() const;
+    std::int32_t seleccionGuardada() const;
     void anotar(EntradaDiario&& entrada);
     // The journal's watch on the table, and what a failing store shows.
     void vigilarMesa();
@@ -264,8 +263,8 @@ private:
     std::unique_ptr<TablasCombate> tablas_;
     // Declared after tablas_: the reading, which compares the files with the
     // tables, ends (or is waited for) before they go.
-    mutable std::future<archivos_tablas::InformeTablas> revisionTablas_;
-    mutable std::optional<archivos_tablas::InformeTablas> informeTablas_;
+    mutable std::future<tablas::InformeTablas> revisionTablas_;
+    mutable std::optional<tablas::InformeTablas> informeTablas_;
     std::int32_t modoGeneracion = 0;
     EstadoConsola estado_;
     bool terminado_ = false;
@@ -282,8 +281,8 @@ private:
     TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
     TVentanaVistaRed* ventanaVistaRed_ = nullptr;  // a child window
     TVentanaTablas* ventanaTablas_ = nullptr;
-    RegistroCombate* registro_ = nullptr;
-    TVentanaRegistro* ventanaRegistro_ = nullptr;
+    GestorDiario* gestorDiario_ = nullptr;
+    TVentanaDiario* ventanaDiario_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -351,7 +350,7 @@ private:
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
     QMenu* MenuVer = nullptr;  // "&Ver"
-    QAction* Ver_Registro = nullptr;
+    QAction* Ver_Diario = nullptr;
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

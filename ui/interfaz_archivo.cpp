@@ -21,7 +21,7 @@
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/mensajes.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/ventana_generacion.h"
 #include "ui/ventana_grupo.h"
 #include "ui/ventana_opciones.h"
@@ -166,7 +166,7 @@ bool TInterfazPrincipal::puedeTerminar() {
 
 void TInterfazPrincipal::terminar() {
     terminado_ = true;
-    if (registro_ != nullptr) registro_->terminar();
+    if (gestorDiario_ != nullptr) gestorDiario_->terminar();
     // No phone keeps a page of a console that has gone.
     if (ventanaVistaRed_ != nullptr) ventanaVistaRed_->close();
     close();

@@ -12,6 +12,7 @@
 
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
+#include "model/vocabulario.h"
 #include "ui/campo_numerico.h"
 #include "ui/diag_prompt.h"
 #include "ui/dialogos.h"
@@ -55,7 +56,9 @@ void TInterfazPrincipal::BotonEnemigoxClick() {
     // unchanged text is left as it is.
     if (EditUltimoCritico->toPlainText() != ultimo) EditUltimoCritico->setPlainText(ultimo);
     EditUltimoCritico->setToolTip(ultimo);
-    fijarAturdido(detalle.aturdido);
+    CasillasEstado k = leerCasillas();
+    fijarAturdido(k, detalle.aturdido);
+    escribirCasillas(k);
 }
 
 void TInterfazPrincipal::mostrarAsalto() {
@@ -63,12 +66,11 @@ void TInterfazPrincipal::mostrarAsalto() {
 }
 
 void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
-    static const QString titulosGC[5] = {QStringLiteral("Normal"), QStringLiteral("Mágica"), QStringLiteral("Mithril"),
-                                          QStringLiteral("Sagrada"), QStringLiteral("Exterm.")};
     const bool gc = boton != nullptr && boton->objectName() == QLatin1String("BotonGC");
-    for (int g = 0; g < 5; ++g) {
-        const QString texto = gc ? titulosGC[g] : QStringLiteral("Crítico ") + QChar(u'A' + g);
-        QToolButton* b = botonesGravedad[static_cast<std::size_t>(g)];
+    for (int g = 1; g <= 5; ++g) {
+        const QString texto =
+            gc ? desdeWin1252(textoColumnaGC(g)) : QStringLiteral("Crítico ") + QLatin1Char(letraGravedad(g));
+        QToolButton* b = botonesGravedad[static_cast<std::size_t>(g - 1)];
         b->setText(texto);
         b->setAccessibleName(texto);
     }
@@ -77,12 +79,12 @@ void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
 void TInterfazPrincipal::LibroArmasChange(int pagina) {
     BoxFlanco->setEnabled(true);
     BoxEspalda->setEnabled(true);
-    if (quelvard::LibroArmasChange(*tablas_, pagina)) {
+    if (quelvard::activarPaginaArma(*tablas_, pagina)) {
         BoxFlanco->setEnabled(false);
         BoxEspalda->setEnabled(false);
         CasillasEstado k = leerCasillas();
         k.flanco = false;
-        clickCasilla(k, Casilla::Flanco);
+        ajustarCasillas(k, Casilla::Flanco);
         escribirCasillas(k);
     }
 }
@@ -132,19 +134,7 @@ void TInterfazPrincipal::escribirCasillas(const CasillasEstado& k) {
 
 void TInterfazPrincipal::clickEnCasilla(Casilla casilla) {
     CasillasEstado k = leerCasillas();
-    clickCasilla(k, casilla);
-    escribirCasillas(k);
-}
-
-void TInterfazPrincipal::fijarAturdido(bool aturdido) {
-    CasillasEstado k = leerCasillas();
-    if (aturdido) {
-        k.aturdido = true;
-        k.caido = false;
-        k.derribado = false;
-    } else {
-        k.aturdido = false;
-    }
+    ajustarCasillas(k, casilla);
     escribirCasillas(k);
 }
 
@@ -188,7 +178,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.taPJ = taPulsada();
     orden.pagina = LibroArmas->currentIndex();
 
-    const ResultadoAtaqueOrden r = quelvard::BotonAtacarClick(estado_, tablas_->tablaActiva, orden);
+    const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);
     EditResultado->seleccionarTodo();
     ResultadoAtaque->setText(desdeWin1252(r.texto));
     mostrarDetalleAtaque(r.detalle);
@@ -222,7 +212,7 @@ void TInterfazPrincipal::AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseBu
     const int slot = nombre.at(4).digitValue();
     if (slot < 1 || slot > numEnemigos) return;
     const int direccion = raton == Qt::LeftButton ? 1 : raton == Qt::RightButton ? -1 : 0;
-    quelvard::AtacantesxMouseDown(estado_, slot, direccion);
+    quelvard::cambiarAtacantes(estado_, slot, direccion);
     mostrarAtacantes(slot);
     anotar(entradaOrden("Atacantes", slot, direccion > 0 ? "+1" : direccion < 0 ? "-1" : "0",
                         std::to_string(estado_.atacantes[static_cast<std::size_t>(slot - 1)])));
@@ -245,7 +235,7 @@ void TInterfazPrincipal::BotonCriticoClick() {
     orden.tipo = tipoPulsado();
     orden.enemigo = enemigoSeleccionado();
 
-    const ResultadoCriticoOrden r = quelvard::BotonCriticoClick(estado_, *tablas_, orden);
+    const ResultadoCriticoOrden r = quelvard::tirarCritico(estado_, *tablas_, orden);
     EditCritico->setValor(r.tirada);
     ResultadoCritico->setPlainText(desdeWin1252(r.texto));
     mostrarOrigenCritico(orden, r.tirada);
@@ -270,7 +260,7 @@ void TInterfazPrincipal::EditCriticoEnter() { EditCritico->seleccionarTodo(); }
 // ---- Round end and undo ----
 
 void TInterfazPrincipal::BotonEndAsaltoClick() {
-    quelvard::BotonEndAsaltoClick(estado_);
+    quelvard::otroAsalto(estado_);
     mostrarEnemigos();
     if (estado_.opcionBD == 1)
         for (int n = 1; n <= numEnemigos; ++n) mostrarAtacantes(n);
@@ -300,7 +290,7 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
         actualizarDeshacer();
         return;
     }
-    const bool hecho = quelvard::Editar_DeshacerClick(estado_);
+    const bool hecho = quelvard::deshacer(estado_);
     if (!hecho) {
         noSePuedeLeer(QStringLiteral("Deshacer"));
         return;
@@ -317,7 +307,7 @@ void TInterfazPrincipal::Editar_RehacerClick() {
         actualizarDeshacer();
         return;
     }
-    const bool hecho = quelvard::Editar_RehacerClick(estado_);
+    const bool hecho = quelvard::rehacer(estado_);
     if (!hecho) {
         noSePuedeLeer(QStringLiteral("Rehacer"));
         return;
@@ -362,10 +352,8 @@ void TInterfazPrincipal::aplicarValor(const QString& campo, std::int32_t valor) 
     const std::optional<bool> aturdido = quelvard::aplicarValor(estado_, n, aWin1252(campo), valor);
     mostrarEnemigo(n);
     if (aturdido) {
-        // Ticking "Aturdido" clears "Caído" and "Derribado", as a click does.
         CasillasEstado k = leerCasillas();
-        k.aturdido = *aturdido;
-        clickCasilla(k, Casilla::Aturdido);
+        fijarAturdido(k, *aturdido);
         escribirCasillas(k);
     }
     actualizarDeshacer();
@@ -374,21 +362,21 @@ void TInterfazPrincipal::aplicarValor(const QString& campo, std::int32_t valor) 
 
 void TInterfazPrincipal::BotonMatarClick() {
     const int n = enemigoSeleccionado();
-    quelvard::BotonMatarClick(estado_, n);
+    quelvard::matar(estado_, n);
     mostrarEnemigo(n);
     anotar(entradaOrden("Matar enemigo", n));
 }
 
 void TInterfazPrincipal::Enemigo_ResucitarClick() {
     const int n = enemigoSeleccionado();
-    quelvard::Enemigo_ResucitarClick(estado_, n);
+    quelvard::resucitar(estado_, n);
     mostrarEnemigo(n);
     anotar(entradaOrden("Resucitar Enemigo", n));
 }
 
 void TInterfazPrincipal::Button2Click() {
     const int n = enemigoSeleccionado();
-    quelvard::Button2Click(estado_, n);
+    quelvard::detenerHemorragia(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
     anotar(entradaOrden("Detener hemorragia", n));
@@ -396,7 +384,7 @@ void TInterfazPrincipal::Button2Click() {
 
 void TInterfazPrincipal::BotonDesaturdirClick() {
     const int n = enemigoSeleccionado();
-    quelvard::BotonDesaturdirClick(estado_, n);
+    quelvard::quitarAturdimiento(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
     anotar(entradaOrden("Quitar aturdimiento", n));
@@ -404,7 +392,7 @@ void TInterfazPrincipal::BotonDesaturdirClick() {
 
 void TInterfazPrincipal::BotonArmaClick() {
     const int n = enemigoSeleccionado();
-    quelvard::BotonArmaClick(estado_, n);
+    quelvard::cambiarArma(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
     anotar(entradaOrden("Arma", n));
@@ -412,7 +400,7 @@ void TInterfazPrincipal::BotonArmaClick() {
 
 void TInterfazPrincipal::Enemigo_EscudoClick() {
     const int n = enemigoSeleccionado();
-    quelvard::Enemigo_EscudoClick(estado_, n);
+    quelvard::alternarEscudo(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
     anotar(entradaOrden("Variar Escudo", n));

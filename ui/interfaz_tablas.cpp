@@ -11,7 +11,6 @@
 
 namespace quelvard {
 
-namespace a = archivos_tablas;
 
 namespace {
 QString utf8(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
@@ -27,13 +26,13 @@ void TInterfazPrincipal::prepararTablas() {
 
 void TInterfazPrincipal::mostrarOrigenAtaque(const DetalleAtaque& detalle) {
     // Below the steps of the calculation, which the hint already holds.
-    const QString linea = origen + utf8(a::origenAtaque(informeTablas(), detalle.pagina, detalle.total, detalle.columna));
+    const QString linea = origen + utf8(tablas::origenAtaque(informeTablas(), detalle.pagina, detalle.total, detalle.columna));
     const QString pasos = ResultadoAtaque->toolTip();
     ResultadoAtaque->setToolTip(pasos.isEmpty() ? linea : pasos + QLatin1Char('\n') + linea);
 }
 
 void TInterfazPrincipal::mostrarOrigenCritico(const OrdenCritico& orden, std::int32_t tirada) {
-    ResultadoCritico->setToolTip(origen + utf8(a::origenCritico(informeTablas(), orden.tipo, orden.gravedad, tirada)));
+    ResultadoCritico->setToolTip(origen + utf8(tablas::origenCritico(informeTablas(), orden.tipo, orden.gravedad, tirada)));
 }
 
 TVentanaTablas* TInterfazPrincipal::crearVentanaTablas() {
@@ -41,10 +40,10 @@ TVentanaTablas* TInterfazPrincipal::crearVentanaTablas() {
     TVentanaTablas::Acciones acciones;
     acciones.revisar = [this] {
         informeTablas();  // the start-up's reading is over before the tables are read again
-        informeTablas_ = a::revisarTablas(informeTablas_->carpeta, *tablas_);
+        informeTablas_ = tablas::revisarTablas(informeTablas_->carpeta, *tablas_);
         return *informeTablas_;
     };
-    acciones.recargar = [this]() -> std::optional<a::InformeTablas> {
+    acciones.recargar = [this]() -> std::optional<tablas::InformeTablas> {
         if (!recargarTablas()) return std::nullopt;
         return informeTablas();
     };
@@ -55,14 +54,14 @@ TVentanaTablas* TInterfazPrincipal::crearVentanaTablas() {
 bool TInterfazPrincipal::recargarTablas() {
     // The start-up's second reading compares with the tables: it ends first.
     const std::string carpeta = informeTablas().carpeta;
-    a::Recarga recarga;
-    const bool hecho = a::recargarTablas(carpeta, *tablas_, tipoPulsado(), recarga);
+    tablas::Recarga recarga;
+    const bool hecho = tablas::recargarTablas(carpeta, *tablas_, tipoPulsado(), recarga);
     // As when the game master shows the page: its new table, and the flank
     // and back boxes by the page's rule (some tables may be new even when
     // memory ran out on the way).
     LibroArmasChange(LibroArmas->currentIndex());
     if (!hecho) return false;
-    std::vector<std::string> resumen = a::resumenRecarga(recarga);
+    std::vector<std::string> resumen = tablas::resumenRecarga(recarga);
     informeTablas_ = std::move(recarga.informe);
     // A note, not a command: no undo takes a reload back.
     anotar(entradaNota("Tablas recargadas", std::move(resumen)));

@@ -1,54 +1,29 @@
 #include "ui/texto.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <array>
+#include "model/win1252.h"
 
 namespace quelvard {
 
-namespace {
-
-// Opening the converter by name costs microseconds, and every panel line,
-// hint and card goes through here: the 256 characters are decoded once, by
-// the same converter, and looked up afterwards.
-const std::array<char16_t, 256>& tablaWin1252() {
-    static const std::array<char16_t, 256> tabla = [] {
-        std::array<char16_t, 256> t{};
-        QByteArray todos(256, Qt::Uninitialized);
-        for (int b = 0; b < 256; ++b) {
-            todos[b] = static_cast<char>(b);
-            t[static_cast<std::size_t>(b)] = static_cast<char16_t>(b);  // Latin-1, should the converter be missing
-        }
-        QStringDecoder decodificador("windows-1252");
-        const QString decodificados = decodificador.decode(todos);
-        if (decodificador.isValid() && !decodificador.hasError() && decodificados.size() == 256)
-            for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = decodificados.at(b).unicode();
-        return t;
-    }();
-    return tabla;
-}
-
-}  // namespace
-
+// Through the core's codec, so a panel shows every byte as the journal and
+// the table files write it (Qt's converter agrees on all 256: test_win1252).
+// It is also a lookup where opening Qt's converter by name costs
+// microseconds, and every panel line, hint and card comes through here.
 QString desdeWin1252(std::string_view bytes) {
-    const std::array<char16_t, 256>& tabla = tablaWin1252();
     QString texto(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* destino = texto.data();
-    for (const char c : bytes) *destino++ = QChar(tabla[static_cast<unsigned char>(c)]);
+    // Every character of Windows-1252 lies in the Basic Multilingual Plane: one QChar a byte.
+    for (const char c : bytes) *destino++ = QChar(static_cast<char16_t>(caracterWin1252(static_cast<unsigned char>(c))));
     return texto;
 }
 
 std::string aWin1252(const QString& texto) {
     std::string resultado;
     resultado.reserve(static_cast<std::size_t>(texto.size()));
-    // One character at a time, so an unencodable one is replaced alone.
+    // One UTF-16 unit at a time: a character beyond the Basic Multilingual
+    // Plane has no byte, and its two units become "??".
     for (const QChar c : texto) {
-        QStringEncoder codificador("windows-1252");
-        const QByteArray b = codificador.encode(QString(c));
-        if (codificador.hasError() || b.size() != 1)
-            resultado.push_back('?');
-        else
-            resultado.push_back(b[0]);
+        const int b = byteWin1252(c.unicode());
+        resultado.push_back(b < 0 ? '?' : static_cast<char>(static_cast<unsigned char>(b)));
     }
     return resultado;
 }

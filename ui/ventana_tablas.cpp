@@ -15,13 +15,12 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "tablas/csv.h"
+#include "model/csv.h"
 #include "tablas/exportacion.h"
 #include "ui/dialogos.h"
 
 namespace quelvard {
 
-namespace a = archivos_tablas;
 
 namespace {
 
@@ -32,22 +31,22 @@ constexpr qsizetype primerosNombres = 3;
 QString utf8(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 QString utf8(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 
-QString nombreArchivo(std::size_t i) { return utf8(a::tablas[i].archivo); }
+QString nombreArchivo(std::size_t i) { return utf8(tablas::listaTablas[i].archivo); }
 
 QString cuantos(std::size_t n, const char* uno, const char* varios) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? uno : varios));
 }
 
 // Every error and warning of one file, one per line, indented.
-QString mensajes(const a::Resultado& r) {
+QString mensajes(const tablas::Resultado& r) {
     QString texto;
-    for (const a::Mensaje& m : r.errores) texto += QStringLiteral("  ") + utf8(a::textoMensaje(m)) + QLatin1Char('\n');
-    for (const a::Mensaje& m : r.avisos)
-        texto += QStringLiteral("  aviso: ") + utf8(a::textoMensaje(m)) + QLatin1Char('\n');
+    for (const tablas::Mensaje& m : r.errores) texto += QStringLiteral("  ") + utf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
+    for (const tablas::Mensaje& m : r.avisos)
+        texto += QStringLiteral("  aviso: ") + utf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
     return texto;
 }
 
-QString rutaAviso(const a::AvisoCarpeta& aviso) {
+QString rutaAviso(const tablas::AvisoCarpeta& aviso) {
     return aviso.ruta.empty() ? QStringLiteral("la carpeta") : utf8(aviso.ruta);
 }
 
@@ -55,43 +54,43 @@ QString rutaAviso(const a::AvisoCarpeta& aviso) {
 struct NoUsado {
     QString nombre, breve;
 };
-std::vector<NoUsado> noUsados(const a::InformeTablas& informe) {
+std::vector<NoUsado> noUsados(const tablas::InformeTablas& informe) {
     std::vector<NoUsado> lista;
-    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+    for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
         if (aviso.error && !aviso.ruta.empty()) lista.push_back({utf8(aviso.ruta), utf8(aviso.breve)});
     for (std::size_t i = 0; i < informe.usos.size(); ++i)
-        if (informe.usos[i].origen == a::Origen::rechazado)
+        if (informe.usos[i].origen == tablas::Origen::rechazado)
             lista.push_back({nombreArchivo(i), cuantos(informe.usos[i].resultado.errores.size(), "error", "errores")});
     return lista;
 }
 
 // The folder's own error, when it makes every table the built-in one.
-const a::AvisoCarpeta* errorDeLaCarpeta(const a::InformeTablas& informe) {
-    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+const tablas::AvisoCarpeta* errorDeLaCarpeta(const tablas::InformeTablas& informe) {
+    for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
         if (aviso.error && aviso.ruta.empty()) return &aviso;
     return nullptr;
 }
 
 }  // namespace
 
-QString textoOrigen(const a::UsoTabla& uso, std::size_t indice) {
-    const QString archivo = indice < a::tablas.size() ? nombreArchivo(indice) : QString();
-    const a::Resultado& r = uso.resultado;
+QString textoOrigen(const tablas::UsoTabla& uso, std::size_t indice) {
+    const QString archivo = indice < tablas::listaTablas.size() ? nombreArchivo(indice) : QString();
+    const tablas::Resultado& r = uso.resultado;
     switch (uso.origen) {
-        case a::Origen::proveedor: return QStringLiteral("Integrada");
-        case a::Origen::archivo: {
+        case tablas::Origen::proveedor: return QStringLiteral("Integrada");
+        case tablas::Origen::archivo: {
             QStringList notas;
-            if (r.codificacion == a::Codificacion::windows1252) notas << QStringLiteral("leído como Windows-1252");
+            if (r.codificacion == tablas::Codificacion::windows1252) notas << QStringLiteral("leído como Windows-1252");
             if (r.separador != ',')
-                notas << QStringLiteral("separado por %1").arg(utf8(a::csv::nombreSeparador(r.separador)));
+                notas << QStringLiteral("separado por %1").arg(utf8(csv::nombreSeparador(r.separador)));
             if (!r.avisos.empty()) notas << cuantos(r.avisos.size(), "aviso", "avisos");
             return QStringLiteral("Archivo %1").arg(archivo) +
                    (notas.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notas.join(QStringLiteral(", "))));
         }
-        case a::Origen::rechazado:
+        case tablas::Origen::rechazado:
             return QStringLiteral("Integrada: el archivo %1 tiene %2 y no se usa")
                 .arg(archivo, cuantos(r.errores.size(), "error", "errores"));
-        case a::Origen::noUsado:
+        case tablas::Origen::noUsado:
             return QStringLiteral("Otra: el archivo %1 es correcto, pero la tabla en uso no es la suya (¿ha cambiado "
                                   "el archivo? «Recargar tablas» lo usa)")
                 .arg(archivo);
@@ -118,7 +117,7 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
     LabelEstado->setWordWrap(true);
     capas->addWidget(LabelEstado);
 
-    ListaTablas = new QTableWidget(a::numTablas, 2, this);
+    ListaTablas = new QTableWidget(tablas::numTablas, 2, this);
     ListaTablas->setObjectName(QStringLiteral("ListaTablas"));
     ListaTablas->setAccessibleName(QStringLiteral("Tablas en uso"));
     ListaTablas->setHorizontalHeaderLabels({QStringLiteral("Tabla"), QStringLiteral("Origen")});
@@ -180,30 +179,30 @@ QString TVentanaTablas::textoAccion() const { return LabelAccion->text(); }
 
 void TVentanaTablas::decir(const QString& texto) { LabelAccion->setText(texto); }
 
-void TVentanaTablas::mostrarInforme(const a::InformeTablas& informe) {
+void TVentanaTablas::mostrarInforme(const tablas::InformeTablas& informe) {
     carpeta_ = utf8(informe.carpeta);
     LabelCarpeta->setText(QStringLiteral("Carpeta de tablas: %1").arg(carpeta_));
 
     std::size_t deArchivo = 0, rechazados = 0;
     QString errores;
     QString carpeta;
-    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+    for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
         carpeta += QStringLiteral("  ") + (aviso.error ? QString() : QStringLiteral("aviso: ")) + rutaAviso(aviso) +
                    QStringLiteral(": ") + utf8(aviso.texto) + QLatin1Char('\n');
     if (!carpeta.isEmpty()) errores += QStringLiteral("Carpeta:\n") + carpeta;
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
-        const a::UsoTabla& uso = informe.usos[i];
-        auto* tabla = new QTableWidgetItem(utf8(a::tablas[i].titulo));
+        const tablas::UsoTabla& uso = informe.usos[i];
+        auto* tabla = new QTableWidgetItem(utf8(tablas::listaTablas[i].titulo));
         auto* origen = new QTableWidgetItem(textoOrigen(uso, i));
         origen->setToolTip(origen->text());
         ListaTablas->setItem(static_cast<int>(i), 0, tabla);
         ListaTablas->setItem(static_cast<int>(i), 1, origen);
-        deArchivo += uso.origen == a::Origen::archivo;
-        rechazados += uso.origen == a::Origen::rechazado;
+        deArchivo += uso.origen == tablas::Origen::archivo;
+        rechazados += uso.origen == tablas::Origen::rechazado;
         const QString propios = mensajes(uso.resultado);
         if (!propios.isEmpty())
             errores += nombreArchivo(i) +
-                       (uso.origen == a::Origen::rechazado ? QStringLiteral(" (no se usa):\n")
+                       (uso.origen == tablas::Origen::rechazado ? QStringLiteral(" (no se usa):\n")
                                                            : QStringLiteral(":\n")) +
                        propios;
     }
@@ -211,9 +210,9 @@ void TVentanaTablas::mostrarInforme(const a::InformeTablas& informe) {
     TextoErrores->setPlainText(errores.isEmpty() ? QStringLiteral("Ninguno.") : errores);
 
     QString estado;
-    if (const a::AvisoCarpeta* error = errorDeLaCarpeta(informe))
+    if (const tablas::AvisoCarpeta* error = errorDeLaCarpeta(informe))
         estado = QStringLiteral("La carpeta de tablas no sirve: %1.").arg(utf8(error->texto));
-    else if (informe.estadoCarpeta.tipo == a::EstadoCarpeta::Tipo::ausente)
+    else if (informe.estadoCarpeta.tipo == tablas::EstadoCarpeta::Tipo::ausente)
         estado = QStringLiteral("La carpeta no existe: todas las tablas son las integradas. «Crear tablas editables» "
                                 "la crea con las tablas para editarlas.");
     else
@@ -221,12 +220,12 @@ void TVentanaTablas::mostrarInforme(const a::InformeTablas& informe) {
                                 "archivo.")
                      .arg(cuantos(deArchivo, "tabla", "tablas"))
                      .arg(rechazados)
-                     .arg(static_cast<std::size_t>(a::numTablas) - deArchivo - rechazados);
+                     .arg(static_cast<std::size_t>(tablas::numTablas) - deArchivo - rechazados);
     LabelEstado->setText(estado);
 }
 
 void TVentanaTablas::BotonCrearClick() {
-    const a::Exportacion x = a::exportarTablas(carpeta_.toStdString(), false);
+    const tablas::Exportacion x = tablas::exportarTablas(carpeta_.toStdString(), false);
     const auto lista = [](const std::vector<std::string>& nombres) {
         QStringList l;
         for (const std::string& n : nombres) l << utf8(n);
@@ -235,7 +234,7 @@ void TVentanaTablas::BotonCrearClick() {
     QString texto = x.escritos.empty()
                         ? QStringLiteral("No se ha escrito ningún archivo en %1.").arg(carpeta_)
                         : QStringLiteral("%1 en %2.")
-                              .arg(x.escritos.size() == static_cast<std::size_t>(a::numTablas) + 1
+                              .arg(x.escritos.size() == static_cast<std::size_t>(tablas::numTablas) + 1
                                        ? QStringLiteral("Escritas las 23 tablas integradas y LEEME.txt")
                                        : QStringLiteral("Escritos %1").arg(cuantos(x.escritos.size(), "archivo",
                                                                                    "archivos")),
@@ -291,7 +290,7 @@ void TVentanaTablas::BotonAbrirClick() {
 }
 
 void TVentanaTablas::BotonRecargarClick() {
-    const std::optional<a::InformeTablas> informe = acciones_.recargar ? acciones_.recargar() : std::nullopt;
+    const std::optional<tablas::InformeTablas> informe = acciones_.recargar ? acciones_.recargar() : std::nullopt;
     if (!informe) {
         const QString texto = QStringLiteral("No se han podido recargar todas las tablas: falta memoria. La lista "
                                              "dice de dónde sale cada una.");
@@ -308,12 +307,12 @@ void TVentanaTablas::BotonRecargarClick() {
     decir(QStringLiteral("Tablas recargadas. ") + LabelEstado->text());
 }
 
-QString textoTablasRechazadas(const a::InformeTablas& informe) {
+QString textoTablasRechazadas(const tablas::InformeTablas& informe) {
     const QString carpeta = utf8(informe.carpeta);
     const QString despues = QStringLiteral(
         "\n\nCarpeta: %1\n«Mostrar los detalles...» da cada error. Ayuda > «Tablas en uso…» los da también y, una vez "
         "corregidos, vuelve a cargar las tablas sin reiniciar.");
-    if (const a::AvisoCarpeta* error = errorDeLaCarpeta(informe))
+    if (const tablas::AvisoCarpeta* error = errorDeLaCarpeta(informe))
         return QStringLiteral("La carpeta de tablas %1: %2.").arg(carpeta, utf8(error->texto));
     const std::vector<NoUsado> lista = noUsados(informe);
     if (lista.empty()) return {};
@@ -332,25 +331,25 @@ QString textoTablasRechazadas(const a::InformeTablas& informe) {
     return texto + despues.arg(carpeta);
 }
 
-QString detallesTablasRechazadas(const a::InformeTablas& informe) {
+QString detallesTablasRechazadas(const tablas::InformeTablas& informe) {
     QString detalles;
-    for (const a::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
+    for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
         if (aviso.error) detalles += rutaAviso(aviso) + QStringLiteral(": ") + utf8(aviso.texto) + QStringLiteral("\n\n");
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
-        const a::UsoTabla& uso = informe.usos[i];
-        if (uso.origen == a::Origen::rechazado)
+        const tablas::UsoTabla& uso = informe.usos[i];
+        if (uso.origen == tablas::Origen::rechazado)
             detalles += nombreArchivo(i) + QStringLiteral(":\n") + mensajes(uso.resultado) + QLatin1Char('\n');
     }
     return detalles.trimmed();
 }
 
-std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const a::InformeTablas& informe) {
+std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const tablas::InformeTablas& informe) {
     const QString texto = textoTablasRechazadas(informe);
     if (texto.isEmpty()) return nullptr;
     return Dialogos::caja(padre, QMessageBox::Critical, titulo, texto, detallesTablasRechazadas(informe));
 }
 
-void avisarTablasRechazadas(QWidget* padre, const a::InformeTablas& informe) {
+void avisarTablasRechazadas(QWidget* padre, const tablas::InformeTablas& informe) {
     const QString texto = textoTablasRechazadas(informe);
     if (!texto.isEmpty()) Dialogos::error(padre, titulo, texto, detallesTablasRechazadas(informe));
 }

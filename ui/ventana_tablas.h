@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 class QLabel;
 class QMessageBox;
@@ -25,17 +25,17 @@ public:
     // What the buttons ask of the console.
     struct Acciones {
         // The tables in use compared with the folder again (after files were written).
-        std::function<archivos_tablas::InformeTablas()> revisar;
+        std::function<tablas::InformeTablas()> revisar;
         // "Recargar tablas": the tables filled again from the folder; nullopt
         // when it could not be done (the tables are then as they were).
-        std::function<std::optional<archivos_tablas::InformeTablas>()> recargar;
+        std::function<std::optional<tablas::InformeTablas>()> recargar;
     };
 
     explicit TVentanaTablas(QWidget* parent = nullptr);
     void setAcciones(Acciones acciones) { acciones_ = std::move(acciones); }
     // Fills the list, the state of the folder and the messages from `informe`;
     // the buttons act on its folder.
-    void mostrarInforme(const archivos_tablas::InformeTablas& informe);
+    void mostrarInforme(const tablas::InformeTablas& informe);
 
     // "Crear tablas editables": writes the built-in tables that are missing
     // into the folder (never replacing a file) and says what it wrote, where.
@@ -69,15 +69,15 @@ private:
 };
 
 // What the window's list says of one table's origin (`indice` 0..22).
-QString textoOrigen(const archivos_tablas::UsoTabla& uso, std::size_t indice);
+QString textoOrigen(const tablas::UsoTabla& uso, std::size_t indice);
 // The start-up message: how many files are not used and the first few by
 // name; empty when every file present is in use and the folder is as it should be.
-QString textoTablasRechazadas(const archivos_tablas::InformeTablas& informe);
+QString textoTablasRechazadas(const tablas::InformeTablas& informe);
 // Its details: every error of every such file, and of the folder.
-QString detallesTablasRechazadas(const archivos_tablas::InformeTablas& informe);
+QString detallesTablasRechazadas(const tablas::InformeTablas& informe);
 // The box of that message (built, not shown); nullptr when there is nothing to tell.
-std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const archivos_tablas::InformeTablas& informe);
+std::unique_ptr<QMessageBox> cajaTablasRechazadas(QWidget* padre, const tablas::InformeTablas& informe);
 // Shows that message (nothing when there is nothing to tell).
-void avisarTablasRechazadas(QWidget* padre, const archivos_tablas::InformeTablas& informe);
+void avisarTablasRechazadas(QWidget* padre, const tablas::InformeTablas& informe);
 
 }  // namespace quelvard

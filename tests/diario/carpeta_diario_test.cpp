@@ -99,8 +99,8 @@ TEST(CarpetaDiario, OfreceElUltimoSinTerminarYLosDemasSeTerminan) {
     for (int i = 0; i < 40; ++i) esperada->paso();
     EXPECT_EQ(std::memcmp(&s.c.grupo, &esperada->c.grupo, sizeof(TipoGrupo)), 0);
     d.diario()->continuar(s.c, s.mesa());
-    BotonEndAsaltoClick(s.c);
-    BotonEndAsaltoClick(esperada->c);
+    quelvard::otroAsalto(s.c);
+    quelvard::otroAsalto(esperada->c);
     EntradaDiario e = entradaOrden("Otro Asalto", 0);
     EXPECT_EQ(d.diario()->anotar(s.c, s.mesa(), e), DiarioCombate::Aviso::ninguno);
     EXPECT_EQ(diferenciaPilas(s.c.pilaDeshacer, esperada->c.pilaDeshacer, "deshacer"), "");
@@ -250,7 +250,7 @@ TEST(CarpetaDiario, UnCombateDeLaPrimeraVersionSeMigra) {
     EXPECT_EQ(nueva.atacantes[0], 2);
     EXPECT_EQ(nueva.opcionBD, 1);
     // The stack of the first version undoes as it did.
-    ASSERT_TRUE(Editar_DeshacerClick(nueva));
+    ASSERT_TRUE(quelvard::deshacer(nueva));
     EXPECT_EQ(nueva.grupo[1].pv, 40);
 
     // The journal in words: changes field by field, hidden ones and slot 9

@@ -56,14 +56,14 @@ protected:
         o.flanco = true;
         o.parapeto = 1;
         o.pagina = 8;
-        return anotar(entradaAtaque(o, BotonAtacarClick(c, tablas->tablaActiva, o)));
+        return anotar(entradaAtaque(o, quelvard::atacar(c, tablas->tablaActiva, o)));
     }
     EntradaDiario deshacer() {
-        Editar_DeshacerClick(c);
+        quelvard::deshacer(c);
         return anotar(entradaDeshacer());
     }
     EntradaDiario rehacer() {
-        Editar_RehacerClick(c);
+        quelvard::rehacer(c);
         return anotar(entradaRehacer());
     }
     std::vector<EntradaDiario> leidas() { return diario->entradas(); }
@@ -204,7 +204,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
              o.tipo = 2;
              o.gravedad = 3;
              o.enemigo = 1;
-             anotar(entradaCritico(o, BotonCriticoClick(c, *tablas, o)));
+             anotar(entradaCritico(o, quelvard::tirarCritico(c, *tablas, o)));
          },
          fila("1", "Orco Nivel 3 (1)", "Tirar Cr\xC3\xADtico", "10",
               "Cr\xC3\xADtico 3/10\nTirada 10; tipo K (aplastamiento); gravedad C",
@@ -212,7 +212,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
               "\"Cr\xC3\xADtico 3/10\"")},
         {"Otro Asalto",
          [&] {
-             BotonEndAsaltoClick(c);
+             quelvard::otroAsalto(c);
              anotar(entradaOrden("Otro Asalto", 0));
          },
          fila("2", "\xE2\x80\x94", "Otro Asalto", "", "",
@@ -234,7 +234,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
              OrdenAtaque o;
              o.tirada = -20;
              o.taPJ = 17;
-             anotar(entradaAtaque(o, BotonAtacarClick(c, tablas->tablaActiva, o)));
+             anotar(entradaAtaque(o, quelvard::atacar(c, tablas->tablaActiva, o)));
          },
          fila("2", "PJ con TA 17", "Atacar", "-20",
               "0 Puntos de Vida\nTirada -20; BD +0; total -20; columna TA 17; celda: 0 PV", "")},
@@ -287,7 +287,7 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
 TEST_F(DiarioPrueba, DeshacerMarcaYNombraLoQueDeshace) {
     atacar(50);   // entry 3
     atacar(60);   // 4
-    BotonMatarClick(c, 1);
+    quelvard::matar(c, 1);
     anotar(entradaOrden("Matar enemigo", 1));  // 5, no snapshot of its own
     EXPECT_EQ(marcas(), "00000");
     // Takes back 4 and the kill with it, and says so.
@@ -316,11 +316,11 @@ TEST_F(DiarioPrueba, FiltrosYBusqueda) {
     c.grupo[2] = troll;
     anotar(entradaOrden("Resucitar Enemigo", 2));
     atacar(95);                               // Orco, round 1
-    BotonEndAsaltoClick(c);                   // bleeds no one: changes the round
+    quelvard::otroAsalto(c);                   // bleeds no one: changes the round
     anotar(entradaOrden("Otro Asalto", 0));
     aplicarValor(c, 2, "hemorragia", 4);      // Troll, round 2
     anotar(entradaAjuste("hemorragia", 4, 2));
-    BotonEndAsaltoClick(c);                   // the Troll bleeds
+    quelvard::otroAsalto(c);                   // the Troll bleeds
     anotar(entradaOrden("Otro Asalto", 0));
     const std::vector<EntradaDiario> todas = leidas();
 
@@ -450,7 +450,7 @@ TEST_F(DiarioPrueba, ExportacionesMarkdownYCsv) {
     OrdenAtaque o;
     o.tirada = -20;
     o.taPJ = 3;
-    anotar(entradaAtaque(o, BotonAtacarClick(c, tablas->tablaActiva, o)));
+    anotar(entradaAtaque(o, quelvard::atacar(c, tablas->tablaActiva, o)));
     const std::vector<EntradaDiario> todas = leidas();
 
     const std::string md = diarioMarkdown(todas, 0);

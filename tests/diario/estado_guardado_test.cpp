@@ -38,8 +38,8 @@ EstadoMesa mesaEjemplo() {
     return m;
 }
 
-template <typename Registro>
-std::vector<std::uint8_t> bytes(const Registro& r) {
+template <typename Guardado>
+std::vector<std::uint8_t> bytes(const Guardado& r) {
     const auto b = bytesDe(r);
     return {b.begin(), b.end()};
 }
@@ -62,13 +62,13 @@ void rechazaLoAlterado(const std::vector<std::uint8_t>& bien, Leer leer) {
 
 }  // namespace
 
-TEST(RegistroEstado, CrcDeReferencia) {
+TEST(EstadoGuardado, CrcDeReferencia) {
     const char* t = "123456789";
     EXPECT_EQ(crc32({reinterpret_cast<const std::uint8_t*>(t), 9}), 0xCBF43926U);
     EXPECT_EQ(crc32({}), 0U);
 }
 
-TEST(RegistroEstado, IdaYVuelta) {
+TEST(EstadoGuardado, IdaYVuelta) {
     const TipoEstado e = ejemplo();
     const auto leido = leerInstantanea(bytes(codificarInstantanea(e)));
     ASSERT_TRUE(leido);
@@ -86,7 +86,7 @@ TEST(RegistroEstado, IdaYVuelta) {
 
 // The first version kept the selection and the counts inside the state: its
 // records still read, as a snapshot and, whole, with what they kept of the table.
-TEST(RegistroEstado, LaPrimeraVersionSeSigueLeyendo) {
+TEST(EstadoGuardado, LaPrimeraVersionSeSigueLeyendo) {
     const TipoEstado e = ejemplo();
     const std::vector<std::uint8_t> v1 = bytes(codificarEstadoV1(e, mesaEjemplo()));
     const auto instantanea = leerInstantanea(v1);
@@ -103,7 +103,7 @@ TEST(RegistroEstado, LaPrimeraVersionSeSigueLeyendo) {
     EXPECT_EQ(leerEstadoV1(bytes(codificarEstadoV1(e, sinCuentas)))->mesa.opcionBD, 0);
 }
 
-TEST(RegistroEstado, CortadoOAlteradoSeRechaza) {
+TEST(EstadoGuardado, CortadoOAlteradoSeRechaza) {
     rechazaLoAlterado(bytes(codificarInstantanea(ejemplo())), [](std::span<const std::uint8_t> b) {
         return leerInstantanea(b).has_value();
     });

@@ -225,7 +225,7 @@ TEST(FallosDelAlmacen, DeshacerRechazaUnaInstantaneaIlegible) {
     c.grupo[1] = enemigoSesion(rng, 1);
     mostrarGrupo(c.grupo, c.asalto);
     for (int i = 0; i < 6; ++i) {
-        BotonEndAsaltoClick(c);
+        quelvard::otroAsalto(c);
         EntradaDiario e = entradaOrden("Otro Asalto", 0);
         diario.anotar(c, {}, e);
     }
@@ -234,23 +234,23 @@ TEST(FallosDelAlmacen, DeshacerRechazaUnaInstantaneaIlegible) {
         bd::Conexion db = bd::Conexion::abrir(archivo, false);
         db.ejecutar("UPDATE pila SET estado = zeroblob(3656) WHERE id = 2");
     }
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Editar_DeshacerClick(c));  // 6, 5 from memory, 4, 3 from the store
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(quelvard::deshacer(c));  // 6, 5 from memory, 4, 3 from the store
     const TipoGrupo antes = c.grupo;
     const std::int32_t asalto = c.asalto.getAsalto();
-    EXPECT_FALSE(Editar_DeshacerClick(c));
+    EXPECT_FALSE(quelvard::deshacer(c));
     EXPECT_EQ(std::memcmp(&c.grupo, &antes, sizeof(TipoGrupo)), 0);
     EXPECT_EQ(c.asalto.getAsalto(), asalto);
     EXPECT_EQ(c.pilaDeshacer.getTamanyo(), 3);
     EXPECT_EQ(c.pilaRehacer.getTamanyo(), 4);
     // Redo still brings the fight forward.
-    EXPECT_TRUE(Editar_RehacerClick(c));
+    EXPECT_TRUE(quelvard::rehacer(c));
     EXPECT_EQ(c.asalto.getAsalto(), asalto + 1);
 }
 
 // Commands without a pause would grow the write-ahead log without end (a
 // checkpoint never finds it all copied): it stays within its limit, and the
 // console still for a moment leaves it empty.
-TEST(FallosDelAlmacen, ElRegistroDeEscrituraSeMantieneAcotado) {
+TEST(FallosDelAlmacen, ElArchivoWalSeMantieneAcotado) {
     auto tablas = tablasSesion();
     CarpetaTemporal carpeta;
     const fs::path archivo = carpeta / "combate.db";

@@ -193,7 +193,7 @@ TEST(Recuperacion, LoDanadoCortaLaHistoriaSinInventarNada) {
     ejecutarSesion(archivo, 5, 0, *tablas, false, diario, s);
     // Twelve round ends: twelve snapshots on the undo stack above the start.
     for (int i = 0; i < 12; ++i) {
-        BotonEndAsaltoClick(s->c);
+        quelvard::otroAsalto(s->c);
         EntradaDiario e = entradaOrden("Otro Asalto", 0);
         ASSERT_EQ(diario->anotar(s->c, s->mesa(), e), DiarioCombate::Aviso::ninguno);
     }
@@ -251,9 +251,9 @@ TEST(Recuperacion, UnCombateSinNadaNoOfreceNada) {
     // Attacks on a player character and attacker counts with no group: commands, but nothing happened.
     OrdenAtaque o;
     o.tirada = 90;
-    EntradaDiario e = entradaAtaque(o, BotonAtacarClick(s->c, tablas->tablaActiva, o));
+    EntradaDiario e = entradaAtaque(o, quelvard::atacar(s->c, tablas->tablaActiva, o));
     diario->anotar(s->c, s->mesa(), e);
-    AtacantesxMouseDown(s->c, 2, 1);
+    quelvard::cambiarAtacantes(s->c, 2, 1);
     e = entradaOrden("Atacantes", 2);
     diario->anotar(s->c, s->mesa(), e);
     auto r = diario->almacen()->recuperar();
@@ -293,7 +293,7 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     e = entradaNota("Opciones de BD");
     diario->anotar(c, mesa, e);
     for (int i = 0; i < 3; ++i) {
-        AtacantesxMouseDown(c, 1, 1);
+        quelvard::cambiarAtacantes(c, 1, 1);
         e = entradaOrden("Atacantes", 1);
         diario->anotar(c, mesa, e);
     }
@@ -322,23 +322,23 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     EXPECT_EQ(d.opcionBD, 1);
     EXPECT_EQ(d.atacantes, c.atacantes);
 
-    auto atacar = [&](EstadoConsola& consola, const EstadoMesa& m) {
+    auto atacarConMesa = [&](EstadoConsola& consola, const EstadoMesa& m) {
         OrdenAtaque o;
         o.tirada = m.tirada;
         o.derribado = m.casillas.derribado;
         o.parapeto = m.parapeto;
         o.enemigo = m.seleccion;
         o.pagina = m.pagina;
-        return BotonAtacarClick(consola, tablas->tablaActiva, o);
+        return quelvard::atacar(consola, tablas->tablaActiva, o);
     };
-    const ResultadoAtaqueOrden sinCaida = atacar(c, mesa);
-    const ResultadoAtaqueOrden trasCaida = atacar(d, r->estado.mesa);
+    const ResultadoAtaqueOrden sinCaida = atacarConMesa(c, mesa);
+    const ResultadoAtaqueOrden trasCaida = atacarConMesa(d, r->estado.mesa);
     EXPECT_EQ(trasCaida.detalle.bdRestada, 23);
     EXPECT_EQ(trasCaida.totalAtaque, sinCaida.totalAtaque);
     EXPECT_EQ(trasCaida.texto, sinCaida.texto);
     EXPECT_EQ(std::memcmp(&d.grupo, &c.grupo, sizeof(TipoGrupo)), 0);
     // Undo takes back commands, never the table.
-    ASSERT_TRUE(Editar_DeshacerClick(d));
+    ASSERT_TRUE(quelvard::deshacer(d));
     EXPECT_EQ(d.opcionBD, 1);
     EXPECT_EQ(d.atacantes, c.atacantes);
 }

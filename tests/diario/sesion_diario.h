@@ -101,7 +101,7 @@ public:
                 o.flanco = rng_() % 3 == 0;
                 o.parapeto = static_cast<int>(rng_() % 5);
                 o.pagina = static_cast<int>(rng_() % 19);
-                return entradaAtaque(o, BotonAtacarClick(c, tablas_.tablaActiva, o));
+                return entradaAtaque(o, quelvard::atacar(c, tablas_.tablaActiva, o));
             }
             case 3: case 4: {
                 OrdenCritico o;
@@ -109,10 +109,10 @@ public:
                 o.tipo = static_cast<int>(1 + rng_() % 4);
                 o.gravedad = static_cast<int>(1 + rng_() % 5);
                 o.enemigo = enemigo;
-                return entradaCritico(o, BotonCriticoClick(c, tablas_, o));
+                return entradaCritico(o, quelvard::tirarCritico(c, tablas_, o));
             }
             case 5:
-                BotonEndAsaltoClick(c);
+                quelvard::otroAsalto(c);
                 return entradaOrden("Otro Asalto", 0);
             case 6: {
                 static const char* const campos[] = {"hemorragia", "aturdimiento", "modificadores", "PV",
@@ -124,24 +124,24 @@ public:
             }
             case 7: case 8: case 9:
                 if (puedeDeshacer(c)) {
-                    Editar_DeshacerClick(c);
+                    quelvard::deshacer(c);
                     return entradaDeshacer();
                 }
-                Button2Click(c, enemigo);
+                quelvard::detenerHemorragia(c, enemigo);
                 return entradaOrden("Detener hemorragia", enemigo);
             case 10: case 11:
                 if (puedeRehacer(c)) {
-                    Editar_RehacerClick(c);
+                    quelvard::rehacer(c);
                     return entradaRehacer();
                 }
-                BotonArmaClick(c, enemigo);
+                quelvard::cambiarArma(c, enemigo);
                 return entradaOrden("Arma", enemigo);
             case 12:
                 if (rng_() % 2 == 0) {
-                    BotonMatarClick(c, enemigo);
+                    quelvard::matar(c, enemigo);
                     return entradaOrden("Matar enemigo", enemigo);
                 }
-                Enemigo_EscudoClick(c, enemigo);
+                quelvard::alternarEscudo(c, enemigo);
                 return entradaOrden("Variar Escudo", enemigo);
             case 13: {
                 const int tam = static_cast<int>(1 + rng_() % numEnemigos);
@@ -162,7 +162,7 @@ public:
                 return entradaOrden("Guardar Grupo", 0, "grupo.pnj");
             default: {
                 const int slot = static_cast<int>(1 + rng_() % numEnemigos);
-                AtacantesxMouseDown(c, slot, rng_() % 3 == 0 ? -1 : 1);
+                quelvard::cambiarAtacantes(c, slot, rng_() % 3 == 0 ? -1 : 1);
                 return entradaOrden("Atacantes", slot);
             }
         }

@@ -4,9 +4,8 @@
 # that prefix through its RUNPATH, the samples beside it, the version $2 in
 # the metainfo and the manual pages, the manual as manual/ holds it, and the
 # menu entry and metainfo valid.
-# $3 is 1 when the table tool is built.
 set -euo pipefail
-construccion=$1 version=$2 herramienta=$3
+construccion=$1 version=$2
 prefijo=$(mktemp -d)
 trap 'rm -rf "$prefijo"' EXIT
 fallo() { echo "instalación: $*" >&2; exit 1; }
@@ -19,14 +18,12 @@ esperados=(games/quelvard-console lib/games/quelvard-console/libtablas.so
            share/icons/hicolor/scalable/apps/quelvard-console.svg
            share/metainfo/org.example.quelvard_console.metainfo.xml
            share/man/man6/quelvard-console.6.gz
+           games/quelvard-tablas share/man/man6/quelvard-tablas.6.gz
            share/doc/quelvard-console/copyright share/doc/quelvard-console/changelog.gz
            share/doc/quelvard-console/manual/index.html share/doc-base/quelvard-console.quelvard-console)
 for lado in 16 22 24 32 48 64 128 256; do
   esperados+=("share/icons/hicolor/${lado}x${lado}/apps/quelvard-console.png")
 done
-if [ "$herramienta" = 1 ]; then
-  esperados+=(games/quelvard-tablas share/man/man6/quelvard-tablas.6.gz)
-fi
 for archivo in "${esperados[@]}"; do
   [ -f "$p/$archivo" ] || fallo "falta $archivo"
 done

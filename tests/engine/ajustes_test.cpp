@@ -33,14 +33,14 @@ TEST_F(Ajustes, ResucitarConHemorragiaVuelveAMorir) {
     en(1).muereEn = 0;
     en(1).asaltosAturdido = 2;
     const std::int32_t antes = instantaneas();
-    Enemigo_ResucitarClick(c, 1);
+    resucitar(c, 1);
     EXPECT_EQ(instantaneas(), antes);
     EXPECT_EQ(en(1).pv, 1);
     EXPECT_TRUE(activa(en(1).vivo));
     EXPECT_EQ(en(1).muereEn, -1);
     EXPECT_EQ(en(1).hemorragia, 3);
     EXPECT_EQ(en(1).asaltosAturdido, 2);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).pv, -2);
     EXPECT_FALSE(activa(en(1).vivo));
 }
@@ -48,12 +48,12 @@ TEST_F(Ajustes, ResucitarConHemorragiaVuelveAMorir) {
 TEST_F(Ajustes, ResucitarConservaLosPuntosPositivos) {
     en(1).pv = 12;
     en(1).vivo = 0;
-    Enemigo_ResucitarClick(c, 1);
+    resucitar(c, 1);
     EXPECT_EQ(en(1).pv, 12);
 }
 
 TEST_F(Ajustes, ResucitarUnHuecoLoDejaVivoConUnPunto) {
-    Enemigo_ResucitarClick(c, 5);
+    resucitar(c, 5);
     EXPECT_TRUE(enemigoSeleccionadoVivo(c.grupo, 5));
     EXPECT_EQ(en(5).pv, 1);
     EXPECT_EQ(panel(5).front(), "No disponible o");
@@ -62,7 +62,7 @@ TEST_F(Ajustes, ResucitarUnHuecoLoDejaVivoConUnPunto) {
 
 TEST_F(Ajustes, MatarSinInstantanea) {
     const std::int32_t antes = instantaneas();
-    BotonMatarClick(c, 2);
+    matar(c, 2);
     EXPECT_EQ(instantaneas(), antes);
     EXPECT_FALSE(activa(en(2).vivo));
     EXPECT_EQ(en(2).pv, 40);
@@ -130,13 +130,13 @@ TEST_F(Ajustes, VariarBOYCambiarDeArma) {
     EXPECT_EQ(en(1).bo, 60);
     EXPECT_EQ(en(1).boPrinc, 60);
     EXPECT_EQ(en(1).boSec, 40);
-    BotonArmaClick(c, 1);
+    cambiarArma(c, 1);
     EXPECT_EQ(en(1).armaActual, 14);
     EXPECT_EQ(en(1).bo, 30);
     variarBO(c, 1, 45);  // the secondary weapon is in hand now
     EXPECT_EQ(en(1).boSec, 45);
     EXPECT_EQ(en(1).boPrinc, 60);
-    BotonArmaClick(c, 1);
+    cambiarArma(c, 1);
     EXPECT_EQ(en(1).armaActual, 9);
     EXPECT_EQ(en(1).bo, 50);
     EXPECT_EQ(panel(1)[2], "Arco Corto");
@@ -146,7 +146,7 @@ TEST_F(Ajustes, ArmaConLasDosArmasIguales) {
     en(1).armaSec = 9;
     en(1).modificadores = -5;
     for (int i = 0; i < 3; ++i) {
-        BotonArmaClick(c, 1);
+        cambiarArma(c, 1);
         EXPECT_EQ(en(1).armaActual, 9);
         EXPECT_EQ(en(1).bo, 35);
     }
@@ -226,26 +226,26 @@ TEST_F(Ajustes, AturdimientoDiceComoQuedaLaCasilla) {
 TEST_F(Ajustes, ComandosDirectos) {
     en(1).hemorragia = 5;
     en(1).asaltosAturdido = 3;
-    Button2Click(c, 1);
+    detenerHemorragia(c, 1);
     EXPECT_EQ(en(1).hemorragia, 0);
-    BotonDesaturdirClick(c, 1);
+    quitarAturdimiento(c, 1);
     EXPECT_EQ(en(1).asaltosAturdido, 0);
-    Enemigo_EscudoClick(c, 1);
+    alternarEscudo(c, 1);
     EXPECT_EQ(en(1).escudo, 1);
     EXPECT_EQ(panel(1)[4], "BD: 20 con escudo");
-    Enemigo_EscudoClick(c, 1);
+    alternarEscudo(c, 1);
     EXPECT_EQ(en(1).escudo, 0);
     en(1).escudo = 7;  // a file's non-zero byte is "with shield"
-    Enemigo_EscudoClick(c, 1);
+    alternarEscudo(c, 1);
     EXPECT_EQ(en(1).escudo, 0);
 }
 
 TEST_F(Ajustes, UnMuertoAunAdmiteLosComandosDirectos) {
     en(2).vivo = 0;
     en(2).hemorragia = 4;
-    Button2Click(c, 2);
-    BotonArmaClick(c, 2);
-    Enemigo_EscudoClick(c, 2);
+    detenerHemorragia(c, 2);
+    cambiarArma(c, 2);
+    alternarEscudo(c, 2);
     EXPECT_EQ(en(2).hemorragia, 0);
     EXPECT_EQ(en(2).armaActual, 14);
     EXPECT_EQ(en(2).escudo, 1);
@@ -254,10 +254,10 @@ TEST_F(Ajustes, UnMuertoAunAdmiteLosComandosDirectos) {
 TEST_F(Ajustes, SinEnemigoSoloQuedaLaInstantanea) {
     using Orden = std::function<void(int)>;
     const std::pair<const char*, Orden> conInstantanea[] = {
-        {"Button2Click", [&](int n) { Button2Click(c, n); }},
-        {"BotonDesaturdirClick", [&](int n) { BotonDesaturdirClick(c, n); }},
-        {"BotonArmaClick", [&](int n) { BotonArmaClick(c, n); }},
-        {"Enemigo_EscudoClick", [&](int n) { Enemigo_EscudoClick(c, n); }},
+        {"detenerHemorragia", [&](int n) { detenerHemorragia(c, n); }},
+        {"quitarAturdimiento", [&](int n) { quitarAturdimiento(c, n); }},
+        {"cambiarArma", [&](int n) { cambiarArma(c, n); }},
+        {"alternarEscudo", [&](int n) { alternarEscudo(c, n); }},
         {"variarHemorragia", [&](int n) { variarHemorragia(c, n, 3); }},
         {"variarAturdimiento", [&](int n) { variarAturdimiento(c, n, 3); }},
         {"variarModificadores", [&](int n) { variarModificadores(c, n, 3); }},
@@ -268,16 +268,16 @@ TEST_F(Ajustes, SinEnemigoSoloQuedaLaInstantanea) {
         {"variarBO", [&](int n) { variarBO(c, n, 3); }},
     };
     const std::pair<const char*, Orden> sinInstantanea[] = {
-        {"BotonMatarClick", [&](int n) { BotonMatarClick(c, n); }},
-        {"Enemigo_ResucitarClick", [&](int n) { Enemigo_ResucitarClick(c, n); }},
+        {"matar", [&](int n) { matar(c, n); }},
+        {"resucitar", [&](int n) { resucitar(c, n); }},
     };
     en(9) = prueba::orco();
     en(10) = prueba::orco();
     const TipoGrupo antes = c.grupo;
-    Button2Click(c, 0);  // so that every undo below restores this same state
+    detenerHemorragia(c, 0);  // so that every undo below restores this same state
     for (int n : {0, 9, 10, -1}) {
         for (const auto& [nombre, orden] : conInstantanea) {
-            Editar_DeshacerClick(c);  // leaves the redo stack non-empty...
+            deshacer(c);  // leaves the redo stack non-empty...
             const std::int32_t previas = instantaneas();
             orden(n);
             EXPECT_EQ(instantaneas(), previas + 1) << nombre << " " << n;

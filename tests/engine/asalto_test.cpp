@@ -18,7 +18,7 @@ TEST_F(FinAsalto, DesangradoMuereEnElMismoAsalto) {
     en(1).pv = 5;
     en(1).hemorragia = 6;
     const std::int32_t antes = instantaneas();
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(instantaneas(), antes + 1);
     EXPECT_EQ(en(1).pv, -1);
     EXPECT_FALSE(activa(en(1).vivo));
@@ -29,14 +29,14 @@ TEST_F(FinAsalto, DesangradoMuereEnElMismoAsalto) {
 
 TEST_F(FinAsalto, CuentaAtrasDosUnoCero) {
     en(1).muereEn = 2;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).muereEn, 1);
     EXPECT_EQ(panel(1).back(), "Muere en 1 asaltos");
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).muereEn, 0);
     EXPECT_TRUE(activa(en(1).vivo));  // the death test ran before the countdown
     EXPECT_EQ(panel(1), (Lineas{"Orco Nivel 3", "Enemigo Muerto"}));
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_FALSE(activa(en(1).vivo));
     EXPECT_EQ(en(1).muereEn, 0);
 }
@@ -52,7 +52,7 @@ TEST_F(FinAsalto, ElContadorRecienEmpezadoSeRespetaUnaVez) {
         en(2).asaltosSinParar = 3;
         en(2).asaltosDebeParar = 3;
         en(2).efectoNuevo = k.efectoNuevo;
-        BotonEndAsaltoClick(c);
+        otroAsalto(c);
         EXPECT_EQ(en(2).asaltosAturdido, k.aturdido) << k.efectoNuevo;
         EXPECT_EQ(en(2).asaltosSinParar, k.sinParar) << k.efectoNuevo;
         EXPECT_EQ(en(2).asaltosDebeParar, k.debeParar) << k.efectoNuevo;
@@ -63,10 +63,10 @@ TEST_F(FinAsalto, ElContadorRecienEmpezadoSeRespetaUnaVez) {
 TEST_F(FinAsalto, AturdimientoDeUnCriticoCubreLosAsaltosSiguientes) {
     en(1).asaltosAturdido = 2;
     en(1).efectoNuevo = 1;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).asaltosAturdido, 2);
     EXPECT_EQ(en(1).efectoNuevo, 0);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).asaltosAturdido, 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(FinAsalto, UnMuertoSigueSangrandoYContando) {
     en(3).pv = 10;
     en(3).hemorragia = 2;
     en(3).asaltosAturdido = 2;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(3).pv, 8);
     EXPECT_EQ(en(3).asaltosAturdido, 1);
     EXPECT_FALSE(activa(en(3).vivo));
@@ -85,7 +85,7 @@ TEST_F(FinAsalto, HemorragiaNegativaYContadoresNegativos) {
     en(1).hemorragia = -3;
     en(1).asaltosAturdido = -2;
     en(1).asaltosDebeParar = -1;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).pv, 43);
     EXPECT_EQ(en(1).asaltosAturdido, -2);
     EXPECT_EQ(en(1).asaltosDebeParar, -1);
@@ -99,7 +99,7 @@ TEST_F(FinAsalto, RecorreLasDiezRanuras) {
         en(n).bdAtaque = 0;
         en(n).muereEn = 2;
     }
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     for (int n : {9, 10}) {
         EXPECT_EQ(en(n).pv, -1) << n;
         EXPECT_FALSE(activa(en(n).vivo)) << n;
@@ -111,13 +111,13 @@ TEST_F(FinAsalto, RecorreLasDiezRanuras) {
 TEST_F(FinAsalto, AtacantesSoloSeReinicianConOpcionBD1) {
     for (int n = 1; n <= 3; ++n) en(n).bdAtaque = 3;
     c.atacantes = {2, 3, 0, 0, 0, 0, 0, 1};
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(c.atacantes[1], 3);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(en(n).bdAtaque, en(n).bd);
 
     c.opcionBD = 1;
     for (int n = 1; n <= 3; ++n) en(n).bdAtaque = 3;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     for (std::int32_t cuenta : c.atacantes) EXPECT_EQ(cuenta, 0);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(en(n).bdAtaque, en(n).bd);
 }
@@ -126,7 +126,7 @@ TEST(FinAsaltoArranque, AntesDeAbrirUnGrupoPasaDe0A1) {
     EstadoConsola c;
     iniciarConsola(c);
     const TipoGrupo antes = c.grupo;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(c.asalto.getAsalto(), 1);
     EXPECT_TRUE(prueba::mismoGrupo(c.grupo, antes));  // placeholders: bdAtaque was already bd (0)
     EXPECT_TRUE(puedeDeshacer(c));
@@ -137,11 +137,11 @@ TEST_F(FinAsalto, DeshacerDevuelveTodo) {
     en(2).asaltosAturdido = 2;
     en(3).muereEn = 0;
     const TipoGrupo antes = c.grupo;
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_FALSE(activa(en(1).vivo));
     EXPECT_FALSE(activa(en(3).vivo));
     EXPECT_EQ(c.asalto.getAsalto(), 2);
-    Editar_DeshacerClick(c);
+    deshacer(c);
     EXPECT_TRUE(prueba::mismoGrupo(c.grupo, antes));
     EXPECT_EQ(c.asalto.getAsalto(), 1);
 }
@@ -150,7 +150,7 @@ TEST_F(FinAsalto, ValoresExtremosEnvuelven) {
     en(1).pv = INT_MIN;
     en(1).hemorragia = 1;
     c.asalto.setAsalto(INT_MAX);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).pv, INT_MAX);
     EXPECT_TRUE(activa(en(1).vivo));  // the wrapped pv is positive
     EXPECT_EQ(c.asalto.getAsalto(), INT_MIN);

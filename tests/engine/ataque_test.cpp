@@ -18,7 +18,7 @@ protected:
         o.tirada = tirada;
         o.enemigo = enemigo;
         o.taPJ = taPJ;
-        return BotonAtacarClick(c, *tabla, o);
+        return quelvard::atacar(c, *tabla, o);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_P(FilaYColumna, LeeLaCeldaEsperada) {
     c.grupo[1].ta = caso.ta;
     static const auto tabla = prueba::tablaSenyalada();
 
-    const ResultadoAtaqueOrden r = BotonAtacarClick(c, *tabla, caso.orden);
+    const ResultadoAtaqueOrden r = quelvard::atacar(c, *tabla, caso.orden);
     EXPECT_EQ(r.totalAtaque, caso.total);
     EXPECT_EQ(r.columna, caso.columna);
     EXPECT_EQ(r.texto, std::to_string(caso.total * 100 + caso.columna) + " Puntos de Vida ");
@@ -131,7 +131,7 @@ TEST_F(Ataque, ConOpcionBD0ElSegundoAtaqueSoloRestaLaFija) {
     EXPECT_EQ(atacar(50, 1).totalAtaque, 10);
     EXPECT_EQ(en(1).bdAtaque, 10);
     EXPECT_EQ(atacar(50, 1).totalAtaque, 40);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(atacar(50, 1).totalAtaque, 10);
 }
 
@@ -140,13 +140,13 @@ TEST_F(Ataque, ConOpcionBD1ElAtaqueNoTocaLaBD) {
     en(1).bd = 45;
     en(1).bdFija = 5;
     en(1).bdAtaque = 45;
-    AtacantesxMouseDown(c, 1, +1);
-    AtacantesxMouseDown(c, 1, +1);
+    cambiarAtacantes(c, 1, +1);
+    cambiarAtacantes(c, 1, +1);
     EXPECT_EQ(c.atacantes[0], 2);
     EXPECT_EQ(en(1).bdAtaque, 25);
     EXPECT_EQ(atacar(100, 1).totalAtaque, 75);
     EXPECT_EQ(en(1).bdAtaque, 25);
-    AtacantesxMouseDown(c, 1, -1);
+    cambiarAtacantes(c, 1, -1);
     EXPECT_EQ(c.atacantes[0], 1);
     EXPECT_EQ(en(1).bdAtaque, 45);
 }
@@ -206,7 +206,7 @@ TEST_P(Anuncio, TextoYBotones) {
     o.tirada = 50;
     o.enemigo = k.enemigo;
     o.taPJ = 5;
-    const ResultadoAtaqueOrden r = BotonAtacarClick(c, *tabla, o);
+    const ResultadoAtaqueOrden r = quelvard::atacar(c, *tabla, o);
     EXPECT_EQ(r.texto, k.texto);
     EXPECT_EQ(r.critico, k.critico);
     EXPECT_EQ(r.botonGravedad, k.botonGravedad);
@@ -255,7 +255,7 @@ TEST_P(Detalle, NombraCadaPasoYCoincideConLoAplicado) {
     auto tabla = prueba::tablaVacia();
     prueba::ponerCelda(*tabla, 60, 7, 9, 1, 3);
     prueba::ponerCelda(*tabla, totalMaximo, 1, 4);
-    const ResultadoAtaqueOrden r = BotonAtacarClick(c, *tabla, k.orden);
+    const ResultadoAtaqueOrden r = quelvard::atacar(c, *tabla, k.orden);
     EXPECT_EQ(textoDetalleAtaque(r.detalle), k.texto);
     EXPECT_EQ(r.detalle.total, r.totalAtaque);
     EXPECT_EQ(r.detalle.columna, r.columna);
@@ -298,7 +298,7 @@ TEST_F(Ataque, AtacantesReparteLaBDTruncandoHaciaCero) {
         en(1).bd = k.bd;
         en(1).bdFija = k.bdFija;
         en(1).bdAtaque = 12345;
-        for (int i = 0; i < k.clics; ++i) AtacantesxMouseDown(c, 1, +1);
+        for (int i = 0; i < k.clics; ++i) cambiarAtacantes(c, 1, +1);
         EXPECT_EQ(en(1).bdAtaque, k.esperado) << k.bd << " " << k.bdFija << " " << k.clics;
     }
 }
@@ -306,13 +306,13 @@ TEST_F(Ataque, AtacantesReparteLaBDTruncandoHaciaCero) {
 TEST_F(Ataque, AtacantesBajarACeroDejaLaBD) {
     en(1).bd = 45;
     en(1).bdFija = 5;
-    AtacantesxMouseDown(c, 1, +1);
+    cambiarAtacantes(c, 1, +1);
     EXPECT_EQ(en(1).bdAtaque, 45);
     en(1).bdAtaque = 17;
-    AtacantesxMouseDown(c, 1, -1);
+    cambiarAtacantes(c, 1, -1);
     EXPECT_EQ(c.atacantes[0], 0);
     EXPECT_EQ(en(1).bdAtaque, 17);
-    AtacantesxMouseDown(c, 1, -1);  // never below 0
+    cambiarAtacantes(c, 1, -1);  // never below 0
     EXPECT_EQ(c.atacantes[0], 0);
     EXPECT_EQ(en(1).bdAtaque, 17);
 }
@@ -321,15 +321,15 @@ TEST_F(Ataque, AtacantesOtroBotonSoloRecalcula) {
     en(1).bd = 45;
     en(1).bdFija = 5;
     c.atacantes[0] = 4;
-    AtacantesxMouseDown(c, 1, 0);
+    cambiarAtacantes(c, 1, 0);
     EXPECT_EQ(c.atacantes[0], 4);
     EXPECT_EQ(en(1).bdAtaque, 15);
 }
 
 TEST_F(Ataque, AtacantesSobreUnMuertoSoloCuentan) {
     en(2).vivo = 0;
-    AtacantesxMouseDown(c, 2, +1);
-    AtacantesxMouseDown(c, 2, +1);
+    cambiarAtacantes(c, 2, +1);
+    cambiarAtacantes(c, 2, +1);
     EXPECT_EQ(c.atacantes[1], 2);
     EXPECT_EQ(en(2).bdAtaque, 20);
 }
@@ -337,10 +337,10 @@ TEST_F(Ataque, AtacantesSobreUnMuertoSoloCuentan) {
 TEST_F(Ataque, AtacantesSinInstantaneaNiRanurasAjenas) {
     const std::int32_t antes = instantaneas();
     const TipoGrupo grupo = c.grupo;
-    for (int slot : {0, 9, 10, -1}) AtacantesxMouseDown(c, slot, +1);
+    for (int slot : {0, 9, 10, -1}) cambiarAtacantes(c, slot, +1);
     EXPECT_TRUE(prueba::mismoGrupo(c.grupo, grupo));
     for (std::int32_t n : c.atacantes) EXPECT_EQ(n, 0);
-    AtacantesxMouseDown(c, 8, +1);
+    cambiarAtacantes(c, 8, +1);
     EXPECT_EQ(c.atacantes[7], 1);
     EXPECT_EQ(instantaneas(), antes);
 }
@@ -349,7 +349,7 @@ TEST_F(Ataque, AtacantesSinLimiteEnvuelveSinFallo) {
     en(1).bd = 45;
     en(1).bdFija = 5;
     c.atacantes[0] = INT_MAX;
-    AtacantesxMouseDown(c, 1, +1);
+    cambiarAtacantes(c, 1, +1);
     EXPECT_EQ(c.atacantes[0], INT_MIN);
     EXPECT_EQ(en(1).bdAtaque, 5);  // 40 / INT_MIN is 0
 }
@@ -379,7 +379,7 @@ class Casillas : public ::testing::TestWithParam<CasoCasilla> {};
 TEST_P(Casillas, Regla) {
     const CasoCasilla& k = GetParam();
     CasillasEstado estado = k.antes;
-    clickCasilla(estado, k.pulsada);
+    ajustarCasillas(estado, k.pulsada);
     EXPECT_EQ(estado.aturdido, k.despues.aturdido);
     EXPECT_EQ(estado.caido, k.despues.caido);
     EXPECT_EQ(estado.derribado, k.despues.derribado);
@@ -404,6 +404,30 @@ const CasoCasilla casosCasilla[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Casillas, ::testing::ValuesIn(casosCasilla),
                          [](const auto& p) { return std::string(p.param.nombre); });
+
+// The console sets "Aturdido" (selecting an enemy, typing its stun rounds)
+// with the box's own rule: ticked, "Caído" and "Derribado" go; unticked, the
+// others stay; the flank and back boxes are never touched.
+TEST(Casillas, FijarAturdido) {
+    for (const bool otros : {false, true}) {
+        CasillasEstado k = casillas(!otros, otros, otros, otros, otros);
+        fijarAturdido(k, true);
+        EXPECT_TRUE(k.aturdido);
+        EXPECT_FALSE(k.caido);
+        EXPECT_FALSE(k.derribado);
+        EXPECT_EQ(k.flanco, otros);
+        EXPECT_EQ(k.espalda, otros);
+        EXPECT_TRUE(k.sorprendido);
+        k = casillas(true, otros, otros, otros, otros);
+        fijarAturdido(k, false);
+        EXPECT_FALSE(k.aturdido);
+        EXPECT_EQ(k.caido, otros);
+        EXPECT_EQ(k.derribado, otros);
+        EXPECT_EQ(k.flanco, otros);
+        EXPECT_EQ(k.espalda, otros);
+        EXPECT_TRUE(k.sorprendido);
+    }
+}
 
 }  // namespace
 }  // namespace quelvard

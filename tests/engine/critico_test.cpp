@@ -22,7 +22,7 @@ protected:
         o.gravedad = gravedad;
         o.tipo = tipo;
         o.enemigo = enemigo;
-        return BotonCriticoClick(c, *tablas, o);
+        return tirarCritico(c, *tablas, o);
     }
     TipoContenidoCritico& corte(int g, int r) { return tablas->criticosCorte.entradas[indiceCritico(g, r)]; }
     TipoContenidoCritico& aplastamiento(int g, int r) {
@@ -206,7 +206,7 @@ TEST_F(Critico, AturdirYDebePararMarcaSolo3AlAcabarElAsalto) {
     ponerEntrada(corte(1, 5), "Tajo", {.aturdido = 2, .debeParar = 2});
     tirar(5, 1, 1, 1);
     EXPECT_EQ(en(1).efectoNuevo, 3);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
     EXPECT_EQ(en(1).asaltosAturdido, 1);
     EXPECT_EQ(en(1).asaltosDebeParar, 2);
 }

@@ -23,8 +23,8 @@ protected:
 TEST_F(Deshacer, ArranqueSinNadaQueDeshacerNiRehacer) {
     EXPECT_FALSE(puedeDeshacer(c));
     EXPECT_FALSE(puedeRehacer(c));
-    EXPECT_FALSE(Editar_RehacerClick(c));
-    Button2Click(c, 1);
+    EXPECT_FALSE(rehacer(c));
+    detenerHemorragia(c, 1);
     EXPECT_TRUE(puedeDeshacer(c));
     EXPECT_FALSE(puedeRehacer(c));
 }
@@ -34,12 +34,12 @@ TEST_F(Deshacer, DeshacerElUnicoComandoYRehacerlo) {
     variarPV(c, 1, 25);
     const Foto despues = foto();
 
-    EXPECT_TRUE(Editar_DeshacerClick(c));
+    EXPECT_TRUE(deshacer(c));
     esperarIgual(antes);
     EXPECT_FALSE(puedeDeshacer(c));  // only the start-up snapshot is left
     EXPECT_TRUE(puedeRehacer(c));
 
-    EXPECT_TRUE(Editar_RehacerClick(c));
+    EXPECT_TRUE(rehacer(c));
     esperarIgual(despues);
     EXPECT_TRUE(puedeDeshacer(c));
     EXPECT_FALSE(puedeRehacer(c));
@@ -48,28 +48,28 @@ TEST_F(Deshacer, DeshacerElUnicoComandoYRehacerlo) {
 TEST_F(Deshacer, UnComandoNuevoVaciaRehacer) {
     variarHemorragia(c, 1, 3);
     variarHemorragia(c, 1, 4);
-    Editar_DeshacerClick(c);
-    Editar_DeshacerClick(c);
+    deshacer(c);
+    deshacer(c);
     EXPECT_EQ(c.pilaRehacer.getTamanyo(), 2);
-    BotonArmaClick(c, 2);
+    cambiarArma(c, 2);
     EXPECT_FALSE(puedeRehacer(c));
     EXPECT_TRUE(c.pilaRehacer.estaVacia());
-    EXPECT_FALSE(Editar_RehacerClick(c));
+    EXPECT_FALSE(rehacer(c));
 }
 
 TEST_F(Deshacer, TresDeshacerYTresRehacer) {
     const Foto inicio = foto();
     variarBD(c, 1, 5);
-    BotonEndAsaltoClick(c);
-    Enemigo_EscudoClick(c, 2);
+    otroAsalto(c);
+    alternarEscudo(c, 2);
     const Foto fin = foto();
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Editar_DeshacerClick(c));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(deshacer(c));
     esperarIgual(inicio);
     EXPECT_FALSE(puedeDeshacer(c));
     EXPECT_EQ(c.pilaRehacer.getTamanyo(), 3);
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Editar_RehacerClick(c));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(rehacer(c));
     esperarIgual(fin);
     EXPECT_FALSE(puedeRehacer(c));
     EXPECT_EQ(c.pilaDeshacer.getTamanyo(), 4);
@@ -82,16 +82,16 @@ TEST_F(Deshacer, MatarSeDeshaceConElComandoAnterior) {
     OrdenAtaque o;
     o.tirada = 20;  // 20 - bdAtaque 20 = row 0
     o.enemigo = 1;
-    BotonAtacarClick(c, *tabla, o);
+    atacar(c, *tabla, o);
     EXPECT_EQ(en(1).pv, 25);
-    BotonMatarClick(c, 1);
+    matar(c, 1);
     const Foto muerto = foto();
 
-    Editar_DeshacerClick(c);
+    deshacer(c);
     esperarIgual(antes);
     EXPECT_TRUE(activa(en(1).vivo));
     EXPECT_EQ(en(1).pv, 40);
-    Editar_RehacerClick(c);
+    rehacer(c);
     esperarIgual(muerto);
     EXPECT_FALSE(activa(en(1).vivo));
 }
@@ -103,34 +103,34 @@ TEST_F(Deshacer, ResucitarSeDeshaceConElComandoAnterior) {
     en(3) = e;
     const Foto antes = foto();
     variarHemorragia(c, 3, 2);
-    Enemigo_ResucitarClick(c, 3);
+    resucitar(c, 3);
     EXPECT_EQ(instantaneas(), 2);
-    Editar_DeshacerClick(c);
+    deshacer(c);
     esperarIgual(antes);
 }
 
 TEST_F(Deshacer, RecuperaElNumeroDeAsaltoYLaHemorragia) {
     en(1).hemorragia = 3;
-    BotonEndAsaltoClick(c);
-    BotonEndAsaltoClick(c);
+    otroAsalto(c);
+    otroAsalto(c);
     EXPECT_EQ(c.asalto.getAsalto(), 3);
     EXPECT_EQ(en(1).pv, 34);
-    Editar_DeshacerClick(c);
+    deshacer(c);
     EXPECT_EQ(c.asalto.getAsalto(), 2);
     EXPECT_EQ(en(1).pv, 37);
-    Editar_DeshacerClick(c);
+    deshacer(c);
     EXPECT_EQ(c.asalto.getAsalto(), 1);
     EXPECT_EQ(en(1).pv, 40);
-    Editar_RehacerClick(c);
+    rehacer(c);
     EXPECT_EQ(c.asalto.getAsalto(), 2);
 }
 
 TEST_F(Deshacer, DetenerHemorragiaSinEnemigoSeDeshaceSinCambios) {
     const Foto antes = foto();
-    Button2Click(c, 0);
+    detenerHemorragia(c, 0);
     EXPECT_TRUE(puedeDeshacer(c));
     esperarIgual(antes);
-    Editar_DeshacerClick(c);
+    deshacer(c);
     esperarIgual(antes);
 }
 
@@ -140,8 +140,8 @@ TEST_F(Deshacer, LaRestauracionRedibujaLasOchoRanuras) {
     sinVida.pv = 0;
     en(2) = sinVida;
     en(9) = sinVida;
-    Button2Click(c, 0);  // the snapshot holds them as they are
-    Editar_DeshacerClick(c);
+    detenerHemorragia(c, 0);  // the snapshot holds them as they are
+    deshacer(c);
     EXPECT_FALSE(activa(en(2).vivo));
     EXPECT_TRUE(activa(en(9).vivo));  // slot 9 is never shown, so never redrawn
 }
@@ -149,8 +149,8 @@ TEST_F(Deshacer, LaRestauracionRedibujaLasOchoRanuras) {
 TEST(DeshacerSinArranque, PilasVaciasNoHacenNada) {
     EstadoConsola c;
     c.grupo[1].pv = 8;
-    EXPECT_FALSE(Editar_DeshacerClick(c));
-    EXPECT_FALSE(Editar_RehacerClick(c));
+    EXPECT_FALSE(deshacer(c));
+    EXPECT_FALSE(rehacer(c));
     EXPECT_EQ(c.grupo[1].pv, 8);
 }
 

@@ -21,7 +21,7 @@ struct CasoPalabras {
 
 class Palabras : public ::testing::TestWithParam<CasoPalabras> {};
 
-TEST_P(Palabras, DelRegistroALasPalabras) {
+TEST_P(Palabras, DelEnemigoALasPalabras) {
     const CasoPalabras& k = GetParam();
     TipoEnemigo e = prueba::orco();
     e.pv = k.pv;

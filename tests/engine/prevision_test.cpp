@@ -141,7 +141,7 @@ TEST(PrevisionPropiedad, CoincideConOtroAsaltoEnGruposAlAzar) {
 
         const PrevisionAsalto p = preverFinDeAsalto(c.grupo, c.asalto);
         const Lineas texto = textoPrevision(p);
-        BotonEndAsaltoClick(c);
+        otroAsalto(c);
 
         ASSERT_EQ(p.asaltoSiguiente, c.asalto.getAsalto()) << vuelta;
         std::size_t i = 0;

@@ -141,7 +141,7 @@ TEST(ArchivoPatrones, UnaTablaLlenaSeRechazaYElArchivoQuedaIgual) {
     EXPECT_EQ(primerLibre(t), 0);
 }
 
-TEST(ArchivoPatrones, GuardarConservaLosBytesTrasElRegistro) {
+TEST(ArchivoPatrones, GuardarConservaLosBytesTrasElBloqueFijo) {
     CarpetaTemporal carpeta;
     const auto archivo = carpeta / "Patrones.qvl";
     std::vector<std::uint8_t> imagen(3700, 0xAB);

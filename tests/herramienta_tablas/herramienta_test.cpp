@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "herramienta_tablas/ordenes.h"
-#include "tablas/archivos_tablas.h"
 #include "tablas/exportacion.h"
+#include "tablas/lectura.h"
 #include "tests/files/carpeta_temporal.h"
 
 namespace quelvard {
 namespace {
 
-namespace a = archivos_tablas;
 namespace h = herramienta;
 using prueba::CarpetaTemporal;
 
@@ -43,12 +42,12 @@ TEST(Exportar, EscribeLas23TablasYElLeemeQueComprobarAcepta) {
     const std::string carpeta = (c / "nueva" / "tablas").string();  // created with its parents
     const Salida e = ejecutar({"exportar", carpeta});
     ASSERT_EQ(e.codigo, h::bien) << e.errores;
-    for (const a::DescripcionTabla& d : a::tablas) {
-        const a::TablaLeida leida = a::leerTabla(carpeta, a::indiceTabla(d.archivo));
+    for (const tablas::DescripcionTabla& d : tablas::listaTablas) {
+        const tablas::TablaLeida leida = tablas::leerTabla(carpeta, tablas::indiceTabla(d.archivo));
         EXPECT_TRUE(leida.usable()) << d.archivo;
     }
     const std::string leeme = leer(std::filesystem::path(carpeta) / "LEEME.txt");
-    for (const a::DescripcionTabla& d : a::tablas) EXPECT_NE(leeme.find(d.archivo), std::string::npos) << d.archivo;
+    for (const tablas::DescripcionTabla& d : tablas::listaTablas) EXPECT_NE(leeme.find(d.archivo), std::string::npos) << d.archivo;
     EXPECT_NE(leeme.find("«12CS»"), std::string::npos);
 
     const Salida r = ejecutar({"comprobar", carpeta});
@@ -78,7 +77,7 @@ TEST(Exportar, NoSustituyeLoQueYaHay) {
 
     const Salida sobrescrita = ejecutar({"exportar", "--sobrescribir", carpeta});
     EXPECT_EQ(sobrescrita.codigo, h::bien) << sobrescrita.errores;
-    EXPECT_EQ(leer(c / "ataque-daga.csv"), a::archivoIntegrado(7));
+    EXPECT_EQ(leer(c / "ataque-daga.csv"), tablas::archivoIntegrado(7));
 }
 
 // Names in the wrong place are errors of their own; a message after a text

@@ -13,21 +13,21 @@ namespace {
 // A fake provider that records the order of its calls, marks every table with
 // the number of its call, and notes what the shared attack buffer held when
 // each call started.
-struct Registro {
-    std::vector<std::string> llamadas;
+struct Llamadas {
+    std::vector<std::string> nombres;
     std::vector<std::int32_t> bufferAlEntrar;  // first cell's hits when an attack call starts
-} registro;
+} llamadas;
 
 template <int Marca>
 void ataque(TipoTablaAtaque* t) {
-    registro.bufferAlEntrar.push_back(t->celdas[0].puntosVida);
+    llamadas.bufferAlEntrar.push_back(t->celdas[0].puntosVida);
     for (auto& c : t->celdas) c = {Marca, 0, 0, {0, 0}};
     t->celdas[indiceAtaque(20, 7)] = {Marca * 1000 + 207, 3, 2, {0, 0}};
 }
 
 template <int Marca>
 void critico(TipoTablaCritico* t) {
-    registro.llamadas.push_back("critico" + std::to_string(Marca));
+    llamadas.nombres.push_back("critico" + std::to_string(Marca));
     for (int i = 0; i < 500; ++i) {
         EXPECT_EQ(t->entradas[i].texto, nullptr) << "critical buffers start empty";
         const std::string texto = std::to_string(Marca) + ":" + std::to_string(i);
@@ -36,13 +36,13 @@ void critico(TipoTablaCritico* t) {
 }
 
 void criticoGC(TipoTablaCriticoGC* t) {
-    registro.llamadas.push_back("gc");
+    llamadas.nombres.push_back("gc");
     for (int i = 0; i < 1255; ++i) t->entradas[i] = {strdup(std::to_string(i).c_str()), i, 0, 0, 0, 0, 0, -1, 0};
 }
 
 #define NOMBRAR(nombre, marca)                                 \
     +[](TipoTablaAtaque* t) {                                  \
-        registro.llamadas.push_back(#nombre);                  \
+        llamadas.nombres.push_back(#nombre);                   \
         ataque<marca>(t);                                      \
     }
 
@@ -77,7 +77,7 @@ ProveedorTablas proveedorFalso() {
 class CargaDeTablas : public ::testing::Test {
 protected:
     void SetUp() override {
-        registro = {};
+        llamadas = {};
         tablas = cargarTablas(proveedorFalso());
     }
     std::unique_ptr<TablasCombate> tablas;
@@ -89,14 +89,14 @@ TEST_F(CargaDeTablas, LlamaAlProveedorEnSuOrdenUnaVezCadaProcedimiento) {
         "Garrote",  "Cimitarra",      "Cayado",     "Daga",            "EspadaAncha",    "EspadaCorta",
         "Espadon",  "EstrellaManyana", "BallestaPesada", "BallestaLigera", "ArcoCompuesto", "ArcoCorto",
         "ArcoLargo", "critico3",      "critico2",   "critico1",        "gc"};
-    EXPECT_EQ(registro.llamadas, esperado);
+    EXPECT_EQ(llamadas.nombres, esperado);
 }
 
 TEST_F(CargaDeTablas, ElBufferDeAtaqueSeComparteSinVaciarse) {
     // The first call finds zeros; each later one finds the previous weapon's table.
     const std::vector<std::int32_t> esperado = {0,   118, 117, 115, 116, 114, 113, 112, 106, 105,
                                                 107, 108, 109, 110, 111, 104, 103, 100, 101};
-    EXPECT_EQ(registro.bufferAlEntrar, esperado);
+    EXPECT_EQ(llamadas.bufferAlEntrar, esperado);
 }
 
 TEST_F(CargaDeTablas, CadaPaginaGuardaLaTablaDeSuProcedimiento) {
@@ -122,13 +122,13 @@ TEST_F(CargaDeTablas, ArcoLargoActivoYCorteEnLosCriticosActivos) {
 }
 
 TEST_F(CargaDeTablas, CambioDePaginaCopiaLaTablaYDiceSiEsProyectil) {
-    EXPECT_FALSE(LibroArmasChange(*tablas, 12));
+    EXPECT_FALSE(activarPaginaArma(*tablas, 12));
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 112);
-    EXPECT_TRUE(LibroArmasChange(*tablas, 0));
+    EXPECT_TRUE(activarPaginaArma(*tablas, 0));
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 100);
     for (int pagina = 0; pagina < numPaginasArma; ++pagina)
-        EXPECT_EQ(LibroArmasChange(*tablas, pagina), pagina <= 4) << pagina;
-    EXPECT_FALSE(LibroArmasChange(*tablas, 19));  // no such page: nothing copied
+        EXPECT_EQ(activarPaginaArma(*tablas, pagina), pagina <= 4) << pagina;
+    EXPECT_FALSE(activarPaginaArma(*tablas, 19));  // no such page: nothing copied
     EXPECT_EQ(tablas->tablaActiva.celdas[5].puntosVida, 118);
 }
 
@@ -155,54 +155,6 @@ TEST(Indices, CeldaLimitaTotalYColumnaFueraDeRango) {
     EXPECT_EQ(t->celda(0, 0).puntosVida, indiceAtaque(0, 1));
     EXPECT_EQ(t->celda(0, 25).puntosVida, indiceAtaque(0, 20));
     EXPECT_EQ(t->celda(INT64_MIN, INT64_MAX).puntosVida, indiceAtaque(-150, 20));
-}
-
-TEST(Codigos, TextosDeArmasTiposYGravedades) {
-    EXPECT_EQ(textoArma(0), "Sin Arma");
-    EXPECT_EQ(textoArma(9), "Arco Corto");
-    EXPECT_EQ(textoArma(13), "Bast\xF3n / Cayado");
-    EXPECT_EQ(textoArma(19), "Espada Ancha");
-    EXPECT_EQ(textoArma(20), "");
-    EXPECT_EQ(textoArma(-1), "");
-    EXPECT_EQ(textoArma(255), "");
-    EXPECT_EQ(textoTipoCritico(1), " de corte");
-    EXPECT_EQ(textoTipoCritico(2), " de Aplastamiento");
-    EXPECT_EQ(textoTipoCritico(3), " de Perforaci\xF3n");
-    EXPECT_EQ(textoTipoCritico(0), "");
-    EXPECT_EQ(textoTipoCritico(4), "");
-    EXPECT_EQ(textoGravedadCritico(1), " A");
-    EXPECT_EQ(textoGravedadCritico(5), " E");
-    EXPECT_EQ(textoGravedadCritico(0), "");
-    EXPECT_EQ(textoGravedadCritico(6), "");
-}
-
-TEST(Codigos, ListaDeArmasYSusCodigos) {
-    const int codigos[numArmasLista] = {0, 9, 8, 10, 11, 12, 13, 18, 14, 19, 1, 3, 2, 4, 5, 15, 17, 6, 7, 16};
-    for (int i = 0; i < numArmasLista; ++i) {
-        EXPECT_EQ(codigoArma(i), codigos[i]) << i;
-        if (codigos[i] != 0) {
-            EXPECT_EQ(indiceComboArma(codigos[i]), i) << i;
-        }
-    }
-    EXPECT_EQ(codigoArma(12), 2);
-    EXPECT_EQ(textoArma(codigoArma(12)), "Espada Larga");
-    EXPECT_EQ(indiceComboArma(2), 12);
-    EXPECT_EQ(codigoArma(-1), 0);
-    EXPECT_EQ(codigoArma(20), 0);
-    EXPECT_EQ(indiceComboArma(0), 0);
-    EXPECT_EQ(indiceComboArma(20), 0);
-    EXPECT_EQ(indiceComboArma(-3), 0);
-    EXPECT_EQ(listaArmas[19], "Maza");
-    EXPECT_EQ(listaArmas[6], "Bast\xF3n/Cayado");
-}
-
-TEST(Codigos, NombreDeArmaExacto) {
-    for (int c = 0; c < 20; ++c) EXPECT_EQ(codigoArmaNombre(textoArma(c)), c) << c;
-    EXPECT_EQ(codigoArmaNombre("Hacha de mano"), 0);
-    EXPECT_EQ(codigoArmaNombre("maza"), 0);
-    EXPECT_EQ(codigoArmaNombre("Maza "), 0);
-    EXPECT_EQ(codigoArmaNombre("Espada 2 Manos"), 4);
-    EXPECT_EQ(codigoArmaNombre("Espada a 2 Manos"), 0);
 }
 
 }  // namespace

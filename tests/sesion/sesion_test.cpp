@@ -149,7 +149,7 @@ public:
         iniciarConsola(c_);
         modeloDeshacer_.push_back(actual());
         // The weapon page is window state shared by the sessions: start each alike.
-        LibroArmasChange(tablas_, paginaArcoLargo);
+        quelvard::activarPaginaArma(tablas_, paginaArcoLargo);
     }
 
     // Runs `ordenes` random commands; stops at the first broken property.
@@ -225,7 +225,7 @@ private:
         const Estado esperado = modeloDeshacer_.back();
         modeloDeshacer_.pop_back();
         modeloRehacer_.push_back(actual());
-        ASSERT_TRUE(Editar_DeshacerClick(c_));
+        ASSERT_TRUE(quelvard::deshacer(c_));
         ASSERT_TRUE(igual(esperado, actual())) << diferencia(esperado, actual());
     }
     void rehacer() {
@@ -234,7 +234,7 @@ private:
         const Estado esperado = modeloRehacer_.back();
         modeloRehacer_.pop_back();
         modeloDeshacer_.push_back(actual());
-        ASSERT_TRUE(Editar_RehacerClick(c_));
+        ASSERT_TRUE(quelvard::rehacer(c_));
         ASSERT_TRUE(igual(esperado, actual())) << diferencia(esperado, actual());
     }
 
@@ -251,16 +251,16 @@ private:
         const int dado = entre(0, 99);
         if (dado < 22) return atacar();
         if (dado < 34) return critico();
-        if (dado < 40) return conInstantanea("Otro Asalto", [&] { BotonEndAsaltoClick(c_); });
+        if (dado < 40) return conInstantanea("Otro Asalto", [&] { quelvard::otroAsalto(c_); });
         if (dado < 52) return ajuste();
         if (dado < 60) return directa();
         if (dado < 64) {
             const int slot = entre(1, numEnemigos);
             const int boton = entre(-1, 1);
-            return sinInstantanea("Atacantes", [&] { AtacantesxMouseDown(c_, slot, boton); });
+            return sinInstantanea("Atacantes", [&] { quelvard::cambiarAtacantes(c_, slot, boton); });
         }
         if (dado < 66) return sinInstantanea("Opciones de BD", [&] { c_.opcionBD = 1 - c_.opcionBD; });
-        if (dado < 68) return sinInstantanea("Página de arma", [&] { LibroArmasChange(tablas_, entre(0, 18)); });
+        if (dado < 68) return sinInstantanea("Página de arma", [&] { quelvard::activarPaginaArma(tablas_, entre(0, 18)); });
         if (dado < 71) return guardar();
         if (dado < 73) return abrir();
         if (dado < 75) return generar();
@@ -285,7 +285,7 @@ private:
         o.enemigo = enemigo();
         o.taPJ = entre(1, 20);
         conInstantanea("Atacar", [&] {
-            const ResultadoAtaqueOrden r = BotonAtacarClick(c_, tablas_.tablaActiva, o);
+            const ResultadoAtaqueOrden r = quelvard::atacar(c_, tablas_.tablaActiva, o);
             ASSERT_GE(r.totalAtaque, totalMinimo);
             ASSERT_LE(r.totalAtaque, totalMaximo);
         });
@@ -297,7 +297,7 @@ private:
         o.gravedad = entre(1, 5);
         o.tirada = entre(0, 19) == 0 ? tirada() : entre(1, 251);
         o.enemigo = enemigo();
-        conInstantanea("Tirar Crítico", [&] { BotonCriticoClick(c_, tablas_, o); });
+        conInstantanea("Tirar Crítico", [&] { quelvard::tirarCritico(c_, tablas_, o); });
     }
 
     void ajuste() {
@@ -314,12 +314,12 @@ private:
     void directa() {
         const int n = enemigo();
         switch (entre(0, 5)) {
-            case 0: return conInstantanea("Detener hemorragia", [&] { Button2Click(c_, n); });
-            case 1: return conInstantanea("Quitar aturdimiento", [&] { BotonDesaturdirClick(c_, n); });
-            case 2: return conInstantanea("Arma", [&] { BotonArmaClick(c_, n); });
-            case 3: return conInstantanea("Variar Escudo", [&] { Enemigo_EscudoClick(c_, n); });
-            case 4: return sinInstantanea("Matar enemigo", [&] { BotonMatarClick(c_, n); });
-            default: return sinInstantanea("Resucitar Enemigo", [&] { Enemigo_ResucitarClick(c_, n); });
+            case 0: return conInstantanea("Detener hemorragia", [&] { quelvard::detenerHemorragia(c_, n); });
+            case 1: return conInstantanea("Quitar aturdimiento", [&] { quelvard::quitarAturdimiento(c_, n); });
+            case 2: return conInstantanea("Arma", [&] { quelvard::cambiarArma(c_, n); });
+            case 3: return conInstantanea("Variar Escudo", [&] { quelvard::alternarEscudo(c_, n); });
+            case 4: return sinInstantanea("Matar enemigo", [&] { quelvard::matar(c_, n); });
+            default: return sinInstantanea("Resucitar Enemigo", [&] { quelvard::resucitar(c_, n); });
         }
     }
 

@@ -10,47 +10,17 @@
 #include <vector>
 
 #include "simulacion/simulacion.h"
+#include "tests/simulacion/tablas_a_mano.h"
 
 namespace quelvard::simulacion {
 namespace {
 
+using prueba::celda;
+using prueba::llenar;
+using prueba::tablasVacias;
+
 // ---------------------------------------------------------------------------
 // Fixtures
-
-// A cell of hits, with a critical when the severity is not 0.
-TipoResultadoAtaque celda(std::int32_t pv, int gravedad = 0, TipoCritico tipo = sinCritico) {
-    TipoResultadoAtaque c{};
-    c.puntosVida = pv;
-    c.gravedadCritico = static_cast<std::uint8_t>(gravedad);
-    c.tipoCritico = gravedad == 0 ? sinCritico : tipo;
-    return c;
-}
-
-// Fills one weapon page: `regla(total, ta)` gives each cell.
-template <typename Regla>
-void llenar(TablasCombate& t, int pagina, Regla regla) {
-    for (int total = totalMinimo; total <= totalMaximo; ++total)
-        for (int ta = 1; ta <= columnasAtaque; ++ta) t.tablasArma[pagina].celdas[indiceAtaque(total, ta)] = regla(total, ta);
-}
-
-TipoContenidoCritico entrada(std::int32_t pv) {
-    TipoContenidoCritico e{};
-    e.texto = static_cast<char*>(std::malloc(8));
-    std::memcpy(e.texto, "Golpe.", 7);
-    e.puntosVida = pv;
-    e.muereEn = -1;
-    return e;
-}
-
-// Tables whose every critical entry only deals 1 hit; the tests change the
-// entries they need. Every page starts with no hits at all.
-std::unique_ptr<TablasCombate> tablasVacias() {
-    auto t = std::make_unique<TablasCombate>();
-    for (auto* tabla : {&t->criticosCorte, &t->criticosAplastamiento, &t->criticosPerforacion})
-        for (auto& e : tabla->entradas) e = entrada(1);
-    for (auto& e : t->criticosGCriaturas.entradas) e = entrada(1);
-    return t;
-}
 
 Opciones opciones(int pagina) {
     Opciones o;
@@ -286,88 +256,6 @@ TEST(Simular, NoTocaLasTablasDeQuienLlama) {
         ASSERT_EQ(t->criticosCorte.entradas[i].texto, textos[i]);
         ASSERT_STREQ(textos[i], "Golpe.");
     }
-}
-
-// ---------------------------------------------------------------------------
-// Options and output
-
-TEST(Simular, Opciones) {
-    struct Caso {
-        std::vector<std::string> args;
-        bool valido;
-        std::string error;  // part of the message
-    };
-    const Caso casos[] = {
-        {{}, true, ""},
-        {{"--semilla", "7", "--ataques", "10", "--combates", "0", "--csv"}, true, ""},
-        {{"--bo", "-20", "--bd", "35", "--pv", "60", "--ta", "17-20"}, true, ""},
-        {{"--arma", "Bast\xC3\xB3n / Cayado", "--arma", "espada a 2 manos", "--arma", "0"}, true, ""},
-        {{"--ataques", "0"}, false, "--ataques espera un n\xC3\xBamero entero entre 1 y 100000000"},
-        {{"--ataques", "12x"}, false, "no \"12x\""},
-        {{"--pv"}, false, "falta el valor de --pv"},
-        {{"--ta", "0"}, false, "--ta espera"},
-        {{"--ta", "12-9"}, false, "--ta espera"},
-        {{"--ta", "5-21"}, false, "--ta espera"},
-        {{"--arma", "Espada Bastarda"}, false, "no hay ninguna arma \"Espada Bastarda\""},
-        {{"--arma", "19"}, false, "no hay ninguna arma"},
-        {{"--velocidad", "3"}, false, "opci\xC3\xB3n desconocida: --velocidad"},
-    };
-    for (const Caso& caso : casos) {
-        Opciones o;
-        bool ayuda = true;
-        std::string error;
-        EXPECT_EQ(leerOpciones(caso.args, o, ayuda, error), caso.valido) << caso.args.size() << " " << error;
-        EXPECT_FALSE(ayuda);
-        if (!caso.valido) {
-            EXPECT_NE(error.find(caso.error), std::string::npos) << error;
-        }
-    }
-    Opciones o;
-    bool ayuda = false;
-    std::string error;
-    ASSERT_TRUE(leerOpciones({"--bo", "-20", "--ta", "17-20", "--arma", "Bast\xC3\xB3n / Cayado", "--arma",
-                              "ESPADA-A-2-MANOS", "--semilla", "7", "--csv"},
-                             o, ayuda, error));
-    EXPECT_EQ(o.bo, -20);
-    EXPECT_EQ(o.taDesde, 17);
-    EXPECT_EQ(o.taHasta, 20);
-    EXPECT_EQ(o.paginas, (std::vector<int>{5, 10}));
-    EXPECT_EQ(o.semilla, 7u);
-    EXPECT_TRUE(o.csv);
-    ASSERT_TRUE(leerOpciones({"--ta", "3"}, o, ayuda, error));
-    EXPECT_EQ(o.taDesde, 3);
-    EXPECT_EQ(o.taHasta, 3);
-    ASSERT_TRUE(leerOpciones({"--ayuda"}, o, ayuda, error));
-    EXPECT_TRUE(ayuda);
-}
-
-TEST(Simular, SalidaLegibleYCsv) {
-    auto t = tablasVacias();
-    llenar(*t, 5, [](int total, int) { return celda(total >= 51 ? 3 : 0); });
-    std::ostringstream out, err;
-    ASSERT_EQ(simular({"--arma", "5", "--ataques", "1000", "--combates", "10"}, *t, out, err), 0);
-    const std::string tabla = out.str();
-    EXPECT_EQ(err.str(), "");
-    EXPECT_NE(tabla.find("Bast\xC3\xB3n / Cayado"), std::string::npos) << "titles in UTF-8";
-    EXPECT_NE(tabla.find("Impacta"), std::string::npos);
-    EXPECT_NE(tabla.find("Mediana"), std::string::npos);
-    EXPECT_NE(tabla.find(" %"), std::string::npos);
-
-    std::ostringstream csv;
-    ASSERT_EQ(simular({"--arma", "5", "--ataques", "1000", "--combates", "10", "--csv"}, *t, csv, err), 0);
-    std::istringstream lineas(csv.str());
-    std::vector<std::string> filas;
-    for (std::string l; std::getline(lineas, l);) filas.push_back(l);
-    ASSERT_EQ(filas.size(), 1u + 5 + 1 + 1 + 1);  // header, 5 groups, blank, header, one weapon
-    EXPECT_EQ(filas[0].rfind("arma,ta,ataques,", 0), 0u);
-    EXPECT_EQ(filas[1].rfind("Bast\xC3\xB3n / Cayado,1-4,1000,", 0), 0u) << filas[1];
-    EXPECT_EQ(filas[6], "");
-    EXPECT_EQ(filas[8].rfind("Bast\xC3\xB3n / Cayado,10,40,20,9-12,", 0), 0u) << filas[8];
-
-    std::ostringstream nada, mal;
-    EXPECT_EQ(simular({"--bo"}, *t, nada, mal), 2);
-    EXPECT_EQ(nada.str(), "");
-    EXPECT_NE(mal.str().find("falta el valor de --bo"), std::string::npos);
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "model/importacion_tablas.h"
-#include "tablas/archivos_tablas.h"
-#include "tablas/reglas.h"
+#include "tablas/escritura.h"
+#include "tablas/formato.h"
+#include "tablas/integradas.h"
 #include "tests/files/carpeta_temporal.h"
 #include "tests/tablas/prueba_tablas.h"
 
 namespace quelvard::prueba_archivos {
 
-namespace a = archivos_tablas;
 using prueba::CarpetaTemporal;
 using prueba::conPatron;
 using prueba::escribirTexto;
@@ -35,7 +35,7 @@ private:
     std::filesystem::path anterior_;
 };
 
-inline const ProcTablaAtaque procedimientosAtaque[a::numTablasAtaque] = {
+inline const ProcTablaAtaque procedimientosAtaque[tablas::numTablasAtaque] = {
 #define QUELVARD_REFERENCIA(nombre) &::nombre,
     QUELVARD_PROCEDIMIENTOS_ATAQUE(QUELVARD_REFERENCIA)
 #undef QUELVARD_REFERENCIA
@@ -58,13 +58,13 @@ struct Integrados {
 };
 
 inline void generar(int i, Integrados<TipoTablaCritico>& c) {
-    tablas::generarCriticos(i == a::tablaCorte ? corte : i == a::tablaAplastamiento ? aplastamiento : perforacion,
+    tablas::generarCriticos(i == tablas::tablaCorte ? corte : i == tablas::tablaAplastamiento ? aplastamiento : perforacion,
                             *c.tabla);
 }
 
 inline std::string exportarAtaque(const TipoTablaAtaque& t) {
     std::string s;
-    EXPECT_TRUE(a::escribirAtaque(t, s));
+    EXPECT_TRUE(tablas::escribirAtaque(t, s));
     return s;
 }
 

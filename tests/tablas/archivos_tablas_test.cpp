@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "tablas/archivos_tablas.h"
+#include "model/win1252.h"
+#include "tablas/carpeta.h"
+#include "tablas/escritura.h"
+#include "tablas/lectura.h"
 #include "tablas/exportacion.h"
-#include "tablas/csv.h"
-#include "tablas/reglas.h"
-#include "tablas/uso_tablas.h"
+#include "tablas/integradas.h"
+#include "tablas/uso.h"
 #include "tests/files/carpeta_temporal.h"
 #include "tests/tablas/archivos_comun.h"
 #include "tests/tablas/prueba_tablas.h"
@@ -33,35 +35,35 @@ TEST(NombresTablas, SiguenElOrdenDeLosProcedimientos) {
         QUELVARD_PROCEDIMIENTOS_ATAQUE(QUELVARD_NOMBRE)
 #undef QUELVARD_NOMBRE
         "setCriticosCorte", "setCriticosAplastamiento", "setCriticosPerforacion", "setCriticosGCriaturas"};
-    ASSERT_EQ(nombres.size(), a::tablas.size());
+    ASSERT_EQ(nombres.size(), tablas::listaTablas.size());
     for (std::size_t i = 0; i < nombres.size(); ++i) {
-        EXPECT_EQ(a::tablas[i].procedimiento, nombres[i]);
-        EXPECT_EQ(a::indiceTabla(a::tablas[i].archivo), static_cast<int>(i));
-        EXPECT_EQ(a::tablas[i].clase == a::Clase::ataque, i < 19u);
+        EXPECT_EQ(tablas::listaTablas[i].procedimiento, nombres[i]);
+        EXPECT_EQ(tablas::indiceTabla(tablas::listaTablas[i].archivo), static_cast<int>(i));
+        EXPECT_EQ(tablas::listaTablas[i].clase == tablas::Clase::ataque, i < 19u);
     }
-    EXPECT_EQ(a::indiceTabla("ataque-espada-larga.csv"), -1);
+    EXPECT_EQ(tablas::indiceTabla("ataque-espada-larga.csv"), -1);
     // The attack tables are in page order: page 12 "Garrote", page 15 "Lanza" (setTablaLanzaCorta).
-    EXPECT_EQ(a::tablas[12].archivo, "ataque-garrote.csv");
-    EXPECT_EQ(a::tablas[15].procedimiento, "setTablaLanzaCorta");
-    EXPECT_EQ(a::tablas[15].archivo, "ataque-lanza.csv");
+    EXPECT_EQ(tablas::listaTablas[12].archivo, "ataque-garrote.csv");
+    EXPECT_EQ(tablas::listaTablas[15].procedimiento, "setTablaLanzaCorta");
+    EXPECT_EQ(tablas::listaTablas[15].archivo, "ataque-lanza.csv");
 }
 
 // ---- Round trip ----
 
 TEST(IdaYVuelta, CadaTablaDeAtaqueIntegradaVuelveByteAByte) {
-    for (int i = 0; i < a::numTablasAtaque; ++i) {
+    for (int i = 0; i < tablas::numTablasAtaque; ++i) {
         const auto integrada = ataqueIntegrado(i);
         const std::string texto = exportarAtaque(*integrada);
         const auto leida = conPatron<TipoTablaAtaque>(0x5A);
-        const a::Resultado r = a::leerAtaque(texto, *leida);
-        ASSERT_TRUE(r.valido()) << a::tablas[static_cast<std::size_t>(i)].archivo << ": " << r.errores[0].texto;
+        const tablas::Resultado r = tablas::leerAtaque(texto, *leida);
+        ASSERT_TRUE(r.valido()) << tablas::listaTablas[static_cast<std::size_t>(i)].archivo << ": " << r.errores[0].texto;
         EXPECT_EQ(std::memcmp(leida.get(), integrada.get(), sizeof(TipoTablaAtaque)), 0)
-            << a::tablas[static_cast<std::size_t>(i)].archivo;
+            << tablas::listaTablas[static_cast<std::size_t>(i)].archivo;
     }
 }
 
 template <typename Tabla>
-void compararCriticos(const std::vector<a::EntradaLeida>& leidas, const Tabla& t, const char* nombre) {
+void compararCriticos(const std::vector<tablas::EntradaLeida>& leidas, const Tabla& t, const char* nombre) {
     ASSERT_EQ(leidas.size(), std::size(t.entradas)) << nombre;
     for (std::size_t k = 0; k < leidas.size(); ++k) {
         const TipoContenidoCritico& e = t.entradas[k];
@@ -76,22 +78,22 @@ void compararCriticos(const std::vector<a::EntradaLeida>& leidas, const Tabla& t
 }
 
 TEST(IdaYVuelta, CadaTablaDeCriticosIntegradaVuelveIgual) {
-    for (int i = a::tablaCorte; i <= a::tablaPerforacion; ++i) {
+    for (int i = tablas::tablaCorte; i <= tablas::tablaPerforacion; ++i) {
         Integrados<TipoTablaCritico> c;
         generar(i, c);
         std::string texto;
-        a::escribirCriticos(c.tabla->entradas, a::Clase::critico, texto);
-        std::vector<a::EntradaLeida> leidas;
-        const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, leidas);
+        tablas::escribirCriticos(c.tabla->entradas, tablas::Clase::critico, texto);
+        std::vector<tablas::EntradaLeida> leidas;
+        const tablas::Resultado r = tablas::leerCriticos(texto, tablas::Clase::critico, leidas);
         ASSERT_TRUE(r.valido()) << r.errores[0].linea << ": " << r.errores[0].texto;
-        compararCriticos(leidas, *c.tabla, a::tablas[static_cast<std::size_t>(i)].procedimiento.data());
+        compararCriticos(leidas, *c.tabla, tablas::listaTablas[static_cast<std::size_t>(i)].procedimiento.data());
     }
     Integrados<TipoTablaCriticoGC> gc;
     tablas::generarCriticosGC(*gc.tabla);
     std::string texto;
-    a::escribirCriticos(gc.tabla->entradas, a::Clase::criticoGC, texto);
-    std::vector<a::EntradaLeida> leidas;
-    const a::Resultado r = a::leerCriticos(texto, a::Clase::criticoGC, leidas);
+    tablas::escribirCriticos(gc.tabla->entradas, tablas::Clase::criticoGC, texto);
+    std::vector<tablas::EntradaLeida> leidas;
+    const tablas::Resultado r = tablas::leerCriticos(texto, tablas::Clase::criticoGC, leidas);
     ASSERT_TRUE(r.valido()) << r.errores[0].linea << ": " << r.errores[0].texto;
     compararCriticos(leidas, *gc.tabla, "GC");
 }
@@ -100,16 +102,16 @@ TEST(IdaYVuelta, CadaTablaDeCriticosIntegradaVuelveIgual) {
 // buffers of the built-in tables.
 TEST(IdaYVuelta, ExportarYLeerConElProveedorDaLosBuffersIntegrados) {
     CarpetaTemporal c;
-    ASSERT_TRUE(a::exportarTablas((c / "tablas").string(), false).completa());
+    ASSERT_TRUE(tablas::exportarTablas((c / "tablas").string(), false).completa());
     EnCarpeta en(c.ruta());
-    for (int i = 0; i < a::numTablasAtaque; ++i) {
+    for (int i = 0; i < tablas::numTablasAtaque; ++i) {
         const auto leida = conPatron<TipoTablaAtaque>();
         procedimientosAtaque[i](leida.get());
         EXPECT_EQ(std::memcmp(leida.get(), ataqueIntegrado(i).get(), sizeof(TipoTablaAtaque)), 0) << i;
     }
     const ProcTablaCritico procedimientos[] = {&setCriticosCorte, &setCriticosAplastamiento, &setCriticosPerforacion};
-    for (int i = a::tablaCorte; i <= a::tablaPerforacion; ++i) {
-        const prueba::Criticos<TipoTablaCritico> leida(procedimientos[i - a::tablaCorte]);
+    for (int i = tablas::tablaCorte; i <= tablas::tablaPerforacion; ++i) {
+        const prueba::Criticos<TipoTablaCritico> leida(procedimientos[i - tablas::tablaCorte]);
         Integrados<TipoTablaCritico> integrada;
         generar(i, integrada);
         for (int k = 0; k < 500; ++k) {
@@ -128,8 +130,8 @@ TEST(IdaYVuelta, ExportarYLeerConElProveedorDaLosBuffersIntegrados) {
     }
     // And those buffers came from the files: each one read without an error and equal to what was loaded.
     const auto cargadas = cargarTablas(proveedorReal());
-    const a::InformeTablas informe = a::revisarTablas("tablas", *cargadas);
-    for (std::size_t i = 0; i < informe.usos.size(); ++i) EXPECT_EQ(informe.usos[i].origen, a::Origen::archivo) << i;
+    const tablas::InformeTablas informe = tablas::revisarTablas("tablas", *cargadas);
+    for (std::size_t i = 0; i < informe.usos.size(); ++i) EXPECT_EQ(informe.usos[i].origen, tablas::Origen::archivo) << i;
 }
 
 // Every character of Windows-1252 but NUL survives the trip through UTF-8.
@@ -143,12 +145,12 @@ TEST(IdaYVuelta, TodosLosCaracteresDeWindows1252) {
         entradas[k] = {textos[k].data(), 1, 2, 3, 4, 5, -6, static_cast<std::int32_t>(k % 7) - 1, 8};
     }
     std::string texto;
-    a::escribirCriticos(entradas.data(), a::Clase::critico, texto);
-    std::vector<a::EntradaLeida> leidas;
-    const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, leidas);
+    tablas::escribirCriticos(entradas.data(), tablas::Clase::critico, texto);
+    std::vector<tablas::EntradaLeida> leidas;
+    const tablas::Resultado r = tablas::leerCriticos(texto, tablas::Clase::critico, leidas);
     ASSERT_TRUE(r.valido()) << r.errores[0].linea << ": " << r.errores[0].texto;
     for (std::size_t k = 0; k < entradas.size(); ++k) ASSERT_EQ(leidas[k].texto, textos[k]) << k;
-    EXPECT_EQ(a::utf8DesdeWin1252("\x80\x81\xE1"), "\u20AC\u0081\u00E1");
+    EXPECT_EQ(utf8DesdeWin1252("\x80\x81\xE1"), "\u20AC\u0081\u00E1");
 }
 
 // Rows of equal cells become one range; misses below the first row take none.
@@ -166,7 +168,7 @@ TEST(IdaYVuelta, LasFilasIgualesSeUnenEnRangos) {
     // A cell the format cannot hold is refused, not guessed.
     t->celdas[indiceAtaque(200, 1)] = {5, corte, 0, {0, 0}};
     std::string malo;
-    EXPECT_FALSE(a::escribirAtaque(*t, malo));
+    EXPECT_FALSE(tablas::escribirAtaque(*t, malo));
 }
 
 // ---- Reading attack tables ----
@@ -175,7 +177,7 @@ TEST(LeerAtaque, RangosEnCualquierOrdenConFallosDebajoYLaUltimaFilaArriba) {
     const std::string texto = cabeceraAtaque() + filaAtaque("101-300", "20EK") + filaAtaque("-5--1", "") +
                               filaAtaque("0", "0") + filaAtaque(" 1 - 100 ", "12cs");
     const auto t = conPatron<TipoTablaAtaque>();
-    const a::Resultado r = a::leerAtaque(texto, *t);
+    const tablas::Resultado r = tablas::leerAtaque(texto, *t);
     ASSERT_TRUE(r.valido()) << r.errores[0].texto;
     for (int total = totalMinimo; total <= totalMaximo; ++total)
         for (int ta = 1; ta <= 20; ++ta) {
@@ -187,7 +189,7 @@ TEST(LeerAtaque, RangosEnCualquierOrdenConFallosDebajoYLaUltimaFilaArriba) {
         }
     // The top row ending below 300 still serves every total above it.
     const auto u = conPatron<TipoTablaAtaque>();
-    ASSERT_TRUE(a::leerAtaque(cabeceraAtaque() + filaAtaque("50-60", "4AP"), *u).valido());
+    ASSERT_TRUE(tablas::leerAtaque(cabeceraAtaque() + filaAtaque("50-60", "4AP"), *u).valido());
     EXPECT_EQ(u->celdas[indiceAtaque(300, 20)].puntosVida, 4);
     EXPECT_EQ(u->celdas[indiceAtaque(300, 20)].tipoCritico, perforacion);
     EXPECT_EQ(u->celdas[indiceAtaque(49, 1)].puntosVida, 0);
@@ -197,7 +199,7 @@ TEST(LeerAtaque, RangosEnCualquierOrdenConFallosDebajoYLaUltimaFilaArriba) {
 struct Malformado {
     const char* caso;
     std::string contenido;
-    a::Clase clase;
+    tablas::Clase clase;
     int linea, columna;
     const char* dice;
 };
@@ -211,80 +213,80 @@ std::vector<Malformado> malformados() {
     std::string largas = h;
     for (int i = 0; i < 4096; ++i) largas += filaAtaque("1", "1");
     return {
-        {"vacío", "", a::Clase::ataque, 1, 0, "vacío"},
-        {"demasiadas celdas", h + "1" + std::string(140, ',') + "1\n", a::Clase::ataque, 2, 65, "más de 64 celdas"},
-        {"demasiadas filas", largas, a::Clase::ataque, 4097, 0, "más de 4096 filas"},
-        {"solo blancos", "\n\n", a::Clase::critico, 1, 0, "vacío"},
-        {"solo cabecera", h, a::Clase::ataque, 2, 0, "solo hay cabecera"},
-        {"una fila de una celda", cabeceraCriticos + std::string("A"), a::Clase::critico, 2, 2, "1 celdas"},
+        {"vacío", "", tablas::Clase::ataque, 1, 0, "vacío"},
+        {"demasiadas celdas", h + "1" + std::string(140, ',') + "1\n", tablas::Clase::ataque, 2, 65, "más de 64 celdas"},
+        {"demasiadas filas", largas, tablas::Clase::ataque, 4097, 0, "más de 4096 filas"},
+        {"solo blancos", "\n\n", tablas::Clase::critico, 1, 0, "vacío"},
+        {"solo cabecera", h, tablas::Clase::ataque, 2, 0, "solo hay cabecera"},
+        {"una fila de una celda", cabeceraCriticos + std::string("A"), tablas::Clase::critico, 2, 2, "1 celdas"},
         {"cabecera equivocada", "Total,TA 1,TA 2,TA 3,TA 4,TA 5,TA 6,TA 7,TA 8,TA 9,TA 10,TA 11,TA 12,TA 13,TA 14,"
                                 "TA 15,TA 16,TA 17,TA 18,TA 19,TA 21\n" + filaAtaque("1", "1"),
-         a::Clase::ataque, 1, 21, "TA 20"},
-        {"faltan celdas", h + celdas19 + "\n", a::Clase::ataque, 2, 21, "20 celdas"},
+         tablas::Clase::ataque, 1, 21, "TA 20"},
+        {"faltan celdas", h + celdas19 + "\n", tablas::Clase::ataque, 2, 21, "20 celdas"},
         {"sobran celdas", h + filaAtaque("1", "1").substr(0, filaAtaque("1", "1").size() - 1) + ",9\n",
-         a::Clase::ataque, 2, 22, "22 celdas"},
-        {"no es un número", h + filaAtaque("1", "1") + filaAtaque("2", "doce"), a::Clase::ataque, 3, 2,
+         tablas::Clase::ataque, 2, 22, "22 celdas"},
+        {"no es un número", h + filaAtaque("1", "1") + filaAtaque("2", "doce"), tablas::Clase::ataque, 3, 2,
          "no es un resultado"},
-        {"más de 32 bits", h + filaAtaque("1", "4294967296"), a::Clase::ataque, 2, 2, "32 bits"},
-        {"muchas cifras", h + filaAtaque("1", "99999999999999999999999999"), a::Clase::ataque, 2, 2, "32 bits"},
-        {"gravedad F", h + filaAtaque("1", "12FS"), a::Clase::ataque, 2, 2, "A a E"},
-        {"tipo X", h + filaAtaque("1", "12CX"), a::Clase::ataque, 2, 2, "S (corte)"},
-        {"sin tipo", h + filaAtaque("1", "12C"), a::Clase::ataque, 2, 2, "falta el tipo"},
-        {"rango raro", h + filaAtaque("uno", "1"), a::Clase::ataque, 2, 1, "no es un rango"},
-        {"rango fuera", h + filaAtaque("290-310", "1"), a::Clase::ataque, 2, 1, "-150 a 300"},
-        {"rango al revés", h + filaAtaque("10-5", "1"), a::Clase::ataque, 2, 1, "5-10"},
-        {"solape", h + filaAtaque("1-10", "1") + filaAtaque("10-20", "2"), a::Clase::ataque, 3, 1,
+        {"más de 32 bits", h + filaAtaque("1", "4294967296"), tablas::Clase::ataque, 2, 2, "32 bits"},
+        {"muchas cifras", h + filaAtaque("1", "99999999999999999999999999"), tablas::Clase::ataque, 2, 2, "32 bits"},
+        {"gravedad F", h + filaAtaque("1", "12FS"), tablas::Clase::ataque, 2, 2, "A a E"},
+        {"tipo X", h + filaAtaque("1", "12CX"), tablas::Clase::ataque, 2, 2, "S (corte)"},
+        {"sin tipo", h + filaAtaque("1", "12C"), tablas::Clase::ataque, 2, 2, "falta el tipo"},
+        {"rango raro", h + filaAtaque("uno", "1"), tablas::Clase::ataque, 2, 1, "no es un rango"},
+        {"rango fuera", h + filaAtaque("290-310", "1"), tablas::Clase::ataque, 2, 1, "-150 a 300"},
+        {"rango al revés", h + filaAtaque("10-5", "1"), tablas::Clase::ataque, 2, 1, "5-10"},
+        {"solape", h + filaAtaque("1-10", "1") + filaAtaque("10-20", "2"), tablas::Clase::ataque, 3, 1,
          "se solapa con el 1-10 de la línea 2"},
-        {"hueco", h + filaAtaque("11-20", "2") + filaAtaque("1-8", "1"), a::Clase::ataque, 2, 1,
+        {"hueco", h + filaAtaque("11-20", "2") + filaAtaque("1-8", "1"), tablas::Clase::ataque, 2, 1,
          "faltan los totales 9-10"},
-        {"comilla sin cerrar", h + "1,\"2\n", a::Clase::ataque, 2, 2, "comilla"},
-        {"texto tras la comilla", h + "1,\"2\"x,3\n", a::Clase::ataque, 2, 2, "tras la comilla"},
+        {"comilla sin cerrar", h + "1,\"2\n", tablas::Clase::ataque, 2, 2, "comilla"},
+        {"texto tras la comilla", h + "1,\"2\"x,3\n", tablas::Clase::ataque, 2, 2, "tras la comilla"},
         {"marca de UTF-8 y bytes que no lo son", "\xEF\xBB\xBF" + h + filaAtaque("1", "1") + "2,1,1,\xE1,1\n",
-         a::Clase::ataque, 3, 4, "marca de UTF-8"},
-        {"UTF-16", "\xFF\xFEG\0", a::Clase::critico, 1, 1, "UTF-16"},
-        {"gravedad de crítico", criticosCompletos("F,1,1,\"x\",0,0,0,0,0,0,-1,0\n"), a::Clase::critico, 2, 1,
+         tablas::Clase::ataque, 3, 4, "marca de UTF-8"},
+        {"UTF-16", "\xFF\xFEG\0", tablas::Clase::critico, 1, 1, "UTF-16"},
+        {"gravedad de crítico", criticosCompletos("F,1,1,\"x\",0,0,0,0,0,0,-1,0\n"), tablas::Clase::critico, 2, 1,
          "A a E"},
-        {"tirada fuera", criticosCompletos("A,0,1,\"x\",0,0,0,0,0,0,-1,0\n"), a::Clase::critico, 2, 2, "1 a 100"},
-        {"hasta menor", criticosCompletos("A,9,1,\"x\",0,0,0,0,0,0,-1,0\n"), a::Clase::critico, 2, 3, "menor"},
-        {"texto de 251", criticosCompletos("A,1,1,\"" + texto251 + "\",0,0,0,0,0,0,-1,0\n", 2), a::Clase::critico, 2, 4,
+        {"tirada fuera", criticosCompletos("A,0,1,\"x\",0,0,0,0,0,0,-1,0\n"), tablas::Clase::critico, 2, 2, "1 a 100"},
+        {"hasta menor", criticosCompletos("A,9,1,\"x\",0,0,0,0,0,0,-1,0\n"), tablas::Clase::critico, 2, 3, "menor"},
+        {"texto de 251", criticosCompletos("A,1,1,\"" + texto251 + "\",0,0,0,0,0,0,-1,0\n", 2), tablas::Clase::critico, 2, 4,
          "251 caracteres"},
         {"fuera de Windows-1252", criticosCompletos("A,1,1,\"ok \xF0\x9F\x98\x80\",0,0,0,0,0,0,-1,0\n", 2),
-         a::Clase::critico, 2, 4, "U+1F600"},
-        {"efecto no numérico", criticosCompletos("A,1,1,\"x\",0,0,0,0,mucha,0,-1,0\n", 2), a::Clase::critico, 2, 9,
+         tablas::Clase::critico, 2, 4, "U+1F600"},
+        {"efecto no numérico", criticosCompletos("A,1,1,\"x\",0,0,0,0,mucha,0,-1,0\n", 2), tablas::Clase::critico, 2, 9,
          "Hemorragia"},
-        {"efecto de 33 bits", criticosCompletos("A,1,1,\"x\",0,0,0,0,0,-2147483649,-1,0\n", 2), a::Clase::critico,
+        {"efecto de 33 bits", criticosCompletos("A,1,1,\"x\",0,0,0,0,0,-2147483649,-1,0\n", 2), tablas::Clase::critico,
          2, 10, "32 bits"},
-        {"muere en -2", criticosCompletos("A,1,1,\"x\",0,0,0,0,0,0,-2,0\n", 2), a::Clase::critico, 2, 11,
+        {"muere en -2", criticosCompletos("A,1,1,\"x\",0,0,0,0,0,0,-2,0\n", 2), tablas::Clase::critico, 2, 11,
          "Muere en"},
-        {"tirada repetida", criticosCompletos("B,50,50,\"x\",0,0,0,0,0,0,-1,0\n"), a::Clase::critico, 4, 2,
+        {"tirada repetida", criticosCompletos("B,50,50,\"x\",0,0,0,0,0,0,-1,0\n"), tablas::Clase::critico, 4, 2,
          "la tirada 50 de B ya está en la línea 2"},
-        {"tiradas que faltan", criticosCompletos("", 3), a::Clase::critico, 7, 0, "faltan las tiradas 1-2 de A"},
+        {"tiradas que faltan", criticosCompletos("", 3), tablas::Clase::critico, 7, 0, "faltan las tiradas 1-2 de A"},
         // The line of a cell after a text with line breaks is counted from the file.
         {"línea tras un texto de varias líneas",
          criticosCompletos("A,1,1,\"uno\r\ndos\ntres\",0,0,0,0,0,0,-1,0\nA,2,2,\"x\",0,0,0,0,0,0,-1,z\n", 3),
-         a::Clase::critico, 5, 12, "Efecto adicional"},
+         tablas::Clase::critico, 5, 12, "Efecto adicional"},
         {"columna de grandes criaturas", std::string("Columna") + (cabeceraCriticos + 8) + "Azul,1,251,x,0,0,0,0,0,0,-1,0\n",
-         a::Clase::criticoGC, 2, 1, "Normal, Mágica"},
+         tablas::Clase::criticoGC, 2, 1, "Normal, Mágica"},
         {"tirada 252", std::string("Columna") + (cabeceraCriticos + 8) + "Normal,1,252,x,0,0,0,0,0,0,-1,0\n",
-         a::Clase::criticoGC, 2, 3, "1 a 251"},
+         tablas::Clase::criticoGC, 2, 3, "1 a 251"},
         {"un texto de 250 vale; falta la tirada 2", criticosCompletos("A,1,1,\"" + texto250 + "\",0,0,0,0,0,0,-1,0\n", 3),
-         a::Clase::critico, 8, 0, "faltan las tiradas 2 de A"},
+         tablas::Clase::critico, 8, 0, "faltan las tiradas 2 de A"},
     };
 }
 
 TEST(LeerTablas, CadaEntradaMalformadaDiceDondeYPorQue) {
     for (const Malformado& m : malformados()) {
-        a::Resultado r;
-        if (m.clase == a::Clase::ataque) {
+        tablas::Resultado r;
+        if (m.clase == tablas::Clase::ataque) {
             const auto t = conPatron<TipoTablaAtaque>();
-            r = a::leerAtaque(m.contenido, *t);
+            r = tablas::leerAtaque(m.contenido, *t);
         } else {
-            std::vector<a::EntradaLeida> entradas;
-            r = a::leerCriticos(m.contenido, m.clase, entradas);
+            std::vector<tablas::EntradaLeida> entradas;
+            r = tablas::leerCriticos(m.contenido, m.clase, entradas);
             EXPECT_TRUE(entradas.empty()) << m.caso;
         }
         ASSERT_FALSE(r.valido()) << m.caso;
-        const a::Mensaje& primero = r.errores.front();
+        const tablas::Mensaje& primero = r.errores.front();
         EXPECT_EQ(primero.linea, m.linea) << m.caso << ": " << primero.texto;
         EXPECT_EQ(primero.columna, m.columna) << m.caso << ": " << primero.texto;
         EXPECT_NE(primero.texto.find(m.dice), std::string::npos) << m.caso << ": " << primero.texto;
@@ -294,8 +296,8 @@ TEST(LeerTablas, CadaEntradaMalformadaDiceDondeYPorQue) {
 // A row left out for a bad cell does not also show as a gap between its neighbours.
 TEST(LeerTablas, UnaFilaMalaNoDejaUnHuecoFalso) {
     const auto t = conPatron<TipoTablaAtaque>();
-    const a::Resultado r =
-        a::leerAtaque(cabeceraAtaque() + filaAtaque("1-10", "1") + filaAtaque("11-20", "x") + filaAtaque("21-30", "2") +
+    const tablas::Resultado r =
+        tablas::leerAtaque(cabeceraAtaque() + filaAtaque("1-10", "1") + filaAtaque("11-20", "x") + filaAtaque("21-30", "2") +
                           filaAtaque("25", "3"),
                       *t);
     ASSERT_EQ(r.errores.size(), 21u);  // 20 bad cells, and the overlap of 25 with 21-30, which is real
@@ -306,7 +308,7 @@ TEST(LeerTablas, GuardaCadaError) {
     std::string texto = cabeceraAtaque();
     for (int t = 1; t <= 10; ++t) texto += filaAtaque(std::to_string(t), "x");
     const auto tabla = conPatron<TipoTablaAtaque>();
-    const a::Resultado r = a::leerAtaque(texto, *tabla);
+    const tablas::Resultado r = tablas::leerAtaque(texto, *tabla);
     ASSERT_EQ(r.errores.size(), 200u);
     EXPECT_EQ(r.errores.back().linea, 11);
     EXPECT_EQ(r.errores.back().columna, 21);
@@ -321,10 +323,10 @@ TEST(LeerTablas, AvisaDeLoLegalPeroSospechoso) {
         fila2 += ",1";
     }
     const auto t = conPatron<TipoTablaAtaque>();
-    const a::Resultado r = a::leerAtaque(cabeceraAtaque() + fila1 + "\n" + fila2 + "\n", *t);
+    const tablas::Resultado r = tablas::leerAtaque(cabeceraAtaque() + fila1 + "\n" + fila2 + "\n", *t);
     ASSERT_TRUE(r.valido());
     std::vector<std::string> vistos;
-    for (const a::Mensaje& m : r.avisos) vistos.push_back(std::to_string(m.linea) + ":" + std::to_string(m.columna));
+    for (const tablas::Mensaje& m : r.avisos) vistos.push_back(std::to_string(m.linea) + ":" + std::to_string(m.columna));
     ASSERT_EQ(vistos, (std::vector<std::string>{"2:3", "2:4", "3:4", "3:3", "3:4", "3:4"}));
     EXPECT_NE(r.avisos[0].texto.find("la TA 2 recibe más golpes (6) que la TA 1 (5)"), std::string::npos)
         << r.avisos[0].texto;
@@ -335,38 +337,15 @@ TEST(LeerTablas, AvisaDeLoLegalPeroSospechoso) {
         << r.avisos[5].texto;
 }
 
-TEST(Csv, ComillasComasYSaltosDentroDeLosTextos) {
-    a::csv::Documento d;
-    ASSERT_FALSE(a::csv::analizar("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\r\nd\",e\r\n,,\r\n\"\",f", d));
-    const auto& r = d.registros;
-    ASSERT_EQ(r.size(), 2u);
-    ASSERT_EQ(r[0].campos.size(), 3u);
-    EXPECT_EQ(r[0].campos[1].valor, "b,\"c\"\r\nd");
-    EXPECT_EQ(r[0].campos[2].linea, 2);
-    EXPECT_EQ(r[1].linea, 4);  // the line of commas is dropped, its number still counts
-    EXPECT_TRUE(r[1].campos[0].comillas);
-    std::string salida;
-    a::csv::escribirCampo(salida, "b,\"c\"");
-    a::csv::escribirCampo(salida, "llano");
-    EXPECT_EQ(salida, "\"b,\"\"c\"\"\"llano");
-    // A cell that begins with a byte order mark keeps it: quoted, it is not the file's mark.
-    std::string marca;
-    a::csv::escribirCampo(marca, "\xEF\xBB\xBFx");
-    a::csv::Documento leido;
-    ASSERT_FALSE(a::csv::analizar(marca, leido));
-    ASSERT_EQ(leido.registros.size(), 1u);
-    EXPECT_EQ(leido.registros[0].campos[0].valor, "\xEF\xBB\xBFx");
-}
-
 // ---- Files and folders ----
 
 TEST(LeerTabla, ArchivosQueNoSonTablas) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();
     // Missing folder or file: silent.
-    EXPECT_TRUE(a::leerTabla((c / "no-existe").string(), 0).ausente);
-    EXPECT_TRUE(a::leerTabla(carpeta, 0).ausente);
-    EXPECT_TRUE(a::leerTabla(carpeta, 99).ausente);
+    EXPECT_TRUE(tablas::leerTabla((c / "no-existe").string(), 0).ausente);
+    EXPECT_TRUE(tablas::leerTabla(carpeta, 0).ausente);
+    EXPECT_TRUE(tablas::leerTabla(carpeta, 99).ausente);
 
     std::filesystem::create_directory(c / "ataque-arco-compuesto.csv");
     ASSERT_EQ(::mkfifo((c / "ataque-arco-corto.csv").c_str(), 0600), 0);
@@ -383,7 +362,7 @@ TEST(LeerTabla, ArchivosQueNoSonTablas) {
         const char* dice;
     } casos[] = {{0, "es una carpeta"}, {1, "no es un archivo normal"}, {2, "100000000 bytes"}, {3, "vacío"}};
     for (const auto& caso : casos) {
-        const a::TablaLeida leida = a::leerTabla(carpeta, caso.tabla);
+        const tablas::TablaLeida leida = tablas::leerTabla(carpeta, caso.tabla);
         EXPECT_FALSE(leida.ausente) << caso.dice;
         EXPECT_FALSE(leida.usable()) << caso.dice;
         ASSERT_FALSE(leida.resultado.errores.empty()) << caso.dice;
@@ -408,7 +387,7 @@ TEST(Proveedor, UsaLosArchivosBuenosYLaIntegradaEnLugarDeLosMalos) {
     escribirTexto(c / "tablas" / "criticos-perforacion.csv", criticosCompletos("", 2));  // roll 1 missing
     EnCarpeta en(c.ruta());
 
-    for (int i = 0; i < a::numTablasAtaque; ++i) {
+    for (int i = 0; i < tablas::numTablasAtaque; ++i) {
         const auto buffer = conPatron<TipoTablaAtaque>();
         procedimientosAtaque[i](buffer.get());
         const auto integrada = ataqueIntegrado(i);
@@ -423,18 +402,18 @@ TEST(Proveedor, UsaLosArchivosBuenosYLaIntegradaEnLugarDeLosMalos) {
 
     const prueba::Criticos<TipoTablaCritico> perforacionLeida(&setCriticosPerforacion);
     Integrados<TipoTablaCritico> integrada;
-    generar(a::tablaPerforacion, integrada);
+    generar(tablas::tablaPerforacion, integrada);
     for (int k = 0; k < 500; ++k) ASSERT_STREQ(perforacionLeida->entradas[k].texto, integrada.tabla->entradas[k].texto);
 
     // What the console reports after loading through this provider.
     const auto cargadas = cargarTablas(proveedorReal());
-    const a::InformeTablas informe = a::revisarTablas("tablas", *cargadas);
+    const tablas::InformeTablas informe = tablas::revisarTablas("tablas", *cargadas);
     EXPECT_EQ(informe.carpeta, (std::filesystem::canonical(c.ruta()) / "tablas").string());
-    for (int i = 0; i < a::numTablas; ++i) {
-        const a::Origen esperado = i == 7 || i == a::tablaCorte                 ? a::Origen::archivo
-                                   : i == 18 || i == a::tablaPerforacion        ? a::Origen::rechazado
-                                                                                : a::Origen::proveedor;
-        const a::UsoTabla& uso = informe.usos[static_cast<std::size_t>(i)];
+    for (int i = 0; i < tablas::numTablas; ++i) {
+        const tablas::Origen esperado = i == 7 || i == tablas::tablaCorte                 ? tablas::Origen::archivo
+                                   : i == 18 || i == tablas::tablaPerforacion        ? tablas::Origen::rechazado
+                                                                                : tablas::Origen::proveedor;
+        const tablas::UsoTabla& uso = informe.usos[static_cast<std::size_t>(i)];
         EXPECT_EQ(uso.origen, esperado) << i << (uso.resultado.errores.empty() ? "" : uso.resultado.errores[0].texto);
     }
     EXPECT_TRUE(informe.hayRechazados());
@@ -445,7 +424,7 @@ TEST(Proveedor, UsaLosArchivosBuenosYLaIntegradaEnLugarDeLosMalos) {
     ProveedorTablas otro = proveedorReal();
     otro.setTablaDaga = [](TipoTablaAtaque* t) { tablas::generarTablaAtaque(tablas::Arma::daga, *t); };
     const auto otras = cargarTablas(otro);
-    EXPECT_EQ(a::revisarTablas("tablas", *otras).usos[7].origen, a::Origen::noUsado);
+    EXPECT_EQ(tablas::revisarTablas("tablas", *otras).usos[7].origen, tablas::Origen::noUsado);
 }
 
 }  // namespace

@@ -109,7 +109,12 @@ void consecuenciasFieles(const TipoContenidoCritico& e, const std::string& donde
     }
 }
 
-std::string lugar(int g, int r) { return "(" + std::to_string(g) + ", " + std::to_string(r) + ")"; }
+std::string lugar(int g, int r) {
+    // Built in place: gcc 12 in Release warns (-Wrestrict) about prepending a literal.
+    std::string t(1, '(');
+    t += std::to_string(g) + ", " + std::to_string(r) + ")";
+    return t;
+}
 
 class TablaCritico : public ::testing::TestWithParam<ProcedimientoCritico> {};
 INSTANTIATE_TEST_SUITE_P(Tipos, TablaCritico, ::testing::ValuesIn(prueba::procedimientosCritico),

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tablas/archivos_tablas.h"
-#include "tablas/csv.h"
+#include "model/csv.h"
+#include "model/win1252.h"
+#include "tablas/escritura.h"
+#include "tablas/lectura.h"
 #include "tests/tablas/archivos_comun.h"
 
 namespace quelvard {
@@ -18,14 +20,14 @@ namespace {
 using namespace prueba_archivos;
 
 // The entries of a built-in critical table as the reader gives them.
-std::vector<a::EntradaLeida> criticosIntegrados(int indice) {
-    std::vector<a::EntradaLeida> salida;
+std::vector<tablas::EntradaLeida> criticosIntegrados(int indice) {
+    std::vector<tablas::EntradaLeida> salida;
     const auto copiar = [&](const auto& tabla) {
         for (const TipoContenidoCritico& e : tabla.entradas)
             salida.push_back({e.texto, e.puntosVida, e.asaltosAturdido, e.asaltosSinParar, e.asaltosDebeParar,
                               e.hemorragia, e.modificador, e.muereEn, e.efectoAdicional});
     };
-    if (indice == a::tablaGC) {
+    if (indice == tablas::tablaGC) {
         Integrados<TipoTablaCriticoGC> gc;
         tablas::generarCriticosGC(*gc.tabla);
         copiar(*gc.tabla);
@@ -43,31 +45,31 @@ TEST(HojaDeCalculo, CadaArchivoGuardadoPorCalcDaLaTablaExportada) {
     const struct {
         const char* carpeta;
         char separador;
-        a::Codificacion codificacion;
+        tablas::Codificacion codificacion;
         std::vector<int> tablas;
     } casos[] = {
-        {"castellano", ';', a::Codificacion::windows1252, {7, a::tablaCorte, a::tablaGC}},
-        {"utf8_punto_y_coma", ';', a::Codificacion::utf8, {7, a::tablaCorte}},
-        {"tabuladores", '\t', a::Codificacion::utf8, {7, a::tablaCorte}},
-        {"desde_xlsx", ',', a::Codificacion::windows1252, {7, a::tablaCorte}},
-        {"desde_ods", ';', a::Codificacion::windows1252, {7, a::tablaCorte}},
+        {"castellano", ';', tablas::Codificacion::windows1252, {7, tablas::tablaCorte, tablas::tablaGC}},
+        {"utf8_punto_y_coma", ';', tablas::Codificacion::utf8, {7, tablas::tablaCorte}},
+        {"tabuladores", '\t', tablas::Codificacion::utf8, {7, tablas::tablaCorte}},
+        {"desde_xlsx", ',', tablas::Codificacion::windows1252, {7, tablas::tablaCorte}},
+        {"desde_ods", ';', tablas::Codificacion::windows1252, {7, tablas::tablaCorte}},
     };
     for (const auto& caso : casos)
         for (const int indice : caso.tablas) {
-            const std::string donde = std::string(caso.carpeta) + "/" + std::string(a::tablas[indice].archivo);
-            const a::TablaLeida leida = a::leerTabla(hojas + "/" + caso.carpeta, indice);
+            const std::string donde = std::string(caso.carpeta) + "/" + std::string(tablas::listaTablas[indice].archivo);
+            const tablas::TablaLeida leida = tablas::leerTabla(hojas + "/" + caso.carpeta, indice);
             ASSERT_FALSE(leida.ausente) << donde;
-            ASSERT_TRUE(leida.usable()) << donde << ": " << a::textoMensaje(leida.resultado.errores.at(0));
+            ASSERT_TRUE(leida.usable()) << donde << ": " << tablas::textoMensaje(leida.resultado.errores.at(0));
             EXPECT_EQ(leida.resultado.separador, caso.separador) << donde;
             // The table of only ASCII reads the same in either encoding: it is taken for UTF-8.
             const bool soloAscii = indice == 7;
-            EXPECT_EQ(leida.resultado.codificacion, soloAscii ? a::Codificacion::utf8 : caso.codificacion) << donde;
-            const bool aviso1252 = leida.resultado.codificacion == a::Codificacion::windows1252;
+            EXPECT_EQ(leida.resultado.codificacion, soloAscii ? tablas::Codificacion::utf8 : caso.codificacion) << donde;
+            const bool aviso1252 = leida.resultado.codificacion == tablas::Codificacion::windows1252;
             ASSERT_EQ(leida.resultado.avisos.size(), aviso1252 ? 1u : 0u) << donde;
             if (aviso1252) {
                 EXPECT_NE(leida.resultado.avisos[0].texto.find("Windows-1252"), std::string::npos);
             }
-            if (indice < a::numTablasAtaque)
+            if (indice < tablas::numTablasAtaque)
                 EXPECT_EQ(std::memcmp(leida.ataque.get(), ataqueIntegrado(indice).get(), sizeof(TipoTablaAtaque)), 0)
                     << donde;
             else
@@ -79,9 +81,9 @@ TEST(HojaDeCalculo, CadaArchivoGuardadoPorCalcDaLaTablaExportada) {
 // the first text it spoiled, with the way to save it right; later texts name
 // that first line.
 TEST(HojaDeCalculo, LaDobleConversionSeRechazaEnSuLinea) {
-    const a::TablaLeida leida = a::leerTabla(hojas + "/doble_conversion", a::tablaCorte);
+    const tablas::TablaLeida leida = tablas::leerTabla(hojas + "/doble_conversion", tablas::tablaCorte);
     ASSERT_FALSE(leida.usable());
-    const std::vector<a::Mensaje>& errores = leida.resultado.errores;
+    const std::vector<tablas::Mensaje>& errores = leida.resultado.errores;
     ASSERT_GT(errores.size(), 100u);
     EXPECT_EQ(errores[0].linea, 2);
     EXPECT_EQ(errores[0].columna, 4);
@@ -91,7 +93,7 @@ TEST(HojaDeCalculo, LaDobleConversionSeRechazaEnSuLinea) {
     EXPECT_NE(errores[1].texto.find("la misma doble conversión que en la línea 2"), std::string::npos) << errores[1].texto;
 
     // The same slip on a file that begins with the byte order mark shows in its first cell.
-    const a::TablaLeida marca = a::leerTabla(hojas + "/marca_mal_leida", 7);
+    const tablas::TablaLeida marca = tablas::leerTabla(hojas + "/marca_mal_leida", 7);
     ASSERT_FALSE(marca.usable());
     EXPECT_EQ(marca.resultado.errores.at(0).linea, 1);
     EXPECT_EQ(marca.resultado.errores.at(0).columna, 1);
@@ -101,8 +103,8 @@ TEST(HojaDeCalculo, LaDobleConversionSeRechazaEnSuLinea) {
 // The same table with each separator, quoted or not, in each encoding.
 TEST(Separadores, LaCabeceraDiceCualEs) {
     const std::string coma = criticosCompletos("A,1,1,\"Tajo, con «comillas» y tilde: refilón\",3,1,0,0,2,-5,4,1\n", 2);
-    std::vector<a::EntradaLeida> esperadas;
-    ASSERT_TRUE(a::leerCriticos(coma, a::Clase::critico, esperadas).valido());
+    std::vector<tablas::EntradaLeida> esperadas;
+    ASSERT_TRUE(tablas::leerCriticos(coma, tablas::Clase::critico, esperadas).valido());
     for (const char separador : {';', '\t'}) {
         std::string otro;
         bool comillas = false;
@@ -113,17 +115,17 @@ TEST(Separadores, LaCabeceraDiceCualEs) {
         // Every cell quoted, as some spreadsheets save the header too.
         std::string entrecomillado = "\"Gravedad\"" + otro.substr(otro.find(separador));
         std::string win1252;
-        ASSERT_TRUE(a::win1252DesdeUtf8(otro, win1252));
+        ASSERT_TRUE(win1252DesdeUtf8(otro, win1252));
         for (const std::string& texto : {otro, entrecomillado, win1252}) {
-            std::vector<a::EntradaLeida> leidas;
-            const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, leidas);
-            ASSERT_TRUE(r.valido()) << a::textoMensaje(r.errores.at(0));
+            std::vector<tablas::EntradaLeida> leidas;
+            const tablas::Resultado r = tablas::leerCriticos(texto, tablas::Clase::critico, leidas);
+            ASSERT_TRUE(r.valido()) << tablas::textoMensaje(r.errores.at(0));
             EXPECT_EQ(r.separador, separador);
             EXPECT_TRUE(leidas == esperadas);
         }
     }
-    EXPECT_EQ(a::csv::separadorDe(";;;\n\"Total,TA 1\";x\n"), ';');  // empty rows first, commas only in quotes
-    EXPECT_EQ(a::csv::separadorDe("Total\n"), ',');
+    EXPECT_EQ(csv::separadorDe(";;;\n\"Total,TA 1\";x\n"), ';');  // empty rows first, commas only in quotes
+    EXPECT_EQ(csv::separadorDe("Total\n"), ',');
 }
 
 TEST(Separadores, UnaFilaConOtroSeparadorLoDice) {
@@ -132,12 +134,12 @@ TEST(Separadores, UnaFilaConOtroSeparadorLoDice) {
         if (c == ',') c = ';';
     // A row written with commas in a file whose header uses semicolons.
     const auto t = conPatron<TipoTablaAtaque>();
-    a::Resultado r = a::leerAtaque(punto + filaAtaque("11-20", "2"), *t);
+    tablas::Resultado r = tablas::leerAtaque(punto + filaAtaque("11-20", "2"), *t);
     ASSERT_EQ(r.errores.size(), 1u);
     EXPECT_EQ(r.errores[0].texto,
               "la fila tiene 1 celdas separadas por «;» (el separador de la fila de cabecera); deben ser 21");
     // A quoted cell followed by another separator than the header's.
-    r = a::leerAtaque(punto + "\"11-20\",2\n", *t);
+    r = tablas::leerAtaque(punto + "\"11-20\",2\n", *t);
     ASSERT_EQ(r.errores.size(), 1u);
     EXPECT_EQ(r.errores[0].linea, 3);
     EXPECT_NE(r.errores[0].texto.find("tras la comilla que cierra la celda viene «,», pero el separador de este "
@@ -151,34 +153,34 @@ TEST(Separadores, UnaFilaConOtroSeparadorLoDice) {
 TEST(Codificaciones, Windows1252SoloCuandoNoEsUtf8) {
     const std::string utf8 = criticosCompletos("A,1,1,\"Daño en el «ojo» — ¡ay!\",0,0,0,0,0,0,-1,0\n", 2);
     std::string win1252;
-    ASSERT_TRUE(a::win1252DesdeUtf8(utf8, win1252));
-    std::vector<a::EntradaLeida> deUtf8, de1252;
-    const a::Resultado r8 = a::leerCriticos(utf8, a::Clase::critico, deUtf8);
-    const a::Resultado r1 = a::leerCriticos(win1252, a::Clase::critico, de1252);
+    ASSERT_TRUE(win1252DesdeUtf8(utf8, win1252));
+    std::vector<tablas::EntradaLeida> deUtf8, de1252;
+    const tablas::Resultado r8 = tablas::leerCriticos(utf8, tablas::Clase::critico, deUtf8);
+    const tablas::Resultado r1 = tablas::leerCriticos(win1252, tablas::Clase::critico, de1252);
     ASSERT_TRUE(r8.valido());
-    ASSERT_TRUE(r1.valido()) << a::textoMensaje(r1.errores.at(0));
+    ASSERT_TRUE(r1.valido()) << tablas::textoMensaje(r1.errores.at(0));
     EXPECT_TRUE(deUtf8 == de1252);
     EXPECT_EQ(deUtf8[0].texto, "Da\xF1o en el \xABojo\xBB \x97 \xA1" "ay!");
     EXPECT_TRUE(r8.avisos.empty());
     ASSERT_EQ(r1.avisos.size(), 1u);
     EXPECT_EQ(r1.avisos[0].linea, 0);
-    EXPECT_EQ(r1.codificacion, a::Codificacion::windows1252);
+    EXPECT_EQ(r1.codificacion, tablas::Codificacion::windows1252);
 
-    std::vector<a::EntradaLeida> ninguna;
-    const a::Resultado conMarca = a::leerCriticos(std::string(a::marcaUtf8) + win1252, a::Clase::critico, ninguna);
+    std::vector<tablas::EntradaLeida> ninguna;
+    const tablas::Resultado conMarca = tablas::leerCriticos(std::string(tablas::marcaUtf8) + win1252, tablas::Clase::critico, ninguna);
     ASSERT_FALSE(conMarca.valido());
     EXPECT_EQ(conMarca.errores[0].linea, 2);
     EXPECT_NE(conMarca.errores[0].texto.find("marca de UTF-8"), std::string::npos);
 
     // Marks of a double conversion in the names of the large-creature columns too.
     const std::string gc = std::string("Columna") + (cabeceraCriticos + 8) + "MÃ¡gica,1,251,x,0,0,0,0,0,0,-1,0\n";
-    const a::Resultado rgc = a::leerCriticos(gc, a::Clase::criticoGC, ninguna);
+    const tablas::Resultado rgc = tablas::leerCriticos(gc, tablas::Clase::criticoGC, ninguna);
     ASSERT_FALSE(rgc.valido());
     EXPECT_TRUE(rgc.errores[0].texto.starts_with("aquí hay «Ã¡» donde debía decir «á»:")) << rgc.errores[0].texto;
     // Spanish text that only looks alike is no double conversion.
-    const a::Resultado limpio = a::leerCriticos(
-        criticosCompletos("A,1,1,\"«SÍ», dijo Ñúñez: ÁNIMO… ¿ÉL?\",0,0,0,0,0,0,-1,0\n", 2), a::Clase::critico, ninguna);
-    EXPECT_TRUE(limpio.valido()) << a::textoMensaje(limpio.errores.at(0));
+    const tablas::Resultado limpio = tablas::leerCriticos(
+        criticosCompletos("A,1,1,\"«SÍ», dijo Ñúñez: ÁNIMO… ¿ÉL?\",0,0,0,0,0,0,-1,0\n", 2), tablas::Clase::critico, ninguna);
+    EXPECT_TRUE(limpio.valido()) << tablas::textoMensaje(limpio.errores.at(0));
 }
 
 // A text with line breaks is one row of the spreadsheet and several lines of
@@ -186,37 +188,37 @@ TEST(Codificaciones, Windows1252SoloCuandoNoEsUtf8) {
 TEST(FilasDeLaHoja, LosMensajesYLosRangosDicenLaFila) {
     const std::string texto = criticosCompletos(
         "A,1,1,\"uno\r\ndos\ntres\",0,0,0,0,0,0,-1,0\nA,2,2,\"x\",0,0,0,0,0,0,-1,z\n,,,\nA,2,2,x,0,0,0,0,0,0,-1,0\n", 3);
-    std::vector<a::EntradaLeida> entradas;
-    const a::Resultado r = a::leerCriticos(texto, a::Clase::critico, entradas);
+    std::vector<tablas::EntradaLeida> entradas;
+    const tablas::Resultado r = tablas::leerCriticos(texto, tablas::Clase::critico, entradas);
     ASSERT_EQ(r.errores.size(), 1u);
     EXPECT_EQ(r.errores[0].linea, 5);
     EXPECT_EQ(r.errores[0].fila, 3);
-    EXPECT_EQ(a::textoMensaje(r.errores[0]),
+    EXPECT_EQ(tablas::textoMensaje(r.errores[0]),
               "línea 5 (fila 3 de la hoja), celda 12: «Efecto adicional» debe ser un número entero y es «z»");
     // The empty row counts as a row; the repeated roll names the row of the first.
     const std::string repetida = criticosCompletos(
         "A,1,1,\"uno\ndos\",0,0,0,0,0,0,-1,0\n,,,\nA,2,2,x,0,0,0,0,0,0,-1,0\nA,2,2,x,0,0,0,0,0,0,-1,0\n", 3);
-    const a::Resultado otra = a::leerCriticos(repetida, a::Clase::critico, entradas);
+    const tablas::Resultado otra = tablas::leerCriticos(repetida, tablas::Clase::critico, entradas);
     ASSERT_EQ(otra.errores.size(), 1u);
     EXPECT_EQ(otra.errores[0].linea, 6);
     EXPECT_EQ(otra.errores[0].fila, 5);
     EXPECT_EQ(otra.errores[0].texto, "la tirada 2 de A ya está en la línea 5 (fila 4 de la hoja)");
 
-    std::vector<a::RangoFila> filas;
+    std::vector<tablas::RangoFila> filas;
     const std::string bueno = criticosCompletos("A,1,1,\"uno\ndos\",0,0,0,0,0,0,-1,0\nA,2,2,x,0,0,0,0,0,0,-1,0\n", 3);
-    ASSERT_TRUE(a::leerCriticos(bueno, a::Clase::critico, entradas, &filas).valido());
+    ASSERT_TRUE(tablas::leerCriticos(bueno, tablas::Clase::critico, entradas, &filas).valido());
     ASSERT_EQ(filas.size(), 7u);
-    EXPECT_EQ(filas[0], (a::RangoFila{1, 1, 1, 2}));
-    EXPECT_EQ(filas[1], (a::RangoFila{1, 2, 2, 3}));
-    EXPECT_EQ(filas[2], (a::RangoFila{1, 3, 100, 4}));
-    EXPECT_EQ(filas[6], (a::RangoFila{5, 1, 100, 8}));
+    EXPECT_EQ(filas[0], (tablas::RangoFila{1, 1, 1, 2}));
+    EXPECT_EQ(filas[1], (tablas::RangoFila{1, 2, 2, 3}));
+    EXPECT_EQ(filas[2], (tablas::RangoFila{1, 3, 100, 4}));
+    EXPECT_EQ(filas[6], (tablas::RangoFila{5, 1, 100, 8}));
 
     // Attack rows by their first total, whatever their order in the file.
     const auto t = conPatron<TipoTablaAtaque>();
-    ASSERT_TRUE(a::leerAtaque(cabeceraAtaque() + filaAtaque("11-300", "2") + "\n" + filaAtaque("-5-10", "1"), *t,
+    ASSERT_TRUE(tablas::leerAtaque(cabeceraAtaque() + filaAtaque("11-300", "2") + "\n" + filaAtaque("-5-10", "1"), *t,
                               &filas)
                     .valido());
-    EXPECT_EQ(filas, (std::vector<a::RangoFila>{{0, -5, 10, 4}, {0, 11, 300, 2}}));
+    EXPECT_EQ(filas, (std::vector<tablas::RangoFila>{{0, -5, 10, 4}, {0, 11, 300, 2}}));
 }
 
 }  // namespace

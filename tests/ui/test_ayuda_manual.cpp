@@ -45,7 +45,7 @@ class PruebaAyudaManual : public QObject {
     Q_OBJECT
 
     QTemporaryDir bin_;
-    QString registro_;
+    QString abiertas_;
 
     // The addresses xdg-open was given, waiting up to `ms` for the `n`-th.
     QStringList abiertas(int n, int ms = 10000) {
@@ -53,7 +53,7 @@ class PruebaAyudaManual : public QObject {
         reloj.start();
         for (;;) {
             QStringList lineas;
-            QFile f(registro_);
+            QFile f(abiertas_);
             if (f.open(QIODevice::ReadOnly))
                 lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (lineas.size() >= n || reloj.elapsed() >= ms) return lineas;
@@ -64,16 +64,16 @@ class PruebaAyudaManual : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(bin_.isValid());
-        registro_ = bin_.filePath(QStringLiteral("abiertas.txt"));
+        abiertas_ = bin_.filePath(QStringLiteral("abiertas.txt"));
         const QString xdgOpen = bin_.filePath(QStringLiteral("xdg-open"));
-        QVERIFY(escribir(xdgOpen, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(registro_) + "'\n"));
+        QVERIFY(escribir(xdgOpen, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(abiertas_) + "'\n"));
         QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + qgetenv("PATH"));
         Dialogos::setModoPrueba(true);
     }
 
     void cleanup() {
-        QFile::remove(registro_);
+        QFile::remove(abiertas_);
         Dialogos::mensajesMostrados();
     }
 

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "files/archivo_grupo.h"
+#include "model/vocabulario.h"
 #include "principal_comun.h"
 #include "ui/libro_paginas.h"
 #include "ui/campo_numerico.h"
@@ -173,7 +174,7 @@ private slots:
               "Enemigo_BDFija=Variar BD fija[]", "Enemigo_Escudo=Variar Escudo[]", "-",
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
             {QStringLiteral("Menu_Ver"),
-             {"Ver_Registro=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]",
+             {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]",
               QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[]")}},
             {QStringLiteral("Menu_Ayuda"),
              {"Ayuda_Manual=Manual[F1]", "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]",

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(w.estado().asalto.getAsalto(), 0);
     }
 
-    void abrirGrupoLargoUsaSuPrimerRegistro() {
+    void abrirGrupoLargoUsaSuBloqueFijo() {
         Carpeta carpeta;
         const QString ruta = archivoDeGrupo(carpeta);
         QByteArray bytes = leer(ruta);

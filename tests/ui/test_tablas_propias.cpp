@@ -25,18 +25,18 @@
 #include "diario/almacen.h"
 #include "model/importacion_tablas.h"
 #include "principal_comun.h"
-#include "tablas/archivos_tablas.h"
+#include "tablas/escritura.h"
+#include "tablas/lectura.h"
 #include "ui/arranque.h"
 #include "ui/campo_numerico.h"
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/splash.h"
 #include "ui/ventana_tablas.h"
 
 using namespace principal_pruebas;
-namespace a = quelvard::archivos_tablas;
 
 namespace {
 
@@ -55,7 +55,7 @@ std::unique_ptr<TipoTablaAtaque> tablaDelProveedor(ProcTablaAtaque procedimiento
 
 std::string comoArchivo(const TipoTablaAtaque& t) {
     std::string s;
-    a::escribirAtaque(t, s);
+    tablas::escribirAtaque(t, s);
     return s;
 }
 
@@ -125,14 +125,14 @@ void atacar(TInterfazPrincipal& w, int tirada) {
 }
 
 // A report of 23 refused files with many errors each, and names the reader does not take.
-a::InformeTablas informeLleno() {
-    a::InformeTablas informe;
+tablas::InformeTablas informeLleno() {
+    tablas::InformeTablas informe;
     informe.carpeta = "/home/alguien/.local/share/quelvard-console/partida/tablas";
-    informe.estadoCarpeta.tipo = a::EstadoCarpeta::Tipo::carpeta;
+    informe.estadoCarpeta.tipo = tablas::EstadoCarpeta::Tipo::carpeta;
     informe.estadoCarpeta.avisos.push_back({"ATAQUE-DAGA.CSV", "el nombre debe ir en minúsculas", true, "nombre en mayúsculas"});
     informe.estadoCarpeta.avisos.push_back({"viejas/ataque-maza.csv", "está en una subcarpeta", true, "en una subcarpeta"});
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
-        informe.usos[i].origen = a::Origen::rechazado;
+        informe.usos[i].origen = tablas::Origen::rechazado;
         for (int k = 1; k <= 60; ++k)
             informe.usos[i].resultado.error(k + 1, 2, "la cabecera debe decir «TA 1» y dice «algo muy distinto»");
     }
@@ -296,7 +296,7 @@ private slots:
         Carpeta carpeta;
         QTemporaryDir datos;
         TInterfazPrincipal w(proveedorReal());
-        w.setRegistro(new RegistroCombate(datos.filePath(QStringLiteral("combates")), &w));
+        w.setGestorDiario(new GestorDiario(datos.filePath(QStringLiteral("combates")), &w));
         w.grupo()[1] = enemigo("Orco", 500);
         w.mostrarGrupo();
         w.show();
@@ -398,7 +398,7 @@ private slots:
 
         // The journal has the reload, with the files now used and what changed.
         bool anotada = false;
-        for (const EntradaDiario& e : w.registro()->almacen()->leerDiario())
+        for (const EntradaDiario& e : w.gestorDiario()->almacen()->leerDiario())
             if (e.orden == "Tablas recargadas") {
                 anotada = true;
                 QVERIFY2(e.cambios.find("De archivo: ataque-arco-compuesto.csv,") != std::string::npos, e.cambios.c_str());
@@ -429,7 +429,7 @@ private slots:
             QCOMPARE(w.tablas().criticosActivos.entradas[k].texto, w.tablas().criticosCorte.entradas[k].texto);
         atacar(w, 50);
         QCOMPARE(hijo<QLineEdit>(w, "ResultadoAtaque")->text(), QStringLiteral("41 Puntos de Vida "));
-        QCOMPARE(w.informeTablas().usos[1].origen, a::Origen::archivo);
+        QCOMPARE(w.informeTablas().usos[1].origen, tablas::Origen::archivo);
     }
 
     // A file called "tablas" where the folder should be: one line at
@@ -530,16 +530,16 @@ private slots:
     // The start-up message names how many files are not used and the first
     // three; everything else is in its details.
     void textoDelAviso() {
-        a::InformeTablas informe;
+        tablas::InformeTablas informe;
         informe.carpeta = "/partida/tablas";
-        informe.usos[7].origen = a::Origen::rechazado;
+        informe.usos[7].origen = tablas::Origen::rechazado;
         informe.usos[7].resultado.error(0, 0, "es una carpeta, no un archivo");
-        informe.usos[22].origen = a::Origen::rechazado;
+        informe.usos[22].origen = tablas::Origen::rechazado;
         informe.usos[22].resultado.error(3, 0, "uno");
         informe.usos[22].resultado.error(4, 2, "dos");
         informe.usos[22].resultado.errores.back().fila = 3;
         informe.usos[22].resultado.aviso(5, 1, "tres");
-        informe.usos[2].origen = a::Origen::archivo;
+        informe.usos[2].origen = tablas::Origen::archivo;
         const QString despues = QStringLiteral("\n\nCarpeta: /partida/tablas\n«Mostrar los detalles...» da cada error. "
                                                "Ayuda > «Tablas en uso…» los da también y, una vez corregidos, vuelve "
                                                "a cargar las tablas sin reiniciar.");
@@ -551,12 +551,12 @@ private slots:
                  QStringLiteral("ataque-daga.csv:\n  es una carpeta, no un archivo\n\n"
                                 "criticos-grandes-criaturas.csv:\n  línea 3: uno\n"
                                 "  línea 4 (fila 3 de la hoja), celda 2: dos\n  aviso: línea 5, celda 1: tres"));
-        informe.usos[7].origen = a::Origen::proveedor;
-        informe.usos[22].origen = a::Origen::noUsado;
+        informe.usos[7].origen = tablas::Origen::proveedor;
+        informe.usos[22].origen = tablas::Origen::noUsado;
         QVERIFY(textoTablasRechazadas(informe).isEmpty());
 
         // Names the reader does not take count as files not used; more than three: "y N más".
-        const a::InformeTablas lleno = informeLleno();
+        const tablas::InformeTablas lleno = informeLleno();
         QVERIFY2(textoTablasRechazadas(lleno).startsWith(QStringLiteral(
                      "25 archivos de tablas no se usan; en su lugar se usan las tablas integradas: ATAQUE-DAGA.CSV "
                      "(nombre en mayúsculas), viejas/ataque-maza.csv (en una subcarpeta), ataque-arco-compuesto.csv "
@@ -565,9 +565,9 @@ private slots:
         QCOMPARE(detallesTablasRechazadas(lleno).count(QStringLiteral("la cabecera debe decir")), 23 * 60);
 
         // "tablas" that is no folder: one line, and no list.
-        a::InformeTablas archivo;
+        tablas::InformeTablas archivo;
         archivo.carpeta = "/partida/tablas";
-        archivo.estadoCarpeta.tipo = a::EstadoCarpeta::Tipo::noCarpeta;
+        archivo.estadoCarpeta.tipo = tablas::EstadoCarpeta::Tipo::noCarpeta;
         archivo.estadoCarpeta.avisos.push_back({"", "no es una carpeta sino un archivo", true, "no es una carpeta"});
         QCOMPARE(textoTablasRechazadas(archivo),
                  QStringLiteral("La carpeta de tablas /partida/tablas: no es una carpeta sino un archivo."));

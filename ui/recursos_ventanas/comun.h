@@ -18,7 +18,7 @@
 #include <functional>
 #include <utility>
 
-#include "model/tablas.h"
+#include "model/vocabulario.h"
 #include "ui/campo_numerico.h"
 #include "ui/texto.h"
 

@@ -1,4 +1,4 @@
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -28,7 +28,7 @@ qint64 ahora() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // The lock beside each store: "<store>.lock", held by a running console for
 // hours, so only a dead holder frees it.
-class RegistroCombate::CerrojosQt : public Cerrojos {
+class GestorDiario::CerrojosQt : public Cerrojos {
 public:
     std::unique_ptr<Cerrojo> tomar(const std::filesystem::path& archivo) override {
         auto c = std::make_unique<CerrojoQt>(QFile::decodeName(QByteArray::fromStdString(archivo.string())) +
@@ -45,7 +45,7 @@ QString mensajeSinGuardar(const QString& motivo) {
         .arg(motivo);
 }
 
-RegistroCombate::RegistroCombate(QString carpeta, QObject* parent, const char* vfs)
+GestorDiario::GestorDiario(QString carpeta, QObject* parent, const char* vfs)
     : QObject(parent), carpeta_(std::move(carpeta)), cerrojos_(std::make_unique<CerrojosQt>()) {
     OpcionesAlmacen opciones;
     opciones.vfs = vfs;
@@ -53,7 +53,7 @@ RegistroCombate::RegistroCombate(QString carpeta, QObject* parent, const char* v
     revision_ = new QTimer(this);
     revision_->setObjectName(QStringLiteral("RevisionDiario"));
     revision_->setInterval(intervaloRevision);
-    connect(revision_, &QTimer::timeout, this, &RegistroCombate::revisar);
+    connect(revision_, &QTimer::timeout, this, &GestorDiario::revisar);
     // Typing a roll changes the table at every key: it is saved once the keys stop.
     guardadoMesa_ = new QTimer(this);
     guardadoMesa_->setSingleShot(true);
@@ -67,13 +67,13 @@ RegistroCombate::RegistroCombate(QString carpeta, QObject* parent, const char* v
 }
 
 // The folder goes first: its stores close before their locks are let go.
-RegistroCombate::~RegistroCombate() { carpetaDiario_.reset(); }
+GestorDiario::~GestorDiario() { carpetaDiario_.reset(); }
 
-QString RegistroCombate::carpetaPorDefecto() { return carpetaDatos() + QStringLiteral("/combates"); }
+QString GestorDiario::carpetaPorDefecto() { return carpetaDatos() + QStringLiteral("/combates"); }
 
-EstadoMesa RegistroCombate::mesa() const { return mesa_ ? mesa_() : EstadoMesa{}; }
+EstadoMesa GestorDiario::mesa() const { return mesa_ ? mesa_() : EstadoMesa{}; }
 
-bool RegistroCombate::iniciar(EstadoConsola& c, std::function<EstadoMesa()> mesa) {
+bool GestorDiario::iniciar(EstadoConsola& c, std::function<EstadoMesa()> mesa) {
     consola_ = &c;
     mesa_ = std::move(mesa);
     const bool abierto = carpetaDiario_->iniciar(c, this->mesa(), ahora());
@@ -88,15 +88,15 @@ bool RegistroCombate::iniciar(EstadoConsola& c, std::function<EstadoMesa()> mesa
     return abierto;
 }
 
-QStringList RegistroCombate::avisos() {
+QStringList GestorDiario::avisos() {
     QStringList r;
     for (const std::string& a : carpetaDiario_->tomarAvisos()) r << QString::fromStdString(a);
     return r;
 }
 
-const Recuperacion* RegistroCombate::pendiente() const noexcept { return carpetaDiario_->pendiente(); }
+const Recuperacion* GestorDiario::pendiente() const noexcept { return carpetaDiario_->pendiente(); }
 
-QString RegistroCombate::preguntaRecuperar() const {
+QString GestorDiario::preguntaRecuperar() const {
     const Recuperacion* r = pendiente();
     if (r == nullptr) return {};
     const TipoGrupo& g = r->estado.estado.enemigos;
@@ -109,19 +109,19 @@ QString RegistroCombate::preguntaRecuperar() const {
         .arg(enemigo, hora);
 }
 
-std::optional<Recuperacion> RegistroCombate::adoptarPendiente() {
+std::optional<Recuperacion> GestorDiario::adoptarPendiente() {
     if (consola_ == nullptr) return std::nullopt;
     return carpetaDiario_->adoptarPendiente(*consola_);
 }
 
-void RegistroCombate::continuar() {
+void GestorDiario::continuar() {
     if (DiarioCombate* d = carpetaDiario_->diario(); d != nullptr && consola_ != nullptr) d->continuar(*consola_, mesa());
     if (activo() && !revision_->isActive()) revision_->start();
 }
 
-void RegistroCombate::descartarPendiente() { carpetaDiario_->descartarPendiente(); }
+void GestorDiario::descartarPendiente() { carpetaDiario_->descartarPendiente(); }
 
-void RegistroCombate::anotar(EntradaDiario& e) {
+void GestorDiario::anotar(EntradaDiario& e) {
     DiarioCombate* d = carpetaDiario_->diario();
     if (d == nullptr || consola_ == nullptr) return;
     e.momento = ahora();
@@ -133,18 +133,18 @@ void RegistroCombate::anotar(EntradaDiario& e) {
     avisar(aviso, antes);
 }
 
-void RegistroCombate::mesaCambiada() {
+void GestorDiario::mesaCambiada() {
     if (activo()) guardadoMesa_->start();
 }
 
-void RegistroCombate::revisar() {
+void GestorDiario::revisar() {
     DiarioCombate* d = carpetaDiario_->diario();
     if (d == nullptr || consola_ == nullptr) return;
     const QString antes = archivo();
     avisar(d->guardando() ? d->revisar(*consola_) : d->reintentar(*consola_, mesa(), ahora()), antes);
 }
 
-void RegistroCombate::avisar(DiarioCombate::Aviso aviso, const QString& archivoAntes) {
+void GestorDiario::avisar(DiarioCombate::Aviso aviso, const QString& archivoAntes) {
     DiarioCombate* d = carpetaDiario_->diario();
     if (d == nullptr) return;
     switch (aviso) {
@@ -164,29 +164,29 @@ void RegistroCombate::avisar(DiarioCombate::Aviso aviso, const QString& archivoA
     }
 }
 
-void RegistroCombate::terminar() {
+void GestorDiario::terminar() {
     guardadoMesa_->stop();
     revision_->stop();
     carpetaDiario_->terminar();
 }
 
-bool RegistroCombate::activo() const noexcept { return carpetaDiario_->diario() != nullptr; }
+bool GestorDiario::activo() const noexcept { return carpetaDiario_->diario() != nullptr; }
 
-bool RegistroCombate::guardando() const noexcept {
+bool GestorDiario::guardando() const noexcept {
     const DiarioCombate* d = carpetaDiario_->diario();
     return d != nullptr && d->guardando();
 }
 
-AlmacenCombate* RegistroCombate::almacen() noexcept {
+AlmacenCombate* GestorDiario::almacen() noexcept {
     DiarioCombate* d = carpetaDiario_->diario();
     return d != nullptr ? d->almacen() : nullptr;
 }
 
-QString RegistroCombate::archivo() const {
+QString GestorDiario::archivo() const {
     return QFile::decodeName(QByteArray::fromStdString(carpetaDiario_->archivo().string()));
 }
 
-std::vector<EntradaDiario> RegistroCombate::entradas() {
+std::vector<EntradaDiario> GestorDiario::entradas() {
     DiarioCombate* d = carpetaDiario_->diario();
     return d != nullptr ? d->entradas() : std::vector<EntradaDiario>();
 }

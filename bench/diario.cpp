@@ -3,8 +3,8 @@
 // memory a long fight takes with the store (older snapshots on disk) and
 // without it (every snapshot in memory), and the memory its recovery takes.
 //
-//   bench_registro [Google Benchmark flags]  the timings and their table rows
-//   bench_registro --memoria                 memory per command, each way in a fresh process,
+//   bench_diario [Google Benchmark flags]  the timings and their table rows
+//   bench_diario --memoria                 memory per command, each way in a fresh process,
 //                                            the check of a long unfinished fight, and the
 //                                            size of the write-ahead log over 20 000 fast commands
 // Internal modes: --memoria-orden con|sin    bytes of resident memory per attack
@@ -42,7 +42,7 @@
 #include "ui/campo_numerico.h"
 #include "ui/interfaz.h"
 #include "ui/panel_texto.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 
 using namespace quelvard;
 
@@ -66,12 +66,12 @@ struct Nucleo {
     OrdenAtaque orden;
     std::string archivo;
 
-    explicit Nucleo(bool conRegistro) {
+    explicit Nucleo(bool conDiario) {
         iniciarConsola(c);
         orden.tirada = 120;
         orden.enemigo = 1;
         mesa.seleccion = 1;
-        if (conRegistro) {
+        if (conDiario) {
             // As the program records: the log synced and cut back on a thread of its own.
             ErrorAlmacen error;
             archivo = QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString();
@@ -94,7 +94,7 @@ struct Nucleo {
         }
     }
     void atacar() {
-        const ResultadoAtaqueOrden r = BotonAtacarClick(c, tablas->tablaActiva, orden);
+        const ResultadoAtaqueOrden r = quelvard::atacar(c, tablas->tablaActiva, orden);
         if (diario) {
             EntradaDiario e = entradaAtaque(orden, r);
             diario->anotar(c, mesa, e);
@@ -103,9 +103,9 @@ struct Nucleo {
     }
 };
 
-template <bool ConRegistro>
+template <bool ConDiario>
 void BM_NucleoAtacar(benchmark::State& state) {
-    Nucleo n(ConRegistro);
+    Nucleo n(ConDiario);
     int i = 0;
     for (auto _ : state) {
         n.atacar();
@@ -121,21 +121,13 @@ BENCHMARK(BM_NucleoAtacar<true>)->Name("BM_NucleoAtacarCon");
 
 // ---- Through the window ----
 
-void esperarMostrada(QWidget& w) {
-    QElapsedTimer limite;
-    limite.start();
-    while ((w.windowHandle() == nullptr || !w.windowHandle()->isExposed()) && limite.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 struct Ventana {
     TInterfazPrincipal w{proveedorReal()};
 
-    explicit Ventana(bool conRegistro) {
-        if (conRegistro) w.setRegistro(new RegistroCombate(carpetaNueva(), &w));
+    explicit Ventana(bool conDiario) {
+        if (conDiario) w.setGestorDiario(new GestorDiario(carpetaNueva(), &w));
         w.show();
-        esperarMostrada(w);
+        banco::esperarMostrada(w);
         w.findChild<QToolButton*>(QStringLiteral("BotonEnemigo1"))->click();
         w.findChild<CampoNumerico*>(QStringLiteral("EditResultado"))->setValor(120);
         reiniciar();
@@ -151,15 +143,15 @@ struct Ventana {
 
 std::unique_ptr<Ventana> ventanas[2];
 
-Ventana& ventana(bool conRegistro) {
-    auto& v = ventanas[conRegistro ? 1 : 0];
-    if (!v) v = std::make_unique<Ventana>(conRegistro);
+Ventana& ventana(bool conDiario) {
+    auto& v = ventanas[conDiario ? 1 : 0];
+    if (!v) v = std::make_unique<Ventana>(conDiario);
     return *v;
 }
 
-template <bool ConRegistro, typename Orden>
+template <bool ConDiario, typename Orden>
 void medirVentana(benchmark::State& state, Orden orden) {
-    Ventana& v = ventana(ConRegistro);
+    Ventana& v = ventana(ConDiario);
     v.reiniciar();
     int i = 0;
     for (auto _ : state) {
@@ -173,25 +165,25 @@ void medirVentana(benchmark::State& state, Orden orden) {
     }
 }
 
-template <bool ConRegistro>
+template <bool ConDiario>
 void BM_VentanaAtacar(benchmark::State& state) {
-    medirVentana<ConRegistro>(state, [](Ventana& v) { v.w.BotonAtacarClick(); });
+    medirVentana<ConDiario>(state, [](Ventana& v) { v.w.BotonAtacarClick(); });
 }
 BENCHMARK(BM_VentanaAtacar<false>)->Name("BM_VentanaAtacarSin");
 BENCHMARK(BM_VentanaAtacar<true>)->Name("BM_VentanaAtacarCon");
 
-template <bool ConRegistro>
+template <bool ConDiario>
 void BM_VentanaOtroAsalto(benchmark::State& state) {
-    medirVentana<ConRegistro>(state, [](Ventana& v) { v.w.BotonEndAsaltoClick(); });
+    medirVentana<ConDiario>(state, [](Ventana& v) { v.w.BotonEndAsaltoClick(); });
 }
 BENCHMARK(BM_VentanaOtroAsalto<false>)->Name("BM_VentanaOtroAsaltoSin");
 BENCHMARK(BM_VentanaOtroAsalto<true>)->Name("BM_VentanaOtroAsaltoCon");
 
 // Undo walks `lote` snapshots taken by "Otro Asalto": with the store, all but
 // the newest 64 are read back from it.
-template <bool ConRegistro>
+template <bool ConDiario>
 void BM_VentanaDeshacer(benchmark::State& state) {
-    Ventana& v = ventana(ConRegistro);
+    Ventana& v = ventana(ConDiario);
     v.reiniciar();
     auto llenar = [&] {
         v.reiniciar();
@@ -216,14 +208,14 @@ int comandos(int argc, char** argv) {
     const auto tiempos = banco::ejecutar(argc, argv);
     constexpr double unMs = 1000;
     const std::vector<banco::Relacion> filas = {
-        {"N\u00facleo: Registro y recuperaci\u00f3n por orden (Atacar registrado)", "BM_NucleoAtacarCon",
-         "BM_NucleoAtacarSin", "Atacar sin registro", 0, 0},
-        {"Ventana: Registro y recuperaci\u00f3n por orden (Atacar)", "BM_VentanaAtacarCon", "BM_VentanaAtacarSin",
-         "Atacar sin registro", 0, unMs},
-        {"Ventana: Registro y recuperaci\u00f3n por orden (Otro Asalto)", "BM_VentanaOtroAsaltoCon",
-         "BM_VentanaOtroAsaltoSin", "Otro Asalto sin registro", 0, unMs},
-        {"Ventana: Registro y recuperaci\u00f3n por orden (Deshacer, le\u00eddo del registro)",
-         "BM_VentanaDeshacerCon", "BM_VentanaDeshacerSin", "Deshacer sin registro", 0, unMs},
+        {"N\u00facleo: Diario y recuperaci\u00f3n por orden (Atacar anotado)", "BM_NucleoAtacarCon",
+         "BM_NucleoAtacarSin", "Atacar sin diario", 0, 0},
+        {"Ventana: Diario y recuperaci\u00f3n por orden (Atacar)", "BM_VentanaAtacarCon", "BM_VentanaAtacarSin",
+         "Atacar sin diario", 0, unMs},
+        {"Ventana: Diario y recuperaci\u00f3n por orden (Otro Asalto)", "BM_VentanaOtroAsaltoCon",
+         "BM_VentanaOtroAsaltoSin", "Otro Asalto sin diario", 0, unMs},
+        {"Ventana: Diario y recuperaci\u00f3n por orden (Deshacer, le\u00eddo del diario)",
+         "BM_VentanaDeshacerCon", "BM_VentanaDeshacerSin", "Deshacer sin diario", 0, unMs},
     };
     banco::imprimirFilas(tiempos, filas);
     ventanas[0].reset();
@@ -238,7 +230,7 @@ constexpr int ataquesMemoria = 20000;
 // Resident bytes per attack over a long fight, after a warm-up.
 int memoriaOrden(std::string_view como) {
     Ventana v(como == "con");
-    for (int i = 0; i < 2 * RegistroCombate::instantaneasEnMemoria + 100; ++i) v.w.BotonAtacarClick();
+    for (int i = 0; i < 2 * GestorDiario::instantaneasEnMemoria + 100; ++i) v.w.BotonAtacarClick();
     QCoreApplication::processEvents();
     const long long antes = banco::memoriaResidente();
     for (int i = 0; i < ataquesMemoria; ++i) {
@@ -270,7 +262,7 @@ int escribirCombate(const char* archivo) {
         bien = diario.comenzar(n.c, n.mesa, 0) == DiarioCombate::Aviso::ninguno;
         for (int i = 0; bien && i < ordenesRecuperacion; ++i) {
             if (i % 256 == 0) n.c.grupo[1].pv = 1000000;
-            const ResultadoAtaqueOrden r = BotonAtacarClick(n.c, n.tablas->tablaActiva, n.orden);
+            const ResultadoAtaqueOrden r = quelvard::atacar(n.c, n.tablas->tablaActiva, n.orden);
             EntradaDiario e = entradaAtaque(n.orden, r);
             bien = diario.anotar(n.c, n.mesa, e) == DiarioCombate::Aviso::ninguno;
         }
@@ -292,14 +284,14 @@ int memoriaRecuperacion(const char* archivo, std::string_view como) {
     auto almacen = AlmacenCombate::abrir(archivo, error, sinHilo());
     if (!almacen) return 1;
     const std::size_t enMemoria =
-        como == "acotada" ? RegistroCombate::instantaneasEnMemoria : std::numeric_limits<std::size_t>::max();
+        como == "acotada" ? GestorDiario::instantaneasEnMemoria : std::numeric_limits<std::size_t>::max();
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long long antes = banco::memoriaResidente();
     {
         EstadoConsola c;
         RespaldoAlmacen deshacer(almacen.get(), 0), rehacer(almacen.get(), 1);
-        c.pilaDeshacer.setRespaldo(&deshacer, RegistroCombate::instantaneasEnMemoria);
-        c.pilaRehacer.setRespaldo(&rehacer, RegistroCombate::instantaneasEnMemoria);
+        c.pilaDeshacer.setRespaldo(&deshacer, GestorDiario::instantaneasEnMemoria);
+        c.pilaRehacer.setRespaldo(&rehacer, GestorDiario::instantaneasEnMemoria);
         const auto r = almacen->recuperar(enMemoria);
         if (!r || r->deshacer.tamanyo < ordenesRecuperacion) return 1;
         restaurarConsola(*r, c);
@@ -385,9 +377,9 @@ int memoria() {
         return std::string(texto);
     };
     const double estado = static_cast<double>(sizeof(TipoEstado));
-    banco::imprimirFila("Memoria por orden con el registro (20 000 ataques por la ventana)", bytes(con),
+    banco::imprimirFila("Memoria por orden con el diario (20 000 ataques por la ventana)", bytes(con),
                         "sizeof(TipoEstado)", bytes(estado), con / estado, "\u2264 0.1\u00d7", con / estado <= 0.1);
-    banco::imprimirFila("Memoria por orden sin el registro (20 000 ataques por la ventana)", bytes(sin),
+    banco::imprimirFila("Memoria por orden sin el diario (20 000 ataques por la ventana)", bytes(sin),
                         "sizeof(TipoEstado)", bytes(estado), sin / estado, "", true);
 
     const std::string combate = QFile::encodeName(carpetaNueva() + QStringLiteral(".db")).toStdString();
@@ -409,10 +401,10 @@ int memoria() {
     };
     const double maximo = banco::enProcesoNuevo("--medir-log maximo");
     const double quieto = banco::enProcesoNuevo("--medir-log quieto");
-    banco::imprimirFila("Registro de escritura (WAL), tama\u00f1o m\u00e1ximo durante 20 000 \u00f3rdenes seguidas",
+    banco::imprimirFila("Archivo WAL, tama\u00f1o m\u00e1ximo durante 20 000 \u00f3rdenes seguidas",
                         mb(maximo), "journal_size_limit", mb(limite), maximo / limite, "\u2264 2.0\u00d7",
                         maximo <= 2 * limite);
-    banco::imprimirFila("Registro de escritura (WAL) tras ellas, con la consola quieta 3 s", mb(quieto),
+    banco::imprimirFila("Archivo WAL tras ellas, con la consola quieta 3 s", mb(quieto),
                         "journal_size_limit", mb(limite), quieto / limite, "\u2264 0.1\u00d7", quieto <= 0.1 * limite);
     return comprobacion(combate);
 }

@@ -1,6 +1,6 @@
 // Saving where a temporary file and a rename cannot work or would change the
 // file, files that are not plain files, and what a killed save leaves behind.
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -41,16 +41,16 @@ TipoGrupo grupoDe(const char* nombre) {
 
 // The old file: a record of 0x11 and a tail of 0xEE that every save keeps.
 std::vector<std::uint8_t> viejo() {
-    std::vector<std::uint8_t> v(tamanyoArchivoGrupo, 0x11);
-    v.insert(v.end(), 100, 0xEE);
+    std::vector<std::uint8_t> v(tamanyoArchivoGrupo + 100, 0xEE);
+    std::fill_n(v.begin(), tamanyoArchivoGrupo, std::uint8_t{0x11});
     return v;
 }
 
 // What the file must hold after saving `g` over viejo().
 std::vector<std::uint8_t> esperado(const TipoGrupo& g) {
     const ImagenGrupo imagen = codificarGrupo(g);
-    std::vector<std::uint8_t> v(imagen.begin(), imagen.end());
-    v.insert(v.end(), 100, 0xEE);
+    std::vector<std::uint8_t> v(imagen.size() + 100, 0xEE);
+    std::copy(imagen.begin(), imagen.end(), v.begin());
     return v;
 }
 

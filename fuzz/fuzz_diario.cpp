@@ -25,30 +25,30 @@ using namespace quelvard::fuzz;
 
 namespace {
 
-void registros(const std::uint8_t* datos, std::size_t tam) {
+void guardados(const std::uint8_t* datos, std::size_t tam) {
     const std::span<const std::uint8_t> bytes(datos, tam);
     if (const auto e = leerInstantanea(bytes)) {
         TipoGrupo g = e->enemigos;
         for (int n = 1; n <= numEnemigos; ++n) COMPROBAR(mostrarEnemigo(g, n).has_value());
-        if (tam == sizeof(RegistroInstantanea)) {
-            const RegistroInstantanea r = codificarInstantanea(*e);
+        if (tam == sizeof(InstantaneaGuardada)) {
+            const InstantaneaGuardada r = codificarInstantanea(*e);
             COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
         } else {
-            COMPROBAR(tam == sizeof(RegistroEstado));
+            COMPROBAR(tam == sizeof(EstadoGuardadoV1));
             COMPROBAR(leerEstadoV1(bytes).has_value());
         }
     }
     if (const auto m = leerMesa(bytes)) {
-        COMPROBAR(tam == sizeof(RegistroMesa));
-        const RegistroMesa r = codificarMesa(*m);
+        COMPROBAR(tam == sizeof(MesaGuardada));
+        const MesaGuardada r = codificarMesa(*m);
         // The unused bits of the boxes are not kept: they are the only difference allowed.
-        RegistroMesa leido;
+        MesaGuardada leido;
         std::memcpy(&leido, datos, sizeof leido);
         COMPROBAR((leido.casillas & ~0x3FU) != 0 || std::memcmp(&r, datos, sizeof r) == 0);
         COMPROBAR(leerMesa(bytesDe(r)).has_value() && *leerMesa(bytesDe(r)) == *m);
     }
     if (const auto v1 = leerEstadoV1(bytes)) {
-        const RegistroEstado r = codificarEstadoV1(v1->estado, v1->mesa);
+        const EstadoGuardadoV1 r = codificarEstadoV1(v1->estado, v1->mesa);
         COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
     }
 }
@@ -152,7 +152,7 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnemigo(c.grupo, n);
     DiarioCombate d(std::move(almacen));
     d.continuar(c, r->estado.mesa);
-    Button2Click(c, 1);
+    quelvard::detenerHemorragia(c, 1);
     EntradaDiario e = entradaOrden("Detener hemorragia", 1);
     if (!sana) return;
     const std::int64_t mayor = d.almacen()->ultimaEntrada();
@@ -184,7 +184,7 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     if (tam == 0) return 0;
     switch (datos[0] % 3) {
-        case 0: registros(datos + 1, tam - 1); break;
+        case 0: guardados(datos + 1, tam - 1); break;
         case 1: baseDeDatos(datos + 1, tam - 1); break;
         default: lineas(datos + 1, tam - 1); break;
     }

@@ -1,41 +1,12 @@
-#include "tablas/csv.h"
+#include "model/csv.h"
 
 #include <array>
 #include <cstring>
 
+#include "model/win1252.h"
 
-namespace quelvard::archivos_tablas::csv {
 
-namespace {
-bool continuacion(unsigned char c) noexcept { return (c & 0xC0u) == 0x80u; }
-}  // namespace
-
-std::size_t largoUtf8(std::string_view t, std::size_t i) noexcept {
-    if (i >= t.size()) return 0;
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
-    const unsigned char c = b(0);
-    if (c < 0x80) return 1;
-    std::size_t largo = 0;
-    unsigned char minimo = 0x80, maximo = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        largo = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        largo = 3;
-        if (c == 0xE0) minimo = 0xA0;  // no overlong forms
-        if (c == 0xED) maximo = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        largo = 4;
-        if (c == 0xF0) minimo = 0x90;
-        if (c == 0xF4) maximo = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 0;
-    }
-    if (t.size() - i < largo) return 0;
-    if (b(1) < minimo || b(1) > maximo) return 0;
-    for (std::size_t k = 2; k < largo; ++k)
-        if (!continuacion(b(k))) return 0;
-    return largo;
-}
+namespace quelvard::csv {
 
 namespace {
 
@@ -58,24 +29,6 @@ std::size_t saltarLlanos(std::string_view c, std::size_t i) noexcept {
 }
 
 }  // namespace
-
-bool esUtf8(std::string_view t) noexcept {
-    std::size_t i = 0;
-    while (i < t.size()) {
-        // ASCII eight bytes at a time: most of every table.
-        while (i + 8 <= t.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, t.data() + i, 8);
-            if ((w & 0x8080808080808080ull) != 0) break;
-            i += 8;
-        }
-        if (i >= t.size()) break;
-        const std::size_t largo = largoUtf8(t, i);
-        if (largo == 0) return false;
-        i += largo;
-    }
-    return true;
-}
 
 char separadorDe(std::string_view c) noexcept {
     std::size_t i = c.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -113,7 +66,7 @@ std::string nombreSeparador(char separador) {
     return std::string("«") + separador + "»";
 }
 
-std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Registro&)>& alRegistro,
+std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const Fila&)>& alFila,
                              int* lineaFinal, char separador) {
     std::size_t i = 0;
     const std::size_t n = c.size();
@@ -137,15 +90,15 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
     std::array<Campo, maximoCampos + 1> celdas;
     std::size_t cuantas = 0;
     std::deque<std::string> textos;
-    std::size_t registros = 0;
+    std::size_t dadas = 0;  // rows handed to alFila
 
     while (i < n) {
-        const int lineaRegistro = linea;
+        const int lineaFila = linea;
         ++fila;
         cuantas = 0;
         textos.clear();
-        bool finRegistro = false;
-        while (!finRegistro) {
+        bool finFila = false;
+        while (!finFila) {
             Campo campo;
             campo.linea = linea;
             const int columna = static_cast<int>(cuantas) + 1;
@@ -214,31 +167,31 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
                              "la fila tiene más de " + std::to_string(maximoCampos) + " celdas; ninguna tabla tiene tantas"});
             celdas[cuantas++] = campo;
             if (i >= n) {
-                finRegistro = true;
+                finFila = true;
             } else if (c[i] == separador) {
                 ++i;
                 // A comma at the very end still opens one (empty) cell.
                 if (i >= n) {
                     celdas[cuantas++] = Campo{{}, linea, false};
-                    finRegistro = true;
+                    finFila = true;
                 }
             } else {
                 if (c[i] == '\r' && i + 1 < n && c[i + 1] == '\n') ++i;
                 ++i;
                 ++linea;
-                finRegistro = true;
+                finFila = true;
             }
         }
         bool vacio = true;
         for (std::size_t k = 0; k < cuantas && vacio; ++k)
             vacio = !celdas[k].comillas && recortar(celdas[k].valor).empty();
         if (vacio) continue;
-        if (registros == maximoRegistros)
-            return conFila(Fallo{lineaRegistro, 0,
-                         "el archivo tiene más de " + std::to_string(maximoRegistros) +
+        if (dadas == maximoFilas)
+            return conFila(Fallo{lineaFila, 0,
+                         "el archivo tiene más de " + std::to_string(maximoFilas) +
                              " filas; ninguna tabla tiene tantas"});
-        ++registros;
-        alRegistro(Registro{lineaRegistro, fila, std::span<const Campo>(celdas.data(), cuantas)});
+        ++dadas;
+        alFila(Fila{lineaFila, fila, std::span<const Campo>(celdas.data(), cuantas)});
     }
     if (lineaFinal != nullptr) {
         // The line after the last one: the one a last line break opens, or the next.
@@ -249,19 +202,19 @@ std::optional<Fallo> recorrer(std::string_view c, const std::function<void(const
 }
 
 std::optional<Fallo> analizar(std::string_view contenido, Documento& d, char separador) {
-    d.registros.clear();
+    d.filas.clear();
     d.celdas.clear();
     d.textos.clear();
     struct Inicio {
         int linea, fila;
-        std::size_t celda;  // first cell of the record
+        std::size_t celda;  // first cell of the row
     };
     std::vector<Inicio> inicios;
     auto fallo = recorrer(
         contenido,
-        [&](const Registro& r) {
-            inicios.push_back({r.linea, r.fila, d.celdas.size()});
-            for (Campo campo : r.campos) {
+        [&](const Fila& f) {
+            inicios.push_back({f.linea, f.numero, d.celdas.size()});
+            for (Campo campo : f.campos) {
                 campo.valor = d.textos.emplace_back(campo.valor);
                 d.celdas.push_back(campo);
             }
@@ -269,20 +222,21 @@ std::optional<Fallo> analizar(std::string_view contenido, Documento& d, char sep
         nullptr, separador);
     for (std::size_t k = 0; k < inicios.size(); ++k) {
         const std::size_t fin = k + 1 < inicios.size() ? inicios[k + 1].celda : d.celdas.size();
-        d.registros.push_back(Registro{inicios[k].linea, inicios[k].fila,
-                                       std::span<const Campo>(d.celdas.data() + inicios[k].celda,
-                                                              fin - inicios[k].celda)});
+        d.filas.push_back(Fila{inicios[k].linea, inicios[k].fila,
+                               std::span<const Campo>(d.celdas.data() + inicios[k].celda, fin - inicios[k].celda)});
     }
     return fallo;
 }
 
-void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
-    // A byte order mark at the start of a file would be skipped: quoted, it stays text.
-    const bool comillas = siempre || valor.find_first_of(",;\t\"\r\n") != std::string_view::npos ||
-                          valor.substr(0, 3) == "\xEF\xBB\xBF" ||
-                          (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
-                                              valor.back() == '\t'));
-    if (!comillas) {
+void escribirCelda(std::string& salida, std::string_view valor, char separador, Comillas comillas) {
+    bool entre = comillas == Comillas::siempre || valor.find_first_of("\"\r\n") != std::string_view::npos ||
+                 valor.find(separador) != std::string_view::npos;
+    if (!entre && comillas == Comillas::paraCualquierSeparador)
+        // A byte order mark at the start of a file would be skipped: quoted, it stays text.
+        entre = valor.find_first_of(separadores) != std::string_view::npos || valor.substr(0, 3) == "\xEF\xBB\xBF" ||
+                (!valor.empty() && (valor.front() == ' ' || valor.back() == ' ' || valor.front() == '\t' ||
+                                    valor.back() == '\t'));
+    if (!entre) {
         salida.append(valor);
         return;
     }
@@ -294,4 +248,4 @@ void escribirCampo(std::string& salida, std::string_view valor, bool siempre) {
     salida.push_back('"');
 }
 
-}  // namespace quelvard::archivos_tablas::csv
+}  // namespace quelvard::csv

@@ -18,13 +18,13 @@
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/ventana_opciones.h"
-#include "ui/ventana_registro.h"
+#include "ui/ventana_diario.h"
 
 namespace quelvard {
 
-std::int32_t TInterfazPrincipal::seleccionRegistro() const {
+std::int32_t TInterfazPrincipal::seleccionGuardada() const {
     if (const int n = enemigoSeleccionado(); n != 0) return n;
     for (int t = 1; t <= 20; ++t)
         if (botonesTAPJ[static_cast<std::size_t>(t - 1)]->isChecked()) return numEnemigos + t;
@@ -33,7 +33,7 @@ std::int32_t TInterfazPrincipal::seleccionRegistro() const {
 
 EstadoMesa TInterfazPrincipal::mesaActual() const {
     EstadoMesa m;
-    m.seleccion = seleccionRegistro();
+    m.seleccion = seleccionGuardada();
     m.opcionBD = estado_.opcionBD;
     m.atacantes = estado_.atacantes;
     m.pagina = LibroArmas->currentIndex();
@@ -77,13 +77,13 @@ void TInterfazPrincipal::aplicarMesa(const EstadoMesa& m) {
 }
 
 void TInterfazPrincipal::anotar(EntradaDiario&& entrada) {
-    if (registro_ != nullptr) registro_->anotar(entrada);
+    if (gestorDiario_ != nullptr) gestorDiario_->anotar(entrada);
 }
 
 void TInterfazPrincipal::vigilarMesa() {
     // Nothing of the table is a command: it is saved beside the fight when it changes.
     auto cambiada = [this] {
-        if (registro_ != nullptr) registro_->mesaCambiada();
+        if (gestorDiario_ != nullptr) gestorDiario_->mesaCambiada();
     };
     connect(LibroArmas, &LibroPaginas::currentChanged, this, cambiada);
     for (QCheckBox* b : {BoxAturdido, BoxSorprendido, BoxCaido, BoxDerribado, BoxFlanco, BoxEspalda})
@@ -116,23 +116,23 @@ void TInterfazPrincipal::alVolverAGuardar(const QString& mensaje) {
     indicadorDiario_->setToolTip(QString());
     statusBar()->showMessage(mensaje, 10000);
     // Going over to a new store may have set the old one aside: said as at start-up.
-    const QStringList avisos = registro_->avisos();
+    const QStringList avisos = gestorDiario_->avisos();
     if (!avisos.isEmpty())
         QTimer::singleShot(0, this, [this, avisos] {
             for (const QString& aviso : avisos) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
         });
 }
 
-void TInterfazPrincipal::setRegistro(RegistroCombate* registro) {
+void TInterfazPrincipal::setGestorDiario(GestorDiario* gestor) {
     if (indicadorDiario_ == nullptr) vigilarMesa();
-    if (registro_ != nullptr) disconnect(registro_, nullptr, this, nullptr);
-    registro_ = registro;
-    if (registro_ != nullptr) {
-        connect(registro_, &RegistroCombate::dejaDeGuardar, this, &TInterfazPrincipal::alDejarDeGuardar);
-        connect(registro_, &RegistroCombate::vuelveAGuardar, this, &TInterfazPrincipal::alVolverAGuardar);
-        if (!registro_->activo()) registro_->iniciar(estado_, [this] { return mesaActual(); });
+    if (gestorDiario_ != nullptr) disconnect(gestorDiario_, nullptr, this, nullptr);
+    gestorDiario_ = gestor;
+    if (gestorDiario_ != nullptr) {
+        connect(gestorDiario_, &GestorDiario::dejaDeGuardar, this, &TInterfazPrincipal::alDejarDeGuardar);
+        connect(gestorDiario_, &GestorDiario::vuelveAGuardar, this, &TInterfazPrincipal::alVolverAGuardar);
+        if (!gestorDiario_->activo()) gestorDiario_->iniciar(estado_, [this] { return mesaActual(); });
     }
-    if (ventanaRegistro_ != nullptr) ventanaRegistro_->setRegistro(registro_);
+    if (ventanaDiario_ != nullptr) ventanaDiario_->setGestor(gestorDiario_);
 }
 
 void TInterfazPrincipal::restaurarCombate(const Recuperacion& r) {
@@ -143,10 +143,10 @@ void TInterfazPrincipal::restaurarCombate(const Recuperacion& r) {
 }
 
 void TInterfazPrincipal::ofrecerRecuperacion() {
-    if (registro_ == nullptr) return;
-    for (const QString& aviso : registro_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
-    if (registro_->pendiente() == nullptr) return;
-    QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Quelvard Console"), registro_->preguntaRecuperar(),
+    if (gestorDiario_ == nullptr) return;
+    for (const QString& aviso : gestorDiario_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
+    if (gestorDiario_->pendiente() == nullptr) return;
+    QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Quelvard Console"), gestorDiario_->preguntaRecuperar(),
                          QMessageBox::NoButton, this);
     pregunta.setObjectName(QStringLiteral("PreguntaRecuperar"));
     QPushButton* si = pregunta.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
@@ -157,10 +157,10 @@ void TInterfazPrincipal::ofrecerRecuperacion() {
     pregunta.setEscapeButton(no);
     pregunta.exec();
     if (pregunta.clickedButton() != si) {
-        registro_->descartarPendiente();
+        gestorDiario_->descartarPendiente();
         return;
     }
-    if (const auto r = registro_->adoptarPendiente()) {
+    if (const auto r = gestorDiario_->adoptarPendiente()) {
         restaurarCombate(*r);
         QStringList faltan;
         if (r->perdidas > 0)
@@ -174,28 +174,28 @@ void TInterfazPrincipal::ofrecerRecuperacion() {
             Dialogos::informar(this, QStringLiteral("Diario de combate"),
                                QStringLiteral("El combate se ha recuperado, pero no entero. ") + faltan.join(QLatin1Char(' ')));
     }
-    for (const QString& aviso : registro_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
-    registro_->continuar();
-    if (ventanaRegistro_ != nullptr) ventanaRegistro_->setRegistro(registro_);
+    for (const QString& aviso : gestorDiario_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
+    gestorDiario_->continuar();
+    if (ventanaDiario_ != nullptr) ventanaDiario_->setGestor(gestorDiario_);
 }
 
-TVentanaRegistro* TInterfazPrincipal::ventanaRegistro() {
-    if (ventanaRegistro_ == nullptr) {
-        ventanaRegistro_ = new TVentanaRegistro(this);
-        ventanaRegistro_->setRegistro(registro_);
+TVentanaDiario* TInterfazPrincipal::ventanaDiario() {
+    if (ventanaDiario_ == nullptr) {
+        ventanaDiario_ = new TVentanaDiario(this);
+        ventanaDiario_->setGestor(gestorDiario_);
     }
-    return ventanaRegistro_;
+    return ventanaDiario_;
 }
 
-void TInterfazPrincipal::Ver_RegistroClick() {
-    TVentanaRegistro* v = ventanaRegistro();
+void TInterfazPrincipal::Ver_DiarioClick() {
+    TVentanaDiario* v = ventanaDiario();
     v->show();
     v->raise();
     v->activateWindow();
 }
 
-void prepararRegistro(TInterfazPrincipal& principal, QObject* splash) {
-    principal.setRegistro(new RegistroCombate(RegistroCombate::carpetaPorDefecto(), &principal));
+void prepararDiario(TInterfazPrincipal& principal, QObject* splash) {
+    principal.setGestorDiario(new GestorDiario(GestorDiario::carpetaPorDefecto(), &principal));
     // The question comes once the splash is gone.
     QPointer<TInterfazPrincipal> p = &principal;
     auto preguntar = [p] {

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "model/tablas.h"
-#include "tablas/archivos_tablas.h"
+#include "tablas/carpeta.h"
+#include "tablas/lectura.h"
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
 enum class Origen {
     proveedor,  // no file: the provider's own (built-in) table
@@ -71,4 +72,4 @@ std::string origenAtaque(const InformeTablas& informe, int pagina, int total, in
 // column for GC); `tirada` 1..100 (1..251), as in "criticos-corte.csv, fila 12 (C, 41-45)".
 std::string origenCritico(const InformeTablas& informe, int tipo, int gravedad, int tirada);
 
-}  // namespace quelvard::archivos_tablas
+}  // namespace quelvard::tablas

@@ -1,6 +1,8 @@
 #pragma once
-// Reading and writing the fixed-size record at the start of a data file
-// (group files and the template file share these rules).
+// Reading and writing the fixed-size block at the start of a data file: the
+// group's 3640-byte record of a group file, the 3600-byte table of the
+// template file, which share these rules; and a whole file written the same
+// safe way.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,7 +19,7 @@ namespace quelvard {
 // (a folder, a pipe, a device) is refused before reading, without waiting.
 // Errors: abrir, leer (errno), corto (the file holds fewer than `n` bytes; the
 // bytes are not copied), noRegular.
-ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n);
+ErrorES leerBloqueFijo(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n);
 
 // Replaces the first `n` bytes of `archivo` with `datos`, keeping the bytes the
 // old file had after them. Creates the file when missing. A symbolic link is
@@ -26,7 +28,7 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
 // the old one (the folder is fsync'ed too), with the old file's owner, group
 // and permission bits; on failure the old file is untouched and no temporary
 // file remains. Where that way cannot work or would change what the file is,
-// the record is written in place instead (opened without truncating, written,
+// the block is written in place instead (opened without truncating, written,
 // fsync'ed):
 //   - the folder takes no new file but the file may be written;
 //   - the file has more than one hard link (the other names see the change);
@@ -37,7 +39,7 @@ ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino
 // created nor the file writable in place), leer (the old tail), escribir
 // (write, fsync or rename failed), noRegular (not a plain file: nothing is
 // touched); codigoSistema = errno.
-ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n);
+ErrorES escribirBloqueFijo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n);
 
 // The same safe way for a whole file (an exported text): `archivo` becomes
 // exactly the `n` bytes of `datos`, nothing of the old file after them.

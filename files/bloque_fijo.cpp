@@ -1,4 +1,4 @@
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -82,7 +82,12 @@ std::filesystem::path carpetaDe(const std::filesystem::path& destino) {
 }
 
 std::string prefijoTemporal(const std::filesystem::path& destino) {
-    return "." + destino.filename().string() + ".temporal-";
+    // Built in place: gcc 12 in Release warns (-Wrestrict) about the copy
+    // that prepending a literal to a string makes.
+    std::string prefijo(1, '.');
+    prefijo += destino.filename().string();
+    prefijo += ".temporal-";
+    return prefijo;
 }
 
 // A temporary file next to `destino` that did not exist before; -1 and errno on failure.
@@ -136,7 +141,7 @@ ErrorES siNoEsRegular(const struct stat& estado) {
     return ErrorES::de(ErrorES::Tipo::noRegular, S_ISDIR(estado.st_mode) ? EISDIR : 0, claseNoRegular(estado));
 }
 
-// The record over the file's first bytes, the rest of the file left where it
+// The block over the file's first bytes, the rest of the file left where it
 // is: the file keeps its identity, links, owner and permissions.
 ErrorES escribirEnSitio(const std::filesystem::path& destino, const std::uint8_t* datos, std::size_t n,
                         bool conservarResto) {
@@ -167,7 +172,7 @@ std::string claseNoRegular(const struct stat& estado) {
     return "otro";
 }
 
-ErrorES leerRegistro(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n) {
+ErrorES leerBloqueFijo(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
     Descriptor fd(::open(archivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valido()) return ErrorES::de(ErrorES::Tipo::abrir, errno);
@@ -210,7 +215,7 @@ ErrorES escribirSeguro(const std::filesystem::path& archivo, const std::uint8_t*
 
     quitarTemporalesViejos(destino);
 
-    // A new file would leave the other names with the old record.
+    // A new file would leave the other names with the old block.
     if (viejo.valido() && estado.st_nlink > 1) return escribirEnSitio(destino, datos, n, conservarResto);
 
     std::filesystem::path nombreTemporal;
@@ -277,7 +282,7 @@ ErrorES escribirSeguro(const std::filesystem::path& archivo, const std::uint8_t*
 
 }  // namespace
 
-ErrorES escribirRegistro(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
+ErrorES escribirBloqueFijo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t n) {
     return escribirSeguro(archivo, datos, n, true);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/ventana_registro.h"
+#include "ui/ventana_diario.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -17,10 +17,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "files/registro.h"
+#include "files/bloque_fijo.h"
 #include "ui/dialogos.h"
 #include "ui/mensajes.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 
 namespace quelvard {
 
@@ -118,8 +118,8 @@ private:
     std::vector<FilaDiario> filas_;
 };
 
-TVentanaRegistro::TVentanaRegistro(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("VentanaRegistro"));
+TVentanaDiario::TVentanaDiario(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VentanaDiario"));
     setWindowTitle(QStringLiteral("Registro de combate"));
     setModal(false);
     resize(980, 560);
@@ -138,9 +138,9 @@ TVentanaRegistro::TVentanaRegistro(QWidget* parent) : QDialog(parent) {
     busqueda_->setObjectName(QStringLiteral("BusquedaDiario"));
     busqueda_->setClearButtonEnabled(true);
     etiquetaBusqueda->setBuddy(busqueda_);
-    connect(filtroEnemigo_, &QComboBox::currentIndexChanged, this, &TVentanaRegistro::aplicarFiltro);
-    connect(filtroAsalto_, &QComboBox::currentIndexChanged, this, &TVentanaRegistro::aplicarFiltro);
-    connect(busqueda_, &QLineEdit::textChanged, this, &TVentanaRegistro::aplicarFiltro);
+    connect(filtroEnemigo_, &QComboBox::currentIndexChanged, this, &TVentanaDiario::aplicarFiltro);
+    connect(filtroAsalto_, &QComboBox::currentIndexChanged, this, &TVentanaDiario::aplicarFiltro);
+    connect(busqueda_, &QLineEdit::textChanged, this, &TVentanaDiario::aplicarFiltro);
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(etiquetaEnemigo);
     filtros->addWidget(filtroEnemigo_, 1);
@@ -168,7 +168,7 @@ TVentanaRegistro::TVentanaRegistro(QWidget* parent) : QDialog(parent) {
     const int anchos[ModeloDiario::columnas] = {90, 50, 130, 120, 80, 260, 0};
     for (int c = 0; c + 1 < ModeloDiario::columnas; ++c) tabla_->setColumnWidth(c, anchos[c]);
     tabla_->horizontalHeader()->setStretchLastSection(true);
-    connect(tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TVentanaRegistro::mostrarDetalle);
+    connect(tabla_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TVentanaDiario::mostrarDetalle);
 
     detalle_ = new QPlainTextEdit(this);
     detalle_->setObjectName(QStringLiteral("DetalleDiario"));
@@ -207,10 +207,10 @@ TVentanaRegistro::TVentanaRegistro(QWidget* parent) : QDialog(parent) {
     guardarCsv_ = new QPushButton(QStringLiteral("Guardar &CSV…"), this);
     guardarCsv_->setObjectName(QStringLiteral("BotonGuardarCsv"));
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
-    cerrar->setObjectName(QStringLiteral("BotonCerrarRegistro"));
+    cerrar->setObjectName(QStringLiteral("BotonCerrarDiario"));
     for (QPushButton* b : {guardarMarkdown_, guardarCsv_, cerrar}) b->setAutoDefault(false);
-    connect(guardarMarkdown_, &QPushButton::clicked, this, &TVentanaRegistro::BotonGuardarMarkdownClick);
-    connect(guardarCsv_, &QPushButton::clicked, this, &TVentanaRegistro::BotonGuardarCsvClick);
+    connect(guardarMarkdown_, &QPushButton::clicked, this, &TVentanaDiario::BotonGuardarMarkdownClick);
+    connect(guardarCsv_, &QPushButton::clicked, this, &TVentanaDiario::BotonGuardarCsvClick);
     connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
 
     auto* botones = new QHBoxLayout;
@@ -225,11 +225,11 @@ TVentanaRegistro::TVentanaRegistro(QWidget* parent) : QDialog(parent) {
     columna->addLayout(botones);
 }
 
-void TVentanaRegistro::setRegistro(RegistroCombate* registro) {
-    if (registro_ != nullptr) disconnect(registro_, nullptr, this, nullptr);
-    registro_ = registro;
-    if (registro_ != nullptr) {
-        connect(registro_, &RegistroCombate::anotado, this, &TVentanaRegistro::alAnotar);
+void TVentanaDiario::setGestor(GestorDiario* gestor) {
+    if (gestor_ != nullptr) disconnect(gestor_, nullptr, this, nullptr);
+    gestor_ = gestor;
+    if (gestor_ != nullptr) {
+        connect(gestor_, &GestorDiario::anotado, this, &TVentanaDiario::alAnotar);
         // What waited in memory was written, or the store stopped saving.
         auto releer = [this] {
             if (isVisible())
@@ -237,23 +237,23 @@ void TVentanaRegistro::setRegistro(RegistroCombate* registro) {
             else
                 desfasada_ = true;
         };
-        connect(registro_, &RegistroCombate::diarioCambiado, this, releer);
-        connect(registro_, &RegistroCombate::dejaDeGuardar, this, releer);
+        connect(gestor_, &GestorDiario::diarioCambiado, this, releer);
+        connect(gestor_, &GestorDiario::dejaDeGuardar, this, releer);
     }
     desfasada_ = true;
     if (isVisible()) recargar();
 }
 
-void TVentanaRegistro::recargar() {
+void TVentanaDiario::recargar() {
     desfasada_ = false;
-    const bool hay = registro_ != nullptr && registro_->activo();
+    const bool hay = gestor_ != nullptr && gestor_->activo();
     guardarMarkdown_->setEnabled(hay);
     guardarCsv_->setEnabled(hay);
-    entradas_ = hay ? registro_->entradas() : std::vector<EntradaDiario>();
+    entradas_ = hay ? gestor_->entradas() : std::vector<EntradaDiario>();
     if (!hay) {
         aviso_->setText(QStringLiteral("No hay diario de combate: la consola no pudo abrir su base de datos."));
         aviso_->show();
-    } else if (!registro_->guardando()) {
+    } else if (!gestor_->guardando()) {
         aviso_->setText(QStringLiteral("El combate ya no se guarda: las entradas desde entonces van marcadas "
                                        "«sin guardar» y se escribirán cuando se pueda."));
         aviso_->show();
@@ -266,7 +266,7 @@ void TVentanaRegistro::recargar() {
     mostrarResumen();
 }
 
-void TVentanaRegistro::rellenarFiltros() {
+void TVentanaDiario::rellenarFiltros() {
     const QSignalBlocker b1(filtroEnemigo_), b2(filtroAsalto_);
     const int enemigo = filtroEnemigo_->currentData().isValid() ? filtroEnemigo_->currentData().toInt() : 0;
     const QVariant asalto = filtroAsalto_->currentData();
@@ -281,7 +281,7 @@ void TVentanaRegistro::rellenarFiltros() {
     filtroAsalto_->setCurrentIndex(asalto.isValid() ? std::max(0, filtroAsalto_->findData(asalto)) : 0);
 }
 
-void TVentanaRegistro::aplicarFiltro() {
+void TVentanaDiario::aplicarFiltro() {
     FiltroDiario f;
     f.enemigo = filtroEnemigo_->currentData().toInt();
     if (const QVariant a = filtroAsalto_->currentData(); a.isValid()) f.asalto = a.toInt();
@@ -294,7 +294,7 @@ void TVentanaRegistro::aplicarFiltro() {
     mostrarDetalle();
 }
 
-void TVentanaRegistro::mostrarResumen() {
+void TVentanaDiario::mostrarResumen() {
     const std::vector<ResumenEnemigo> resumen = resumenCombate(entradas_);
     resumen_->setRowCount(static_cast<int>(resumen.size()));
     for (std::size_t i = 0; i < resumen.size(); ++i) {
@@ -304,7 +304,7 @@ void TVentanaRegistro::mostrarResumen() {
     }
 }
 
-void TVentanaRegistro::mostrarDetalle() {
+void TVentanaDiario::mostrarDetalle() {
     const int fila = tabla_->currentIndex().row();
     const auto& filas = modelo_->filas();
     detalle_->setPlainText(fila >= 0 && fila < static_cast<int>(filas.size())
@@ -312,7 +312,7 @@ void TVentanaRegistro::mostrarDetalle() {
                                : QString());
 }
 
-void TVentanaRegistro::alAnotar(const EntradaDiario& e) {
+void TVentanaDiario::alAnotar(const EntradaDiario& e) {
     if (!isVisible()) {
         desfasada_ = true;
         return;
@@ -328,24 +328,24 @@ void TVentanaRegistro::alAnotar(const EntradaDiario& e) {
     mostrarResumen();
 }
 
-const std::vector<FilaDiario>& TVentanaRegistro::filas() const { return modelo_->filas(); }
+const std::vector<FilaDiario>& TVentanaDiario::filas() const { return modelo_->filas(); }
 
-void TVentanaRegistro::showEvent(QShowEvent* evento) {
+void TVentanaDiario::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (desfasada_) recargar();
 }
 
-void TVentanaRegistro::BotonGuardarMarkdownClick() { guardar(false); }
-void TVentanaRegistro::BotonGuardarCsvClick() { guardar(true); }
+void TVentanaDiario::BotonGuardarMarkdownClick() { guardar(false); }
+void TVentanaDiario::BotonGuardarCsvClick() { guardar(true); }
 
-void TVentanaRegistro::guardar(bool csv) {
-    if (registro_ == nullptr || !registro_->activo()) return;
+void TVentanaDiario::guardar(bool csv) {
+    if (gestor_ == nullptr || !gestor_->activo()) return;
     const auto ruta = Dialogos::guardarArchivo(
         this, csv ? QStringLiteral("Guardar el diario de combate como CSV") : QStringLiteral("Guardar el diario de combate"),
         csv ? QStringLiteral("CSV (*.csv)") : QStringLiteral("Markdown (*.md)"),
         csv ? QStringLiteral("csv") : QStringLiteral("md"));
     if (!ruta) return;
-    const std::vector<EntradaDiario> entradas = registro_->entradas();
+    const std::vector<EntradaDiario> entradas = gestor_->entradas();
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
     const std::string texto = csv ? diarioCsv(entradas, ahora) : diarioMarkdown(entradas, ahora);
     // As a group file is saved: a temporary file beside it, then renamed over it.

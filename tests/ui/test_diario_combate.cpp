@@ -38,9 +38,9 @@
 #include "ui/dialogos.h"
 #include "ui/interfaz.h"
 #include "ui/libro_paginas.h"
-#include "ui/registro_combate.h"
+#include "ui/gestor_diario.h"
 #include "ui/ventana_opciones.h"
-#include "ui/ventana_registro.h"
+#include "ui/ventana_diario.h"
 
 using namespace principal_pruebas;
 
@@ -204,7 +204,7 @@ void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
 }
 
 // What the journal window's table gives a screen reader: each row's cells.
-QStringList filasAccesibles(TVentanaRegistro& v) {
+QStringList filasAccesibles(TVentanaDiario& v) {
     QStringList r;
     // The offscreen platform runs no screen reader, so Qt sends the table no
     // news of its model: a fresh interface reads it as one would.
@@ -232,7 +232,7 @@ QString leerArchivo(const QString& ruta) {
 
 }  // namespace
 
-class PruebaRegistro : public QObject {
+class PruebaDiario : public QObject {
     Q_OBJECT
 
     QTemporaryDir datos_;
@@ -241,7 +241,7 @@ class PruebaRegistro : public QObject {
     // A main window recording into the test's folder.
     std::unique_ptr<TInterfazPrincipal> consola() {
         auto w = std::make_unique<TInterfazPrincipal>(proveedorPrueba());
-        w->setRegistro(new RegistroCombate(carpeta(), w.get()));
+        w->setGestorDiario(new GestorDiario(carpeta(), w.get()));
         w->show();
         return w;
     }
@@ -285,13 +285,13 @@ private slots:
         auto w = consola();
         abrirYElegir(*w);
         atacar(*w, 75);
-        QVERIFY(!w->findChild<TVentanaRegistro*>());
+        QVERIFY(!w->findChild<TVentanaDiario*>());
         // Ctrl+R opens it, with the focus in the roll field.
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         hijo<QWidget>(*w, QStringLiteral("EditResultado"))->setFocus();
         QTest::keyClick(hijo<QWidget>(*w, QStringLiteral("EditResultado")), Qt::Key_R, Qt::ControlModifier);
-        TVentanaRegistro* v = w->findChild<TVentanaRegistro*>();
+        TVentanaDiario* v = w->findChild<TVentanaDiario*>();
         QVERIFY(v != nullptr);
         QVERIFY(v->isVisible());
         QVERIFY(!v->isModal());
@@ -419,7 +419,7 @@ private slots:
             // Gone without "Salir": the fight stays unfinished.
         }
         auto w = consola();
-        QVERIFY(w->registro()->pendiente() != nullptr);
+        QVERIFY(w->gestorDiario()->pendiente() != nullptr);
         QString texto;
         AlAbrirse alAbrirse([&](QWidget* modal) {
             auto* caja = qobject_cast<QMessageBox*>(modal);
@@ -442,8 +442,8 @@ private slots:
         QCOMPARE(estadoVisible(*w), pasos[0]);
         // The journal goes on in the recovered fight's database: one file left.
         QCOMPARE(basesDeDatos(carpeta()).size(), 1);
-        w->Ver_RegistroClick();
-        QVERIFY(filasAccesibles(*w->ventanaRegistro()).join(QLatin1Char('\n')).contains(QStringLiteral("|Atacar (deshecha)|130|")));
+        w->Ver_DiarioClick();
+        QVERIFY(filasAccesibles(*w->ventanaDiario()).join(QLatin1Char('\n')).contains(QStringLiteral("|Atacar (deshecha)|130|")));
         QVERIFY(Dialogos::mensajesMostrados().isEmpty());
     }
 
@@ -513,7 +513,7 @@ private slots:
     void combateLargoSeRecuperaConPocasEnMemoria() {
         // More commands than a console keeps in memory: recovery brings back
         // only the newest snapshots, and undo reads the older ones back.
-        const int ordenes = RegistroCombate::instantaneasEnMemoria + 20;
+        const int ordenes = GestorDiario::instantaneasEnMemoria + 20;
         QString inicio;
         {
             auto w = consola();
@@ -522,10 +522,10 @@ private slots:
             for (int i = 0; i < ordenes; ++i) w->BotonEndAsaltoClick();
         }
         auto w = consola();
-        const Recuperacion* r = w->registro()->pendiente();
+        const Recuperacion* r = w->gestorDiario()->pendiente();
         QVERIFY(r != nullptr);
         QVERIFY(r->deshacer.tamanyo >= ordenes);
-        QCOMPARE(r->deshacer.estados.size(), static_cast<std::size_t>(RegistroCombate::instantaneasEnMemoria));
+        QCOMPARE(r->deshacer.estados.size(), static_cast<std::size_t>(GestorDiario::instantaneasEnMemoria));
         QCOMPARE(r->estado.estado.asalto, ordenes + 1);
         recuperar(*w);
         for (int i = 0; i < ordenes; ++i) DISPARAR(*w, "Editar_Deshacer");
@@ -568,7 +568,7 @@ private slots:
             QCOMPARE(f.write(QByteArray(1, '\x00')), 1);
         }
         auto w = consola();
-        QVERIFY(w->registro()->pendiente() == nullptr);
+        QVERIFY(w->gestorDiario()->pendiente() == nullptr);
         w->ofrecerRecuperacion();
         const QStringList mensajes = Dialogos::mensajesMostrados();
         QCOMPARE(mensajes.size(), 1);
@@ -594,7 +594,7 @@ private slots:
         // Kept for the journal, never offered again; the console that asked,
         // in which nothing happened, leaves nothing behind.
         auto w = consola();
-        QVERIFY(w->registro()->pendiente() == nullptr);
+        QVERIFY(w->gestorDiario()->pendiente() == nullptr);
         QCOMPARE(basesDeDatos(carpeta()).size(), 2);
     }
 
@@ -608,7 +608,7 @@ private slots:
             QVERIFY(w->terminado());
         }
         auto w = consola();
-        QVERIFY(w->registro()->pendiente() == nullptr);
+        QVERIFY(w->gestorDiario()->pendiente() == nullptr);
     }
 
     void otraConsolaEnMarchaNoSeOfrece() {
@@ -617,11 +617,11 @@ private slots:
         atacar(*primera, 40);
         // The first console runs on, its database locked: never offered.
         auto segunda = consola();
-        QVERIFY(segunda->registro()->pendiente() == nullptr);
-        QVERIFY(segunda->registro()->archivo() != primera->registro()->archivo());
+        QVERIFY(segunda->gestorDiario()->pendiente() == nullptr);
+        QVERIFY(segunda->gestorDiario()->archivo() != primera->gestorDiario()->archivo());
         atacar(*segunda, 50);
-        QCOMPARE(primera->registro()->entradas().size(), 3U);
-        QCOMPARE(segunda->registro()->entradas().size(), 2U);
+        QCOMPARE(primera->gestorDiario()->entradas().size(), 3U);
+        QCOMPARE(segunda->gestorDiario()->entradas().size(), 2U);
     }
 
     void baseDanadaSeApartaYSeAvisa() {
@@ -642,11 +642,11 @@ private slots:
         QVERIFY(!QFile::exists(danada));
         QVERIFY(QFile::exists(danada + QStringLiteral(".danada")));
         atacar(*w, 40);
-        QCOMPARE(w->registro()->entradas().size(), 2U);
+        QCOMPARE(w->gestorDiario()->entradas().size(), 2U);
     }
 
     void soloSeConservanVeinteTerminados() {
-        for (int i = 0; i < RegistroCombate::combatesConservados + 3; ++i) {
+        for (int i = 0; i < GestorDiario::combatesConservados + 3; ++i) {
             auto w = consola();
             abrirYElegir(*w);
             atacar(*w, 40);
@@ -654,14 +654,14 @@ private slots:
             DISPARAR(*w, "Archivo_Salir");
         }
         auto w = consola();
-        QCOMPARE(basesDeDatos(carpeta()).size(), RegistroCombate::combatesConservados + 1);
+        QCOMPARE(basesDeDatos(carpeta()).size(), GestorDiario::combatesConservados + 1);
     }
 
     void memoriaAcotadaYDeshacerHastaElPrincipio() {
         auto w = consola();
         abrirYElegir(*w);
         const QString inicio = estadoVisible(*w);
-        const int ordenes = 2 * RegistroCombate::instantaneasEnMemoria + 30;
+        const int ordenes = 2 * GestorDiario::instantaneasEnMemoria + 30;
         for (int i = 0; i < ordenes; ++i) {
             if (i % 10 == 9) {
                 w->BotonEndAsaltoClick();
@@ -671,13 +671,13 @@ private slots:
         }
         CPila& pila = w->estado().pilaDeshacer;
         QCOMPARE(pila.getTamanyo(), ordenes + 1);
-        QCOMPARE(pila.enMemoria(), RegistroCombate::instantaneasEnMemoria);
+        QCOMPARE(pila.enMemoria(), GestorDiario::instantaneasEnMemoria);
         // Undo reads the older snapshots back, in order, down to the group as opened.
         for (int i = 0; i < ordenes; ++i) DISPARAR(*w, "Editar_Deshacer");
         QCOMPARE(estadoVisible(*w), inicio);
         for (int i = 0; i < ordenes; ++i) DISPARAR(*w, "Editar_Rehacer");
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("Editar_Rehacer"))->isEnabled());
-        QVERIFY(w->estado().pilaRehacer.enMemoria() <= RegistroCombate::instantaneasEnMemoria);
+        QVERIFY(w->estado().pilaRehacer.enMemoria() <= GestorDiario::instantaneasEnMemoria);
     }
 
     // The disk fills up mid-fight: said at once in the status bar and once in
@@ -691,13 +691,13 @@ private slots:
             atacar(*w, 40 + i);
             pasos << estadoVisible(*w);
         }
-        bd::Conexion& db = w->registro()->almacen()->conexion();
+        bd::Conexion& db = w->gestorDiario()->almacen()->conexion();
         db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
-        for (int i = 0; i < 20 && w->registro()->guardando(); ++i) {
+        for (int i = 0; i < 20 && w->gestorDiario()->guardando(); ++i) {
             atacar(*w, 50 + i);
             pasos << estadoVisible(*w);
         }
-        QVERIFY(!w->registro()->guardando());
+        QVERIFY(!w->gestorDiario()->guardando());
         const QString mensaje = QStringLiteral("El combate ya no se guarda: el disco está lleno (database or disk is "
                                                "full). Si la consola se cierra de golpe, se perderá lo que haga desde "
                                                "ahora.");
@@ -714,8 +714,8 @@ private slots:
         }
         QCOMPARE(Dialogos::mensajesMostrados(), QStringList{QStringLiteral("Diario de combate|") + mensaje});
         // The journal shows what waits, marked.
-        w->Ver_RegistroClick();
-        TVentanaRegistro* v = w->ventanaRegistro();
+        w->Ver_DiarioClick();
+        TVentanaDiario* v = w->ventanaDiario();
         QVERIFY(filasAccesibles(*v).last().contains(QStringLiteral("|Atacar (sin guardar)|62|")));
         QVERIFY(hijo<QLabel>(*v, QStringLiteral("AvisoDiario"))->isVisible());
         // Undo, whole, from memory.
@@ -725,8 +725,8 @@ private slots:
         }
         // Room again.
         db.ejecutar("PRAGMA max_page_count=1000000");
-        w->registro()->revisar();
-        QVERIFY(w->registro()->guardando());
+        w->gestorDiario()->revisar();
+        QVERIFY(w->gestorDiario()->guardando());
         QVERIFY(!indicador->isVisible());
         QCOMPARE(w->statusBar()->currentMessage(),
                  QStringLiteral("El combate vuelve a guardarse; el diario tiene lo hecho mientras no se guardaba."));
@@ -742,15 +742,15 @@ private slots:
         auto w = consola();
         abrirYElegir(*w);
         atacar(*w, 40);
-        const QString viejo = w->registro()->archivo();
-        w->registro()->almacen()->conexion().ejecutar("PRAGMA query_only=1");
+        const QString viejo = w->gestorDiario()->archivo();
+        w->gestorDiario()->almacen()->conexion().ejecutar("PRAGMA query_only=1");
         atacar(*w, 41);
-        QVERIFY(!w->registro()->guardando());
+        QVERIFY(!w->gestorDiario()->guardando());
         QTest::qWait(0);
         Dialogos::mensajesMostrados();
-        w->registro()->revisar();
-        QVERIFY(w->registro()->guardando());
-        QVERIFY(w->registro()->archivo() != viejo);
+        w->gestorDiario()->revisar();
+        QVERIFY(w->gestorDiario()->guardando());
+        QVERIFY(w->gestorDiario()->archivo() != viejo);
         QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("El combate vuelve a guardarse, en un diario nuevo")));
         QTest::qWait(0);
         const QStringList mostrados = Dialogos::mensajesMostrados();
@@ -774,13 +774,13 @@ private slots:
                 atacar(*w, 40 + i);
                 pasos << estadoVisible(*w);
             }
-            bd::Conexion& db = w->registro()->almacen()->conexion();
+            bd::Conexion& db = w->gestorDiario()->almacen()->conexion();
             db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
             for (int i = 0; i < 8; ++i) {
                 atacar(*w, 60 + i);
-                if (w->registro()->guardando()) pasos << estadoVisible(*w);
+                if (w->gestorDiario()->guardando()) pasos << estadoVisible(*w);
             }
-            QVERIFY(!w->registro()->guardando());
+            QVERIFY(!w->gestorDiario()->guardando());
             guardados = static_cast<int>(pasos.size());
         }
         Dialogos::mensajesMostrados();
@@ -799,10 +799,10 @@ private slots:
     void deshacerIlegibleSeRechaza() {
         auto w = consola();
         abrirYElegir(*w);
-        const int ordenes = RegistroCombate::instantaneasEnMemoria + 6;
+        const int ordenes = GestorDiario::instantaneasEnMemoria + 6;
         for (int i = 0; i < ordenes; ++i) w->BotonEndAsaltoClick();
         {
-            bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(w->registro()->archivo()).toStdString(), false);
+            bd::Conexion db = bd::Conexion::abrir(QFile::encodeName(w->gestorDiario()->archivo()).toStdString(), false);
             db.ejecutar("UPDATE pila SET estado = zeroblob(3656) WHERE id = 3");
         }
         QString antes;
@@ -902,8 +902,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    PruebaRegistro prueba;
+    PruebaDiario prueba;
     return QTest::qExec(&prueba, argc, argv);
 }
 
-#include "test_registro_combate.moc"
+#include "test_diario_combate.moc"

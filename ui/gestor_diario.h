@@ -19,13 +19,13 @@ namespace quelvard {
 
 class TInterfazPrincipal;
 
-class RegistroCombate : public QObject {
+class GestorDiario : public QObject {
     Q_OBJECT
 public:
     // `carpeta` holds the stores; it is created when missing. `vfs` names an
     // SQLite VFS (tests that make the disk fail); nullptr: the default one.
-    explicit RegistroCombate(QString carpeta, QObject* parent = nullptr, const char* vfs = nullptr);
-    ~RegistroCombate() override;
+    explicit GestorDiario(QString carpeta, QObject* parent = nullptr, const char* vfs = nullptr);
+    ~GestorDiario() override;
 
     // The data folder's "combates" (carpetaDatos(), ui/carpeta_partida.h).
     static QString carpetaPorDefecto();
@@ -94,7 +94,7 @@ private:
 
 // The start-up's part: gives `principal` its store in the data folder and
 // asks about an unfinished fight once `splash` is gone (at once without one).
-void prepararRegistro(TInterfazPrincipal& principal, QObject* splash);
+void prepararDiario(TInterfazPrincipal& principal, QObject* splash);
 
 // The message a failed write gives, with its reason.
 QString mensajeSinGuardar(const QString& motivo);

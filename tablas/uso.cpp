@@ -1,4 +1,4 @@
-#include "tablas/uso_tablas.h"
+#include "tablas/uso.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include "tablas/llenado.h"
 
-namespace quelvard::archivos_tablas {
+namespace quelvard::tablas {
 
 bool InformeTablas::hayRechazados() const noexcept {
     for (const UsoTabla& u : usos)
@@ -96,7 +96,7 @@ InformeTablas revisarTablas(const std::string& carpeta, const TablasCombate& car
     informe.estadoCarpeta = revisarCarpeta(informe.carpeta);
     for (int i = 0; i < numTablas; ++i) {
         UsoTabla& uso = informe.usos[static_cast<std::size_t>(i)];
-        uso.ruta = informe.carpeta + "/" + std::string(tablas[static_cast<std::size_t>(i)].archivo);
+        uso.ruta = informe.carpeta + "/" + std::string(listaTablas[static_cast<std::size_t>(i)].archivo);
         if (!informe.estadoCarpeta.seLee()) continue;
         TablaLeida leida = leerTabla(informe.carpeta, i);
         if (leida.ausente) continue;
@@ -132,7 +132,7 @@ bool recargarTablas(const std::string& carpeta, TablasCombate& t, int tipo, Reca
         for (int i = 0; i < numTablas; ++i) {
             const auto k = static_cast<std::size_t>(i);
             UsoTabla& uso = informe.usos[k];
-            uso.ruta = informe.carpeta + "/" + std::string(tablas[k].archivo);
+            uso.ruta = informe.carpeta + "/" + std::string(listaTablas[k].archivo);
             TablaLeida leida;
             if (informe.estadoCarpeta.seLee()) leida = leerTabla(informe.carpeta, i);
             uso.origen = leida.ausente ? Origen::proveedor : leida.usable() ? Origen::archivo : Origen::rechazado;
@@ -169,7 +169,7 @@ std::vector<std::string> resumenRecarga(const Recarga& recarga) {
     };
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
         const UsoTabla& uso = informe.usos[i];
-        const DescripcionTabla& d = tablas[i];
+        const DescripcionTabla& d = listaTablas[i];
         if (uso.origen == Origen::archivo) anyadir(deArchivo, d.archivo);
         if (uso.origen == Origen::rechazado) anyadir(rechazados, d.archivo);
         if (recarga.cambiadas[i])
@@ -193,7 +193,7 @@ namespace {
 
 std::string sinArchivo(const UsoTabla& uso, std::size_t indice) {
     switch (uso.origen) {
-        case Origen::rechazado: return "tabla integrada (" + std::string(tablas[indice].archivo) + " tiene errores)";
+        case Origen::rechazado: return "tabla integrada (" + std::string(listaTablas[indice].archivo) + " tiene errores)";
         case Origen::noUsado: return "tabla del proveedor";
         default: return "tabla integrada";
     }
@@ -207,7 +207,7 @@ std::string origenAtaque(const InformeTablas& informe, int pagina, int total, in
     const UsoTabla& uso = informe.usos[indice];
     if (uso.origen != Origen::archivo || uso.filas.empty()) return sinArchivo(uso, indice);
     const std::string columna = ", TA " + std::to_string(ta);
-    const std::string archivo(tablas[indice].archivo);
+    const std::string archivo(listaTablas[indice].archivo);
     const RangoFila& primera = uso.filas.front();
     if (total < primera.desde)
         return archivo + ", ninguna fila: el total " + std::to_string(total) + " queda por debajo de la primera (" +
@@ -227,9 +227,9 @@ std::string origenCritico(const InformeTablas& informe, int tipo, int gravedad, 
     if (uso.origen != Origen::archivo) return sinArchivo(uso, i);
     for (const RangoFila& f : uso.filas)
         if (f.gravedad == gravedad && tirada >= f.desde && tirada <= f.hasta)
-            return std::string(tablas[i].archivo) + ", fila " + std::to_string(f.fila) + " (" +
-                   nombreGravedad(gravedad, tablas[i].clase) + ", " + rango(f.desde, f.hasta) + ")";
-    return std::string(tablas[i].archivo);
+            return std::string(listaTablas[i].archivo) + ", fila " + std::to_string(f.fila) + " (" +
+                   nombreGravedad(gravedad, listaTablas[i].clase) + ", " + rango(f.desde, f.hasta) + ")";
+    return std::string(listaTablas[i].archivo);
 }
 
-}  // namespace quelvard::archivos_tablas
+}  // namespace quelvard::tablas

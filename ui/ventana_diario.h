@@ -21,16 +21,16 @@ class QTableWidget;
 
 namespace quelvard {
 
-class RegistroCombate;
+class GestorDiario;
 class ModeloDiario;
 
-class TVentanaRegistro : public QDialog {
+class TVentanaDiario : public QDialog {
     Q_OBJECT
 public:
-    explicit TVentanaRegistro(QWidget* parent = nullptr);
+    explicit TVentanaDiario(QWidget* parent = nullptr);
 
     // The store shown (not owned; none: the window says there is no journal).
-    void setRegistro(RegistroCombate* registro);
+    void setGestor(GestorDiario* gestor);
     // Reads the whole journal again.
     void recargar();
     // A new entry: its row is added, or the whole journal read again when an
@@ -53,7 +53,7 @@ private:
     void mostrarDetalle();
     void guardar(bool csv);
 
-    RegistroCombate* registro_ = nullptr;
+    GestorDiario* gestor_ = nullptr;
     std::vector<EntradaDiario> entradas_;
     ModeloDiario* modelo_ = nullptr;
     QComboBox* filtroEnemigo_ = nullptr;
