@@ -17,5 +17,9 @@ def abrir(perfil, ancho, alto):
         opciones.add_argument(a)
     if os.geteuid() == 0:
         opciones.add_argument('--no-sandbox')
+    # Chromium's crash reporter writes into the XDG folders whatever the
+    # profile: they go inside the caller's folder too, never the user's.
+    entorno = dict(os.environ, XDG_CONFIG_HOME=os.path.join(perfil, 'config'),
+                   XDG_CACHE_HOME=os.path.join(perfil, 'cache'))
     # The driver Debian installs, so Selenium never looks for one on the network.
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=opciones)
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver', env=entorno), options=opciones)
