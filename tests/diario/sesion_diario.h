@@ -14,7 +14,7 @@
 
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 namespace quelvard::prueba {
 

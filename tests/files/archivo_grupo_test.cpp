@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 using quelvard::prueba::CarpetaTemporal;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/archivo_grupo.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "files/archivo_grupo.h"
-#include "tests/files/carpeta_temporal.h"
-#include "tests/files/otro_usuario.h"
+#include "tests/comun/carpeta_temporal.h"
+#include "tests/comun/otro_usuario.h"
 
 using namespace quelvard;
 using quelvard::prueba::CarpetaTemporal;

@@ -11,7 +11,7 @@
 
 #include "generation/generacion.h"
 #include "generation/patrones.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 using quelvard::prueba::CarpetaTemporal;

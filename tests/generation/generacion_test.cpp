@@ -8,7 +8,7 @@
 
 #include "files/archivo_grupo.h"
 #include "model/enteros.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 

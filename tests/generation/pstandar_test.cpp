@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generation/generacion.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 using quelvard::prueba::CarpetaTemporal;

@@ -10,7 +10,7 @@
 #include "herramienta_tablas/ordenes.h"
 #include "tablas/exportacion.h"
 #include "tablas/lectura.h"
-#include "tests/files/carpeta_temporal.h"
+#include "tests/comun/carpeta_temporal.h"
 
 namespace quelvard {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "herramienta_tablas/simular.h"
-#include "tests/simulacion/tablas_a_mano.h"
+#include "tests/comun/tablas_a_mano.h"
 
 namespace quelvard::herramienta {
 namespace {

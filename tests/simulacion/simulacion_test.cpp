@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "simulacion/simulacion.h"
-#include "tests/simulacion/tablas_a_mano.h"
+#include "tests/comun/tablas_a_mano.h"
 
 namespace quelvard::simulacion {
 namespace {

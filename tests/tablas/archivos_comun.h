@@ -12,8 +12,8 @@
 #include "tablas/escritura.h"
 #include "tablas/formato.h"
 #include "tablas/integradas.h"
-#include "tests/files/carpeta_temporal.h"
-#include "tests/tablas/prueba_tablas.h"
+#include "tests/comun/carpeta_temporal.h"
+#include "prueba_tablas.h"
 
 namespace quelvard::prueba_archivos {
 

@@ -18,9 +18,9 @@
 #include "tablas/exportacion.h"
 #include "tablas/integradas.h"
 #include "tablas/uso.h"
-#include "tests/files/carpeta_temporal.h"
-#include "tests/tablas/archivos_comun.h"
-#include "tests/tablas/prueba_tablas.h"
+#include "tests/comun/carpeta_temporal.h"
+#include "archivos_comun.h"
+#include "prueba_tablas.h"
 
 namespace quelvard {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tablas/prueba_tablas.h"
+#include "prueba_tablas.h"
 
 namespace quelvard {
 namespace {

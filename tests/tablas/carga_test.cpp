@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tablas/prueba_tablas.h"
+#include "prueba_tablas.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -16,8 +16,8 @@
 #include "tablas/lectura.h"
 #include "tablas/exportacion.h"
 #include "tablas/uso.h"
-#include "tests/files/otro_usuario.h"
-#include "tests/tablas/archivos_comun.h"
+#include "tests/comun/otro_usuario.h"
+#include "archivos_comun.h"
 
 namespace quelvard {
 namespace {

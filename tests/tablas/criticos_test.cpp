@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/tablas/prueba_tablas.h"
+#include "prueba_tablas.h"
 
 namespace quelvard {
 namespace {

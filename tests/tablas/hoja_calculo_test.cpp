@@ -12,7 +12,7 @@
 #include "model/win1252.h"
 #include "tablas/escritura.h"
 #include "tablas/lectura.h"
-#include "tests/tablas/archivos_comun.h"
+#include "archivos_comun.h"
 
 namespace quelvard {
 namespace {
