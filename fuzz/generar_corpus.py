@@ -157,6 +157,11 @@ def patrones():
         patron("Nivel 99999999999999999999", inf=1, sup=24),
         patron("", lon=0, pv=0, ta=0)))
     escribir("patrones", "largo.qvl", tres + b"\x00\x01cola" * 100)
+    # Not a template file: one byte of a template out of what the editor writes.
+    escribir("patrones", "ajena_descripcion.qvl", tabla(patron("Orco Nivel 3"), patron("Lobo Nivel 2", lon=101)))
+    escribir("patrones", "ajena_arma.qvl", tabla(patron("Orco Nivel 3", armaPrinc=20)))
+    escribir("patrones", "ajena_marca.qvl", tabla(patron("Orco Nivel 3", usado=2), patron("Lobo Nivel 2")))
+    escribir("patrones", "ajena_azar.qvl", bytes((k * 193 + 71) % 251 for k in range(3600)))
     muestra = os.path.join(RAIZ, "datos", "Patrones.qvl")
     if os.path.exists(muestra):
         with open(muestra, "rb") as f:
