@@ -148,9 +148,9 @@ ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destin
     return {};
 }
 
-ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nuevo, DefectoPatrones* defecto) {
+ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nuevo) {
     TablaPatrones tabla;
-    if (ErrorES e = leerPatrones(archivo, tabla, defecto)) return e;
+    if (ErrorES e = leerPatrones(archivo, tabla)) return e;
     const int libre = primerLibre(tabla);
     if (libre == 0) return ErrorES::de(ErrorES::Tipo::tablaLlena);
     tabla[libre] = nuevo;

@@ -139,10 +139,8 @@ ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destin
 // escribirBloqueFijo in files/bloque_fijo.h: temporary file, fsync, rename, or in
 // place where that cannot work; bytes after the record kept). Creates the file when missing.
 // Errors: those of leerPatrones and of the write (file then untouched), and
-// tablaLlena when all 25 slots are in use (nothing is written). `defecto` (if
-// given) gets what leerPatrones found in the file before the save.
-ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nuevo,
-                      DefectoPatrones* defecto = nullptr);
+// tablaLlena when all 25 slots are in use (nothing is written).
+ErrorES guardarPatron(const std::filesystem::path& archivo, const TipoPatron& nuevo);
 
 // The template editor's values, as its controls give them.
 struct DatosPatron {

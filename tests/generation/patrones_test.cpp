@@ -196,16 +196,15 @@ TEST(ArchivoPatrones, UnArchivoCortoOAjenoSeDice) {
     EXPECT_FALSE(d);
 }
 
-TEST(ArchivoPatrones, GuardarDiceLoQueEncontroAlLeer) {
+// Saving into such a file goes on as ever: a short one is written whole, and
+// then has nothing to tell; a foreign one gets the template after its own.
+TEST(ArchivoPatrones, GuardarEnUnArchivoCortoOAjeno) {
     CarpetaTemporal carpeta;
     const auto archivo = carpeta / "Patrones.qvl";
     escribirBytes(archivo, std::vector<std::uint8_t>(1000, 0));
-    DefectoPatrones d;
-    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2)), &d));
-    EXPECT_EQ(d.tipo, DefectoPatrones::Tipo::corto);
-    EXPECT_EQ(d.bytes, 1000u);
-    // Written whole now: the next reading has nothing to tell.
+    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2))));
     TablaPatrones t;
+    DefectoPatrones d;
     ASSERT_FALSE(leerPatrones(archivo, t, &d));
     EXPECT_FALSE(d);
     EXPECT_EQ(numPatrones(t), 1);
@@ -213,11 +212,10 @@ TEST(ArchivoPatrones, GuardarDiceLoQueEncontroAlLeer) {
     std::vector<std::uint8_t> ajeno(3600, 0);
     ponerPatron(ajeno, 1, "Orco Nivel 3", 5);
     escribirBytes(archivo, ajeno);
-    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2)), &d));
+    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2))));
+    ASSERT_FALSE(leerPatrones(archivo, t, &d));
     EXPECT_EQ(d.tipo, DefectoPatrones::Tipo::ajeno);
     EXPECT_EQ(d.ranura, 1);
-    // Saved as ever, after the template that was there.
-    ASSERT_FALSE(leerPatrones(archivo, t));
     EXPECT_EQ(numPatrones(t), 2);
     EXPECT_EQ(t[2].descripcion.ver(), "Lobo Nivel 2");
 }
