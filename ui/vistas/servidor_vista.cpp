@@ -221,15 +221,16 @@ void ConexionVista::despedirse() {
     const bool eraCanal = fase_ == Fase::canal;
     fase_ = Fase::despedida;
     if (eraCanal) servidor_->dejarCanal(this);
+    // However it goes, it is gone within the moment (a phone that reads nothing
+    // would keep the answer waiting for ever).
+    plazo_->start(servidor_->limites_.msDespedida);
     if (!servidor_->aforo_->cuenta.despedir(id_)) {
         // Too many taking their leave: this one closes once its answer is written.
-        plazo_->stop();
         socket_->disconnectFromHost();
         servidor_->contar();
         return;
     }
     leyendoFin_ = true;
-    plazo_->start(servidor_->limites_.msDespedida);
     socket_->skip(socket_->bytesAvailable());
     cerrarEscrituraSiVacio();
     servidor_->contar();
