@@ -72,8 +72,11 @@ public:
     enum class Fase { cabecera, canal, despedida };
 
     ConexionVista(ServidorVista* servidor, QTcpSocket* socket, red::Aforo::Id id)
-        : QObject(servidor), servidor_(servidor), socket_(socket), id_(id), lector_(static_cast<std::size_t>(
-                                                                              std::max(servidor->limites_.trama, 0))) {
+        : QObject(servidor),
+          servidor_(servidor),
+          socket_(socket),
+          id_(id),
+          lector_(static_cast<std::size_t>(std::max(servidor->limites_.trama, 0))) {
         socket_->setParent(this);
         ++servidor_->conexiones_;
         plazo_ = new QTimer(this);
