@@ -79,7 +79,7 @@ struct Recuperacion {
     PilaGuardada deshacer, rehacer;
     std::int32_t perdidas = 0;         // snapshots below a damaged one, left out: the history stops there
     std::int64_t ultimoMomento = 0;    // of the last journal entry
-    std::int64_t ordenes = 0;          // entries that are not the start
+    std::int64_t ordenes = 0;          // entries that are not the start (from the range of their ids)
     bool algoOcurrio = false;          // the state or a snapshot differs from a console just started
 };
 
@@ -98,7 +98,11 @@ struct InfoAlmacen {
 
 class AlmacenCombate {
 public:
-    static constexpr int versionEsquema = 2;
+    static constexpr int versionEsquema = 3;
+    // A stack's snapshot is stored as its difference from a whole one at most
+    // this many positions below it (estado_guardado.h): reading one back reads
+    // at most two records, whatever the fight's length.
+    static constexpr std::int32_t intervaloBase = 32;
     // Frames of write-ahead log past which the recording thread copies it into
     // the database and truncates it (about 2 MB with SQLite's 4 KB pages):
     // reached only by commands that come without a pause.
@@ -153,8 +157,11 @@ public:
     std::optional<TipoEstado> leerPila(int pila, std::int32_t posicion);
 
     // The fight as recorded, with at most `enMemoria` of the newest snapshots
-    // of each stack in memory (the rest through leerPila). A damaged snapshot
-    // cuts the history there: the ones below it are removed from the store.
+    // of each stack in memory (the rest through leerPila). Only those are read
+    // and checked, so recovery costs what it brings back, not the fight's
+    // length; an older one that cannot be read is found when an undo reaches
+    // it, and refused then. A damaged snapshot among those read cuts the
+    // history there: the ones below it are removed from the store.
     // nullopt when no state can be read back, or the stacks cannot be read.
     std::optional<Recuperacion> recuperar(std::size_t enMemoria = std::numeric_limits<std::size_t>::max());
     // Entries with id > `desde`, oldest first, with their changes.
@@ -184,6 +191,11 @@ private:
     void insertarEntrada(EntradaDiario& e);
     void ponerActual(std::int64_t entrada, const EstadoCombate& despues);
     void insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado);
+    // The snapshot of the record `blob` at `posicion` of `pila`, reading the
+    // whole one it is against when it is a difference.
+    std::optional<TipoEstado> decodificar(int pila, std::int64_t posicion, std::span<const std::uint8_t> blob);
+    std::optional<std::vector<std::uint8_t>> blobPila(int pila, std::int64_t posicion);
+    void olvidarDesde(int pila, std::int64_t posicion) noexcept;
     std::vector<EntradaDiario> tomadas(bd::Sentencia& consulta, std::int64_t valor);
     void hiloSincronizador();
     void acotarLog();
@@ -195,6 +207,15 @@ private:
     bd::Conexion db_;
     std::int32_t tam_[2] = {0, 0};
     std::int64_t ultimaEntrada_ = 0;
+
+    // A whole snapshot of a stack and its position (-1: none).
+    struct Base {
+        std::int64_t posicion = -1;
+        TipoEstado estado{};
+    };
+    Base base_[2];   // what each stack's next differences are written against
+    Base leida_[2];  // the whole snapshot last read back from each stack (an undo walks down one block)
+    std::vector<std::uint8_t> registro_;  // every record is coded here
 
     // Statements reused by every record.
     bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, tomarDeshechas_,
