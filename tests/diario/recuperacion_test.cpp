@@ -439,6 +439,7 @@ TEST(Recuperacion, UnAlmacenDeLaSegundaVersionSeSigue) {
     d.reset();
     // Old whole snapshots and new differences side by side, all in turn.
     auto almacen = almacenPrueba(archivo);
+    for (RespaldoAlmacen& respaldo : respaldos) respaldo.setAlmacen(almacen.get());
     r = almacen->recuperar();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->perdidas, 0);
