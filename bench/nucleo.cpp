@@ -150,7 +150,7 @@ void BM_Atacar(benchmark::State& state) {
         OrdenAtaque o;
         o.tirada = 40 + (i * 37) % 220;
         o.aturdido = (i & 8) != 0;
-        o.parapeto = i % 5;
+        o.parapeto = parapetoDeItem(i % 5);
         o.enemigo = 1 + (i & 7);
         benchmark::DoNotOptimize(quelvard::atacar(c, tablas().tablaActiva, o));
     });
@@ -162,8 +162,8 @@ void BM_Critico(benchmark::State& state) {
     medirOrden(state, [](EstadoConsola& c, int i) {
         OrdenCritico o;
         o.tirada = 1 + (i * 13) % 100;
-        o.gravedad = 1 + i % 5;
-        o.tipo = 1;
+        o.gravedad = *gravedadCritico(1 + i % 5);
+        o.tipo = ClaseCritico::Corte;
         o.enemigo = 1 + (i & 7);
         benchmark::DoNotOptimize(quelvard::tirarCritico(c, tablas(), o));
     });
@@ -174,8 +174,8 @@ void BM_CriticoGC(benchmark::State& state) {
     medirOrden(state, [](EstadoConsola& c, int i) {
         OrdenCritico o;
         o.tirada = 1 + (i * 13) % 251;
-        o.gravedad = 1 + i % 5;
-        o.tipo = 4;
+        o.gravedad = *gravedadCritico(1 + i % 5);
+        o.tipo = ClaseCritico::GrandesCriaturas;
         o.enemigo = 1 + (i & 7);
         benchmark::DoNotOptimize(quelvard::tirarCritico(c, tablas(), o));
     });
@@ -534,7 +534,7 @@ void BM_RecargarTablas(benchmark::State& state) {
     const auto tablas = cargarTablas(proveedorReal());
     tablas::Recarga recarga;
     for (auto _ : state) {
-        if (!tablas::recargarTablas("tablas", *tablas, 1, recarga)) std::abort();
+        if (!tablas::recargarTablas("tablas", *tablas, ClaseCritico::Corte, recarga)) std::abort();
         for (const auto& uso : recarga.informe.usos)
             if (uso.origen != tablas::Origen::archivo) std::abort();
         benchmark::DoNotOptimize(&recarga);

@@ -309,14 +309,15 @@ EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden
 }
 
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r) {
-    const int tipo = orden.tipo >= 1 && orden.tipo <= 4 ? orden.tipo : 1;
-    const int gravedad = orden.gravedad >= 1 && orden.gravedad <= 5 ? orden.gravedad : 1;
+    const ClaseCritico tipo = claseCritico(numero(orden.tipo)).value_or(ClaseCritico::Corte);
+    const Gravedad gravedad = gravedadCritico(numero(orden.gravedad)).value_or(Gravedad::A);
+    const bool gc = tipo == ClaseCritico::GrandesCriaturas;
     // "S (corte)" .. "GC (grandes criaturas)", as the kind buttons say them.
-    const std::string letras = tipo == 4 ? std::string("GC") : std::string(1, letraTipoCritico(tipo));
+    const std::string letras = gc ? std::string("GC") : std::string(1, letraTipoCritico(tipo));
     std::string resultado = utf8DesdeWin1252(r.texto) + "\nTirada " + std::to_string(r.tirada) + "; tipo " + letras +
                             " (" + utf8DesdeWin1252(nombreTipoCritico(tipo)) + "); " +
-                            (tipo == 4 ? "columna " + utf8DesdeWin1252(textoColumnaGC(gravedad))
-                                       : std::string("gravedad ") + letraGravedad(gravedad));
+                            (gc ? "columna " + utf8DesdeWin1252(textoColumnaGC(gravedad))
+                                : std::string("gravedad ") + letraGravedad(gravedad));
     EntradaDiario e = entradaOrden(std::string(ordenCritico), r.ranura <= numEnemigos ? r.ranura : 0,
                                    std::to_string(orden.tirada), std::move(resultado));
     if (r.ranura == ranuraCriticoSinEnemigo) e.enemigoTexto = "ning\xC3\xBAn enemigo";

@@ -14,14 +14,15 @@ using detalle::esEnemigo;
 
 namespace {
 
-constexpr std::int32_t valorParapeto(int item) noexcept {
-    switch (item) {
-        case 1: return -20;
-        case 2: return -40;
-        case 3: return -50;
-        case 4: return -100;
-        default: return 0;
+constexpr std::int32_t valorParapeto(Parapeto p) noexcept {
+    switch (p) {
+        case Parapeto::MedioBlando: return -20;
+        case Parapeto::CompletoBlando: return -40;
+        case Parapeto::MedioDuro: return -50;
+        case Parapeto::CompletoDuro: return -100;
+        case Parapeto::Ninguno: break;
     }
+    return 0;
 }
 
 // The boxes and the cover, by name and value, in the order they stand in the window.
@@ -35,7 +36,7 @@ std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaqu
     if (o.espalda) m.emplace_back(palabraEspalda, 20);
     static constexpr const char* parapetos[5] = {"", "Parapeto Medio Blando", "Parapeto Completo Blando",
                                                  "Parapeto Medio Duro", "Parapeto Completo Duro"};
-    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[o.parapeto], v);
+    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[static_cast<int>(o.parapeto)], v);
     return m;
 }
 
@@ -103,25 +104,29 @@ ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva
     }
 
     const int gravedad = celda.gravedadCritico;
-    const int tipo = celda.tipoCritico;
     if (gravedad != 0 && !(granCriatura && gravedad == 1)) {
         r.critico = true;
         r.texto += "y un cr\xEDtico";
         if (granCriatura) {
             r.texto += " contra grandes criaturas";
             // Large-creature criticals always start on the first column, "Normal".
-            r.botonGravedad = 1;
-            r.botonTipo = 4;
+            r.botonGravedad = Gravedad::A;
+            r.botonTipo = ClaseCritico::GrandesCriaturas;
         } else {
-            r.texto += textoGravedadCritico(gravedad);
-            r.texto += textoTipoCritico(tipo);
-            r.botonGravedad = gravedad <= 5 ? gravedad : 0;
-            r.botonTipo = tipo <= 3 ? tipo : 0;
+            // A cell's bytes name no large-creature kind; other bytes add no words and press no button.
+            r.botonGravedad = gravedadCritico(gravedad);
+            r.botonTipo = celda.tipoCritico <= 3 ? claseCritico(celda.tipoCritico) : std::nullopt;
+            if (r.botonGravedad) r.texto += textoGravedadCritico(*r.botonGravedad);
+            if (r.botonTipo) r.texto += textoTipoCritico(*r.botonTipo);
         }
     }
 
     detalle::reglaDelPanel(c.grupo, n);
     return r;
+}
+
+Parapeto parapetoDeItem(int item) noexcept {
+    return item >= 1 && item <= 4 ? static_cast<Parapeto>(item) : Parapeto::Ninguno;
 }
 
 std::string textoDetalleAtaque(const DetalleAtaque& d) {
@@ -138,8 +143,8 @@ std::string textoDetalleAtaque(const DetalleAtaque& d) {
     t += "; celda: " + std::to_string(d.celda.puntosVida) + " PV";
     if (d.celda.gravedadCritico != 0) {
         t += ", cr\xEDtico";
-        t += textoGravedadCritico(d.celda.gravedadCritico);
-        t += textoTipoCritico(d.celda.tipoCritico);
+        if (const auto g = gravedadCritico(d.celda.gravedadCritico)) t += textoGravedadCritico(*g);
+        if (const auto k = claseCritico(d.celda.tipoCritico); k && d.celda.tipoCritico <= 3) t += textoTipoCritico(*k);
     }
     return t;
 }

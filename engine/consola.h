@@ -15,6 +15,7 @@
 #include "engine/deshacer.h"
 #include "model/enemigo.h"
 #include "model/tablas.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -54,12 +55,15 @@ bool puedeDeshacer(const EstadoConsola& c) noexcept;  // two or more snapshots
 bool puedeRehacer(const EstadoConsola& c) noexcept;
 
 // ---- Attack ----
+// The items of "Parapeto del Enemigo", in their order.
 enum class Parapeto { Ninguno = 0, MedioBlando = 1, CompletoBlando = 2, MedioDuro = 3, CompletoDuro = 4 };
+// Item 0..4 of the list as its cover; any other number is none.
+Parapeto parapetoDeItem(int item) noexcept;
 struct OrdenAtaque {
     std::int64_t tirada = 0;  // the roll field's value
     bool aturdido = false, sorprendido = false, caido = false, derribado = false;
     bool flanco = false, espalda = false;
-    int parapeto = 0;         // item of "Parapeto del Enemigo", 0..4 (others count 0)
+    Parapeto parapeto = Parapeto::Ninguno;
     int enemigo = 0;          // enemigoSeleccionado, 0..8
     int taPJ = 1;             // armour button down when enemigo is 0, 1..20
     int pagina = -1;          // weapon page shown, 0..18; others: not known (only named in the detail)
@@ -84,8 +88,8 @@ struct ResultadoAtaqueOrden {
     std::int32_t totalAtaque; // clamped to -150..300
     int columna;              // armour type column read, 1..20
     bool critico = false;     // a critical was announced: focus to the critical field
-    int botonGravedad = 0;    // severity button to press: 1..5 = A..E, 0 none
-    int botonTipo = 0;        // kind button to press: 1 S, 2 K, 3 P, 4 GC, 0 none
+    std::optional<Gravedad> botonGravedad;   // severity button to press, if any
+    std::optional<ClaseCritico> botonTipo;   // kind button to press, if any
     DetalleAtaque detalle;    // how the result came about
 };
 // "Atacar". Takes the snapshot first and applies the target's redraw rule
@@ -117,8 +121,8 @@ void fijarAturdido(CasillasEstado& casillas, bool aturdido) noexcept;
 // ---- Critical ----
 struct OrdenCritico {
     std::int64_t tirada = 1;  // the critical field's value
-    int gravedad = 1;         // severity (or large-creature column) button down, 1..5
-    int tipo = 1;             // kind button down: 1 S, 2 K, 3 P, 4 GC
+    Gravedad gravedad = Gravedad::A;          // severity (or large-creature column) button down
+    ClaseCritico tipo = ClaseCritico::Corte;  // kind button down
     int enemigo = 0;          // enemigoSeleccionado 0..8 (0: scratch slot 10)
 };
 struct ResultadoCriticoOrden {

@@ -13,18 +13,18 @@ ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, cons
     int s = ranuraCriticoSinEnemigo;
     guardarEstado(c);
 
-    const bool gc = orden.tipo == 4;
+    const bool gc = orden.tipo == ClaseCritico::GrandesCriaturas;
     const std::int32_t limite = gc ? tiradasGC : tiradasCritico;
     const std::int32_t tirada = orden.tirada > limite ? limite : orden.tirada < 1 ? 1 : static_cast<std::int32_t>(orden.tirada);
 
     if (esEnemigo(orden.enemigo)) s = orden.enemigo;
-    const int gravedad = limitar(orden.gravedad, 1, gravedades);
+    const int gravedad = limitar(numero(orden.gravedad), 1, gravedades);
 
     switch (orden.tipo) {
-        case 1: tablas.criticosActivos = tablas.criticosCorte; break;
-        case 2: tablas.criticosActivos = tablas.criticosAplastamiento; break;
-        case 3: tablas.criticosActivos = tablas.criticosPerforacion; break;
-        default: break;
+        case ClaseCritico::Corte: tablas.criticosActivos = tablas.criticosCorte; break;
+        case ClaseCritico::Aplastamiento: tablas.criticosActivos = tablas.criticosAplastamiento; break;
+        case ClaseCritico::Perforacion: tablas.criticosActivos = tablas.criticosPerforacion; break;
+        case ClaseCritico::GrandesCriaturas: break;
     }
     const TipoContenidoCritico ent =
         gc ? tablas.criticosGCriaturas.entrada(gravedad, tirada) : tablas.criticosActivos.entrada(gravedad, tirada);

@@ -97,7 +97,7 @@ void atacar(Sesion& s, FuzzedDataProvider& fdp, int n) {
         o.derribado = casillas & 8;
         o.flanco = casillas & 16;
         o.espalda = casillas & 32;
-        o.parapeto = ta % 7 - 1;  // -1..5: every cover and two that are none
+        o.parapeto = static_cast<Parapeto>(ta % 7 - 1);  // -1..5: every cover and two that are none
         o.enemigo = n;
         o.taPJ = ta;
         s.antesDeInstantanea();
@@ -105,9 +105,9 @@ void atacar(Sesion& s, FuzzedDataProvider& fdp, int n) {
         COMPROBAR(r.totalAtaque >= totalMinimo && r.totalAtaque <= totalMaximo);
         COMPROBAR(r.columna >= 1 && r.columna <= columnasAtaque);
         if (n == 0) COMPROBAR(r.columna == ta);
-        COMPROBAR(r.botonGravedad >= 0 && r.botonGravedad <= 5);
-        COMPROBAR(r.botonTipo >= 0 && r.botonTipo <= 4);
-        COMPROBAR(r.critico || (r.botonGravedad == 0 && r.botonTipo == 0));
+        COMPROBAR(!r.botonGravedad || gravedadCritico(numero(*r.botonGravedad)));
+        COMPROBAR(!r.botonTipo || claseCritico(numero(*r.botonTipo)));
+        COMPROBAR(r.critico || (!r.botonGravedad && !r.botonTipo));
     }
 }
 
@@ -119,8 +119,8 @@ void criticos(Sesion& s, FuzzedDataProvider& fdp, int n) {
             if ((tipo * 7 + gravedad) % (numEnemigos + 1) != n) continue;
             OrdenCritico o;
             o.tirada = tirada(fdp);
-            o.gravedad = gravedad;
-            o.tipo = tipo;
+            o.gravedad = static_cast<Gravedad>(gravedad);
+            o.tipo = static_cast<ClaseCritico>(tipo);
             o.enemigo = n;
             s.antesDeInstantanea();
             const ResultadoCriticoOrden r = quelvard::tirarCritico(s.c, tablas(), o);

@@ -27,24 +27,30 @@ std::string_view textoArma(int codigo) noexcept {
     return nombresArma[static_cast<std::size_t>(codigo)];
 }
 
-std::string_view textoTipoCritico(int tipo) noexcept {
-    switch (tipo) {
-        case 1: return " de corte";
-        case 2: return " de Aplastamiento";
-        case 3: return " de Perforaci\xF3n";
-        default: return {};
-    }
+std::optional<ClaseCritico> claseCritico(int codigo) noexcept {
+    if (codigo < 1 || codigo > 4) return std::nullopt;
+    return static_cast<ClaseCritico>(codigo);
 }
 
-std::string_view textoGravedadCritico(int gravedad) noexcept {
-    switch (gravedad) {
-        case 1: return " A";
-        case 2: return " B";
-        case 3: return " C";
-        case 4: return " D";
-        case 5: return " E";
-        default: return {};
+std::optional<Gravedad> gravedadCritico(int codigo) noexcept {
+    if (codigo < 1 || codigo > 5) return std::nullopt;
+    return static_cast<Gravedad>(codigo);
+}
+
+std::string_view textoTipoCritico(ClaseCritico clase) noexcept {
+    switch (clase) {
+        case ClaseCritico::Corte: return " de corte";
+        case ClaseCritico::Aplastamiento: return " de Aplastamiento";
+        case ClaseCritico::Perforacion: return " de Perforaci\xF3n";
+        case ClaseCritico::GrandesCriaturas: break;
     }
+    return {};
+}
+
+std::string_view textoGravedadCritico(Gravedad gravedad) noexcept {
+    static constexpr std::string_view textos[5] = {" A", " B", " C", " D", " E"};
+    const int g = numero(gravedad);
+    return g >= 1 && g <= 5 ? textos[g - 1] : std::string_view();
 }
 
 int codigoArma(int indiceLista) noexcept {
@@ -65,23 +71,30 @@ int codigoArmaNombre(std::string_view nombre) noexcept {
     return 0;
 }
 
-char letraTipoCritico(int tipo) noexcept { return tipo >= 1 && tipo <= 3 ? "SKP"[tipo - 1] : '\0'; }
-
-char letraGravedad(int gravedad) noexcept { return gravedad >= 1 && gravedad <= 5 ? "ABCDE"[gravedad - 1] : '\0'; }
-
-std::string_view nombreTipoCritico(int tipo) noexcept {
-    switch (tipo) {
-        case 1: return "corte";
-        case 2: return "aplastamiento";
-        case 3: return "perforaci\xF3n";
-        case 4: return "grandes criaturas";
-        default: return {};
-    }
+char letraTipoCritico(ClaseCritico clase) noexcept {
+    const int t = numero(clase);
+    return t >= 1 && t <= 3 ? "SKP"[t - 1] : '\0';
 }
 
-std::string_view textoColumnaGC(int columna) noexcept {
+char letraGravedad(Gravedad gravedad) noexcept {
+    const int g = numero(gravedad);
+    return g >= 1 && g <= 5 ? "ABCDE"[g - 1] : '\0';
+}
+
+std::string_view nombreTipoCritico(ClaseCritico clase) noexcept {
+    switch (clase) {
+        case ClaseCritico::Corte: return "corte";
+        case ClaseCritico::Aplastamiento: return "aplastamiento";
+        case ClaseCritico::Perforacion: return "perforaci\xF3n";
+        case ClaseCritico::GrandesCriaturas: return "grandes criaturas";
+    }
+    return {};
+}
+
+std::string_view textoColumnaGC(Gravedad columna) noexcept {
     static constexpr std::string_view columnas[5] = {"Normal", "M\xE1gica", "Mithril", "Sagrada", "Exterm."};
-    return columna >= 1 && columna <= 5 ? columnas[columna - 1] : std::string_view();
+    const int c = numero(columna);
+    return c >= 1 && c <= 5 ? columnas[c - 1] : std::string_view();
 }
 
 std::string_view textoSalud(Salud salud) noexcept {

@@ -2,8 +2,10 @@
 // The game's words as the console shows them, in one place: weapons, critical
 // kinds, severities and large-creature columns, and the states of an enemy.
 // Texts are Windows-1252 bytes; the windows, the table files and the journal
-// convert them (model/win1252.h). Any code outside a table gives the empty text.
+// convert them (model/win1252.h). A value outside a list gives the empty text.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quelvard {
@@ -22,21 +24,34 @@ int indiceComboArma(int codigo) noexcept;    // codes outside 1..19 give 0
 
 // ---- Criticals ----
 
-// Kinds 1 corte, 2 aplastamiento, 3 perforación (an attack cell's), 4 large
-// creatures (the critical command's); severities 1..5 = A..E.
+// The four kinds of critical: corte, aplastamiento and perforación (the kinds
+// an attack cell names, buttons "S", "K", "P") and the large creatures' table
+// (button "GC", which only the critical command knows).
+enum class ClaseCritico : int { Corte = 1, Aplastamiento = 2, Perforacion = 3, GrandesCriaturas = 4 };
+// Severities A..E; against large creatures the same five buttons are the
+// columns "Normal" .. "Exterm." in that order.
+enum class Gravedad : int { A = 1, B = 2, C = 3, D = 4, E = 5 };
+// A record's byte (a cell's tipoCritico, 1..3 there; 4 only from the
+// critical command) or a table file's number as a kind or severity; nullopt
+// for any other value.
+std::optional<ClaseCritico> claseCritico(int codigo) noexcept;
+std::optional<Gravedad> gravedadCritico(int codigo) noexcept;
+constexpr int numero(ClaseCritico clase) noexcept { return static_cast<int>(clase); }
+constexpr int numero(Gravedad gravedad) noexcept { return static_cast<int>(gravedad); }
+
 // As the attack's result says them: " de corte", " de Aplastamiento",
-// " de Perforación"; " A" .. " E".
-std::string_view textoTipoCritico(int tipo) noexcept;
-std::string_view textoGravedadCritico(int gravedad) noexcept;
-// The letter of a kind (1..3: 'S', 'K', 'P', the kind buttons' and the table
-// files' letters) and of a severity (1..5: 'A'..'E'); '\0' for another number.
-char letraTipoCritico(int tipo) noexcept;
-char letraGravedad(int gravedad) noexcept;
-// The kind by name, 1..4: "corte", "aplastamiento", "perforación", "grandes criaturas".
-std::string_view nombreTipoCritico(int tipo) noexcept;
-// The five columns of the large-creature table, 1..5, which take the
-// severity buttons' place: "Normal", "Mágica", "Mithril", "Sagrada", "Exterm.".
-std::string_view textoColumnaGC(int columna) noexcept;
+// " de Perforación" (nothing for the large creatures'); " A" .. " E".
+std::string_view textoTipoCritico(ClaseCritico clase) noexcept;
+std::string_view textoGravedadCritico(Gravedad gravedad) noexcept;
+// The letter of a kind ('S', 'K', 'P', the kind buttons' and the table files'
+// letters; '\0' for the large creatures') and of a severity ('A'..'E').
+char letraTipoCritico(ClaseCritico clase) noexcept;
+char letraGravedad(Gravedad gravedad) noexcept;
+// The kind by name: "corte", "aplastamiento", "perforación", "grandes criaturas".
+std::string_view nombreTipoCritico(ClaseCritico clase) noexcept;
+// The five columns of the large-creature table, which take the severity
+// buttons' place: "Normal", "Mágica", "Mithril", "Sagrada", "Exterm.".
+std::string_view textoColumnaGC(Gravedad columna) noexcept;
 
 // ---- States of an enemy ----
 

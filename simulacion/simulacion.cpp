@@ -107,7 +107,7 @@ void atacarGrupos(EstadoConsola& c, const TipoTablaAtaque& tabla, int pagina, co
             if (celda.puntosVida > 0) ++k.impactos;
             if (r.critico) {
                 ++k.criticos;
-                if (r.botonGravedad >= 1 && r.botonGravedad <= 5) ++k.porGravedad[static_cast<std::size_t>(r.botonGravedad - 1)];
+                if (r.botonGravedad) ++k.porGravedad[static_cast<std::size_t>(numero(*r.botonGravedad) - 1)];
             }
         }
     }
@@ -128,7 +128,8 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
     const std::int32_t ta = o.taDesde + static_cast<std::int32_t>(azar(static_cast<std::uint64_t>(o.taHasta - o.taDesde + 1)));
     c.grupo[1] = enemigoDePrueba(o, ta);
     c.asalto.reiniciarAsalto();
-    int gravedad = 1, tipo = 1;
+    Gravedad gravedad = Gravedad::A;
+    ClaseCritico tipo = ClaseCritico::Corte;
     auto fuera = [&]() -> std::optional<Final> {
         const TipoEnemigo& e = c.grupo[1];
         if (e.muereEn >= 0) return Final::muere;
@@ -147,10 +148,10 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
         olvidarDeshacer(c);
         const ResultadoAtaqueOrden r = atacar(c, tablas.tablasArma[pagina], orden);
         if (r.critico) {
-            if (r.botonGravedad != 0) gravedad = r.botonGravedad;
-            if (r.botonTipo != 0) tipo = r.botonTipo;
+            if (r.botonGravedad) gravedad = *r.botonGravedad;
+            if (r.botonTipo) tipo = *r.botonTipo;
             OrdenCritico critico;
-            critico.tirada = 1 + static_cast<std::int64_t>(azar(tipo == 4 ? tiradasGC : tiradasCritico));
+            critico.tirada = 1 + static_cast<std::int64_t>(azar(tipo == ClaseCritico::GrandesCriaturas ? tiradasGC : tiradasCritico));
             critico.gravedad = gravedad;
             critico.tipo = tipo;
             critico.enemigo = 1;

@@ -16,8 +16,8 @@ namespace {
 std::string textoResultado(const TipoResultadoAtaque& c) {
     std::string s = std::to_string(c.puntosVida);
     if (c.gravedadCritico != 0) {
-        s.push_back(letraGravedad(c.gravedadCritico));
-        s.push_back(letraTipoCritico(c.tipoCritico));
+        s.push_back(letraGravedad(static_cast<Gravedad>(c.gravedadCritico)));
+        s.push_back(letraTipoCritico(static_cast<ClaseCritico>(c.tipoCritico)));
     }
     return s;
 }

@@ -74,7 +74,7 @@ namespace {
 const std::array<std::string, columnasGC>& nombresColumnaGC() {
     static const std::array<std::string, columnasGC> nombres = [] {
         std::array<std::string, columnasGC> n;
-        for (int c = 1; c <= columnasGC; ++c) n[static_cast<std::size_t>(c - 1)] = utf8DesdeWin1252(textoColumnaGC(c));
+        for (int c = 1; c <= columnasGC; ++c) n[static_cast<std::size_t>(c - 1)] = utf8DesdeWin1252(textoColumnaGC(static_cast<Gravedad>(c)));
         return n;
     }();
     return nombres;
@@ -84,7 +84,7 @@ const std::array<std::string, columnasGC>& nombresColumnaGC() {
 
 std::string nombreGravedad(int g, Clase clase) {
     if (g < 1 || g > 5) return {};
-    return clase == Clase::criticoGC ? nombresColumnaGC()[static_cast<std::size_t>(g - 1)] : std::string(1, letraGravedad(g));
+    return clase == Clase::criticoGC ? nombresColumnaGC()[static_cast<std::size_t>(g - 1)] : std::string(1, letraGravedad(static_cast<Gravedad>(g)));
 }
 
 std::string rango(int desde, int hasta) {

@@ -168,8 +168,8 @@ void avisosAtaque(const std::vector<FilaAtaque>& filas, Resultado& r) {
                 r.aviso(f.linea, a + 1,
                         std::string("la gravedad del crítico baja al subir el total: ") +
                             (ahora.gravedadCritico == 0 ? std::string("ninguna")
-                                                        : std::string(1, letraGravedad(ahora.gravedadCritico))) +
-                            " aquí y " + letraGravedad(previa.gravedadCritico) + " en " +
+                                                        : std::string(1, letraGravedad(static_cast<Gravedad>(ahora.gravedadCritico)))) +
+                            " aquí y " + letraGravedad(static_cast<Gravedad>(previa.gravedadCritico)) + " en " +
                             rango(antes.desde, antes.hasta) + " (" + enLinea(antes.linea, antes.fila) + ")");
         }
     }

@@ -109,14 +109,16 @@ InformeTablas revisarTablas(const std::string& carpeta, const TablasCombate& car
     return informe;
 }
 
-bool recargarTablas(const std::string& carpeta, TablasCombate& t, int tipo, Recarga& recarga) noexcept {
+bool recargarTablas(const std::string& carpeta, TablasCombate& t, ClaseCritico tipo, Recarga& recarga) noexcept {
     // Whatever happens below, the active critical table ends on the stored
     // texts of now: the old ones may have been freed.
     struct Activa {
         TablasCombate& t;
-        int tipo;
+        ClaseCritico tipo;
         ~Activa() {
-            t.criticosActivos = tipo == 2 ? t.criticosAplastamiento : tipo == 3 ? t.criticosPerforacion : t.criticosCorte;
+            t.criticosActivos = tipo == ClaseCritico::Aplastamiento ? t.criticosAplastamiento
+                                : tipo == ClaseCritico::Perforacion ? t.criticosPerforacion
+                                                                    : t.criticosCorte;
         }
     } activa{t, tipo};
     try {
@@ -220,8 +222,12 @@ std::string origenAtaque(const InformeTablas& informe, int pagina, int total, in
            ", la última, que vale para todo total mayor)" + columna;
 }
 
-std::string origenCritico(const InformeTablas& informe, int tipo, int gravedad, int tirada) {
-    const int indice = tipo == 2 ? tablaAplastamiento : tipo == 3 ? tablaPerforacion : tipo == 4 ? tablaGC : tablaCorte;
+std::string origenCritico(const InformeTablas& informe, ClaseCritico tipo, Gravedad columna, int tirada) {
+    const int indice = tipo == ClaseCritico::Aplastamiento  ? tablaAplastamiento
+                       : tipo == ClaseCritico::Perforacion  ? tablaPerforacion
+                       : tipo == ClaseCritico::GrandesCriaturas ? tablaGC
+                                                                : tablaCorte;
+    const int gravedad = numero(columna);
     const auto i = static_cast<std::size_t>(indice);
     const UsoTabla& uso = informe.usos[i];
     if (uso.origen != Origen::archivo) return sinArchivo(uso, i);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/tablas.h"
+#include "model/vocabulario.h"
 #include "tablas/carpeta.h"
 #include "tablas/lectura.h"
 
@@ -47,7 +48,7 @@ InformeTablas revisarTablas(const std::string& carpeta, const TablasCombate& car
 // built-in table elsewhere; the provider is not called. The texts of the
 // stored critical tables are freed and replaced; `criticosActivos`, which
 // shares them, is copied again from the stored table of the kind button
-// down (`tipo` 1 S, 2 K, 3 P, as the critical command copies it; 4 GC, which
+// down (`tipo` S, K or P, as the critical command copies it; GC, which
 // copies none, gets corte as at start-up), so no text of the old tables stays
 // anywhere. `tablaActiva` is left: the caller shows the weapon page again.
 // One table at a time is read and put in place, with no more memory than
@@ -57,7 +58,7 @@ struct Recarga {
     InformeTablas informe;
     std::array<bool, numTablas> cambiadas{};  // the table's contents differ from before
 };
-bool recargarTablas(const std::string& carpeta, TablasCombate& tablas, int tipo, Recarga& recarga) noexcept;
+bool recargarTablas(const std::string& carpeta, TablasCombate& tablas, ClaseCritico tipo, Recarga& recarga) noexcept;
 
 // What the journal says of a reload (UTF-8, one line per kind): the files now
 // used, those refused, and which tables changed.
@@ -68,8 +69,8 @@ std::vector<std::string> resumenRecarga(const Recarga& recarga);
 // "ataque-daga.csv, fila 17 (96-100), TA 1"; "tabla integrada" when the
 // table is not a file's. `pagina` 0..18, `total` -150..300, `ta` 1..20.
 std::string origenAtaque(const InformeTablas& informe, int pagina, int total, int ta);
-// The same for a critical: `tipo` 1 S, 2 K, 3 P, 4 GC; `gravedad` 1..5 (the
-// column for GC); `tirada` 1..100 (1..251), as in "criticos-corte.csv, fila 12 (C, 41-45)".
-std::string origenCritico(const InformeTablas& informe, int tipo, int gravedad, int tirada);
+// The same for a critical: `gravedad` is the column for GC; `tirada` 1..100
+// (1..251), as in "criticos-corte.csv, fila 12 (C, 41-45)".
+std::string origenCritico(const InformeTablas& informe, ClaseCritico tipo, Gravedad gravedad, int tirada);
 
 }  // namespace quelvard::tablas

@@ -411,7 +411,7 @@ void TInterfazPrincipal::crearPanelAtaque() {
     gravedades = new QButtonGroup(this);
     const int xs[5] = {385, 445, 505, 567, 628};
     for (int g = 0; g < 5; ++g) {
-        const QString letra(QLatin1Char(letraGravedad(g + 1)));
+        const QString letra(QLatin1Char(letraGravedad(*gravedadCritico(g + 1))));
         auto* b = conmutador(Panel1, QStringLiteral("Boton") + letra, QStringLiteral("Crítico ") + letra,
                              QRect(xs[g], 219, g == 4 ? 49 : 52, 18));
         botonesGravedad[static_cast<std::size_t>(g)] = b;

@@ -221,8 +221,8 @@ private:
     CasillasEstado leerCasillas() const;
     void escribirCasillas(const CasillasEstado& casillas);
     void clickEnCasilla(Casilla casilla);
-    int gravedadPulsada() const;
-    int tipoPulsado() const;
+    Gravedad gravedadPulsada() const;
+    ClaseCritico tipoPulsado() const;
     int taPulsada() const;
     void actualizarDeshacer();
     void noSePuedeLeer(const QString& orden);

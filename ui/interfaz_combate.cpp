@@ -68,8 +68,9 @@ void TInterfazPrincipal::mostrarAsalto() {
 void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
     const bool gc = boton != nullptr && boton->objectName() == QLatin1String("BotonGC");
     for (int g = 1; g <= 5; ++g) {
+        const Gravedad gravedad = *gravedadCritico(g);
         const QString texto =
-            gc ? desdeWin1252(textoColumnaGC(g)) : QStringLiteral("Crítico ") + QLatin1Char(letraGravedad(g));
+            gc ? desdeWin1252(textoColumnaGC(gravedad)) : QStringLiteral("Crítico ") + QLatin1Char(letraGravedad(gravedad));
         QToolButton* b = botonesGravedad[static_cast<std::size_t>(g - 1)];
         b->setText(texto);
         b->setAccessibleName(texto);
@@ -152,16 +153,15 @@ int TInterfazPrincipal::taPulsada() const {
     return 1;
 }
 
-int TInterfazPrincipal::gravedadPulsada() const {
-    const int g = gravedades->checkedId();
-    return g >= 1 && g <= 5 ? g : 1;
+Gravedad TInterfazPrincipal::gravedadPulsada() const {
+    return gravedadCritico(gravedades->checkedId()).value_or(Gravedad::A);
 }
 
-int TInterfazPrincipal::tipoPulsado() const {
-    if (BotonK->isChecked()) return 2;
-    if (BotonP->isChecked()) return 3;
-    if (BotonGC->isChecked()) return 4;
-    return 1;
+ClaseCritico TInterfazPrincipal::tipoPulsado() const {
+    if (BotonK->isChecked()) return ClaseCritico::Aplastamiento;
+    if (BotonP->isChecked()) return ClaseCritico::Perforacion;
+    if (BotonGC->isChecked()) return ClaseCritico::GrandesCriaturas;
+    return ClaseCritico::Corte;
 }
 
 void TInterfazPrincipal::BotonAtacarClick() {
@@ -173,7 +173,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.derribado = BoxDerribado->isChecked();
     orden.flanco = BoxFlanco->isChecked();
     orden.espalda = BoxEspalda->isChecked();
-    orden.parapeto = itemsParapeto->checkedId();
+    orden.parapeto = parapetoDeItem(itemsParapeto->checkedId());
     orden.enemigo = enemigoSeleccionado();
     orden.taPJ = taPulsada();
     orden.pagina = LibroArmas->currentIndex();
@@ -184,11 +184,10 @@ void TInterfazPrincipal::BotonAtacarClick() {
     mostrarDetalleAtaque(r.detalle);
     mostrarOrigenAtaque(r.detalle);
     if (r.critico) {
-        if (r.botonGravedad >= 1 && r.botonGravedad <= 5)
-            botonesGravedad[static_cast<std::size_t>(r.botonGravedad - 1)]->setChecked(true);
+        if (r.botonGravedad) botonesGravedad[static_cast<std::size_t>(numero(*r.botonGravedad) - 1)]->setChecked(true);
         QToolButton* tipos[4] = {BotonS, BotonK, BotonP, BotonGC};
-        if (r.botonTipo >= 1 && r.botonTipo <= 4) {
-            QToolButton* tipo = tipos[r.botonTipo - 1];
+        if (r.botonTipo) {
+            QToolButton* tipo = tipos[numero(*r.botonTipo) - 1];
             tipo->setChecked(true);
             BottonTipoCriticoxClick(tipo);
         }

@@ -41,8 +41,8 @@ EstadoMesa TInterfazPrincipal::mesaActual() const {
     m.parapeto = itemsParapeto->checkedId();
     m.tirada = EditResultado->valor();
     m.tiradaCritico = EditCritico->valor();
-    m.tipoCritico = tipoPulsado();
-    m.gravedadCritico = gravedadPulsada();
+    m.tipoCritico = numero(tipoPulsado());
+    m.gravedadCritico = numero(gravedadPulsada());
     return m;
 }
 

@@ -54,7 +54,7 @@ protected:
         o.tirada = tirada;
         o.enemigo = 1;
         o.flanco = true;
-        o.parapeto = 1;
+        o.parapeto = Parapeto::MedioBlando;
         o.pagina = 8;
         return anotar(entradaAtaque(o, quelvard::atacar(c, tablas->tablaActiva, o)));
     }
@@ -201,8 +201,8 @@ TEST_F(DiarioPrueba, CadaOrdenEnSuFila) {
          [&] {
              OrdenCritico o;
              o.tirada = 10;
-             o.tipo = 2;
-             o.gravedad = 3;
+             o.tipo = ClaseCritico::Aplastamiento;
+             o.gravedad = Gravedad::C;
              o.enemigo = 1;
              anotar(entradaCritico(o, quelvard::tirarCritico(c, *tablas, o)));
          },

@@ -326,7 +326,7 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
         OrdenAtaque o;
         o.tirada = m.tirada;
         o.derribado = m.casillas.derribado;
-        o.parapeto = m.parapeto;
+        o.parapeto = parapetoDeItem(m.parapeto);
         o.enemigo = m.seleccion;
         o.pagina = m.pagina;
         return quelvard::atacar(consola, tablas->tablaActiva, o);

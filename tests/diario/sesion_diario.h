@@ -99,15 +99,15 @@ public:
                 o.enemigo = enemigo;
                 o.taPJ = static_cast<int>(1 + rng_() % 20);
                 o.flanco = rng_() % 3 == 0;
-                o.parapeto = static_cast<int>(rng_() % 5);
+                o.parapeto = parapetoDeItem(static_cast<int>(rng_() % 5));
                 o.pagina = static_cast<int>(rng_() % 19);
                 return entradaAtaque(o, quelvard::atacar(c, tablas_.tablaActiva, o));
             }
             case 3: case 4: {
                 OrdenCritico o;
                 o.tirada = static_cast<std::int64_t>(rng_() % 110);
-                o.tipo = static_cast<int>(1 + rng_() % 4);
-                o.gravedad = static_cast<int>(1 + rng_() % 5);
+                o.tipo = *claseCritico(static_cast<int>(1 + rng_() % 4));
+                o.gravedad = *gravedadCritico(static_cast<int>(1 + rng_() % 5));
                 o.enemigo = enemigo;
                 return entradaCritico(o, quelvard::tirarCritico(c, tablas_, o));
             }

@@ -44,7 +44,7 @@ OrdenAtaque con(OrdenAtaque o, bool OrdenAtaque::*casilla) {
     return o;
 }
 OrdenAtaque parapeto(OrdenAtaque o, int item) {
-    o.parapeto = item;
+    o.parapeto = static_cast<Parapeto>(item);  // unknown items included: they count as none
     return o;
 }
 OrdenAtaque pj(std::int64_t tirada, int ta) {
@@ -209,8 +209,8 @@ TEST_P(Anuncio, TextoYBotones) {
     const ResultadoAtaqueOrden r = quelvard::atacar(c, *tabla, o);
     EXPECT_EQ(r.texto, k.texto);
     EXPECT_EQ(r.critico, k.critico);
-    EXPECT_EQ(r.botonGravedad, k.botonGravedad);
-    EXPECT_EQ(r.botonTipo, k.botonTipo);
+    EXPECT_EQ(r.botonGravedad ? numero(*r.botonGravedad) : 0, k.botonGravedad);
+    EXPECT_EQ(r.botonTipo ? numero(*r.botonTipo) : 0, k.botonTipo);
     if (k.enemigo == 1) {
         EXPECT_EQ(c.grupo[1].pv, 35);
     }

@@ -19,8 +19,8 @@ protected:
     ResultadoCriticoOrden tirar(std::int64_t tirada, int gravedad, int tipo, int enemigo) {
         OrdenCritico o;
         o.tirada = tirada;
-        o.gravedad = gravedad;
-        o.tipo = tipo;
+        o.gravedad = static_cast<Gravedad>(gravedad);
+        o.tipo = static_cast<ClaseCritico>(tipo);
         o.enemigo = enemigo;
         return tirarCritico(c, *tablas, o);
     }

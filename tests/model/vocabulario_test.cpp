@@ -19,15 +19,24 @@ TEST(Codigos, TextosDeArmasTiposYGravedades) {
     EXPECT_EQ(textoArma(20), "");
     EXPECT_EQ(textoArma(-1), "");
     EXPECT_EQ(textoArma(255), "");
-    EXPECT_EQ(textoTipoCritico(1), " de corte");
-    EXPECT_EQ(textoTipoCritico(2), " de Aplastamiento");
-    EXPECT_EQ(textoTipoCritico(3), " de Perforaci\xF3n");
-    EXPECT_EQ(textoTipoCritico(0), "");
-    EXPECT_EQ(textoTipoCritico(4), "");
-    EXPECT_EQ(textoGravedadCritico(1), " A");
-    EXPECT_EQ(textoGravedadCritico(5), " E");
-    EXPECT_EQ(textoGravedadCritico(0), "");
-    EXPECT_EQ(textoGravedadCritico(6), "");
+    EXPECT_EQ(textoTipoCritico(ClaseCritico::Corte), " de corte");
+    EXPECT_EQ(textoTipoCritico(ClaseCritico::Aplastamiento), " de Aplastamiento");
+    EXPECT_EQ(textoTipoCritico(ClaseCritico::Perforacion), " de Perforaci\xF3n");
+    EXPECT_EQ(textoTipoCritico(ClaseCritico::GrandesCriaturas), "");
+    EXPECT_EQ(textoGravedadCritico(Gravedad::A), " A");
+    EXPECT_EQ(textoGravedadCritico(Gravedad::E), " E");
+}
+
+TEST(Codigos, ClaseYGravedadDeUnNumero) {
+    // A record's byte or a file's number: only 1..4 and 1..5 name something.
+    for (int n = -1; n <= 6; ++n) {
+        EXPECT_EQ(claseCritico(n).has_value(), n >= 1 && n <= 4) << n;
+        EXPECT_EQ(gravedadCritico(n).has_value(), n >= 1 && n <= 5) << n;
+        if (const auto c = claseCritico(n)) EXPECT_EQ(numero(*c), n);
+        if (const auto g = gravedadCritico(n)) EXPECT_EQ(numero(*g), n);
+    }
+    EXPECT_FALSE(claseCritico(256 + 1));
+    EXPECT_FALSE(gravedadCritico(256 + 1));
 }
 
 TEST(Codigos, ListaDeArmasYSusCodigos) {
@@ -60,16 +69,14 @@ TEST(Codigos, NombreDeArmaExacto) {
 }
 
 TEST(Vocabulario, CriticosPorLetraYPorNombre) {
-    // Number by number, 0 and the one past the last giving nothing.
-    EXPECT_EQ(std::string({letraTipoCritico(0), letraTipoCritico(1), letraTipoCritico(2), letraTipoCritico(3),
-                           letraTipoCritico(4)}),
-              std::string("\0SKP\0", 5));
-    EXPECT_EQ(std::string({letraGravedad(0), letraGravedad(1), letraGravedad(5), letraGravedad(6)}),
-              std::string("\0AE\0", 4));
-    const std::string_view tipos[] = {"", "corte", "aplastamiento", "perforaci\xF3n", "grandes criaturas", ""};
-    const std::string_view columnas[] = {"", "Normal", "M\xE1gica", "Mithril", "Sagrada", "Exterm.", ""};
-    for (int n = 0; n <= 5; ++n) EXPECT_EQ(nombreTipoCritico(n), tipos[n]) << n;
-    for (int n = 0; n <= 6; ++n) EXPECT_EQ(textoColumnaGC(n), columnas[n]) << n;
+    EXPECT_EQ(std::string({letraTipoCritico(ClaseCritico::Corte), letraTipoCritico(ClaseCritico::Aplastamiento),
+                           letraTipoCritico(ClaseCritico::Perforacion), letraTipoCritico(ClaseCritico::GrandesCriaturas)}),
+              std::string("SKP\0", 4));
+    EXPECT_EQ(std::string({letraGravedad(Gravedad::A), letraGravedad(Gravedad::C), letraGravedad(Gravedad::E)}), "ACE");
+    const std::string_view tipos[] = {"corte", "aplastamiento", "perforaci\xF3n", "grandes criaturas"};
+    const std::string_view columnas[] = {"Normal", "M\xE1gica", "Mithril", "Sagrada", "Exterm."};
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(nombreTipoCritico(*claseCritico(n)), tipos[n - 1]) << n;
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(textoColumnaGC(*gravedadCritico(n)), columnas[n - 1]) << n;
 }
 
 TEST(Vocabulario, EstadosDeUnEnemigo) {

@@ -281,7 +281,7 @@ private:
         o.derribado = entre(0, 5) == 0;
         o.flanco = entre(0, 3) == 0;
         o.espalda = o.flanco && moneda();
-        o.parapeto = entre(0, 4);
+        o.parapeto = parapetoDeItem(entre(0, 4));
         o.enemigo = enemigo();
         o.taPJ = entre(1, 20);
         conInstantanea("Atacar", [&] {
@@ -293,8 +293,8 @@ private:
 
     void critico() {
         OrdenCritico o;
-        o.tipo = entre(1, 4);
-        o.gravedad = entre(1, 5);
+        o.tipo = *claseCritico(entre(1, 4));
+        o.gravedad = *gravedadCritico(entre(1, 5));
         o.tirada = entre(0, 19) == 0 ? tirada() : entre(1, 251);
         o.enemigo = enemigo();
         conInstantanea("Tirar Crítico", [&] { quelvard::tirarCritico(c_, tablas_, o); });

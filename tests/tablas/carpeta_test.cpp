@@ -184,7 +184,7 @@ TEST(Recarga, LlenaLasTablasSinElProveedor) {
     std::memset(static_cast<void*>(&t->tablasArma[3]), 0, sizeof(TipoTablaAtaque));
     const char* textoViejo = t->criticosCorte.entradas[0].texto;
     tablas::Recarga recarga;
-    ASSERT_TRUE(tablas::recargarTablas(carpeta, *t, 2, recarga));
+    ASSERT_TRUE(tablas::recargarTablas(carpeta, *t, ClaseCritico::Aplastamiento, recarga));
 
     EXPECT_EQ(std::memcmp(&t->tablasArma[7], propia.get(), sizeof(TipoTablaAtaque)), 0);
     EXPECT_EQ(std::memcmp(&t->tablasArma[18], ataqueIntegrado(18).get(), sizeof(TipoTablaAtaque)), 0);
@@ -207,7 +207,7 @@ TEST(Recarga, LlenaLasTablasSinElProveedor) {
                                         "aplastamiento (criticos-aplastamiento.csv)."}));
 
     // Again with nothing changed in the folder: nothing changes; large creatures down: corte active.
-    ASSERT_TRUE(tablas::recargarTablas(carpeta, *t, 4, recarga));
+    ASSERT_TRUE(tablas::recargarTablas(carpeta, *t, ClaseCritico::GrandesCriaturas, recarga));
     for (const bool cambia : recarga.cambiadas) EXPECT_FALSE(cambia);
     EXPECT_EQ(t->criticosActivos.entradas[0].texto, t->criticosCorte.entradas[0].texto);
     EXPECT_EQ(tablas::resumenRecarga(recarga).back(), "Cambian: ninguna.");
@@ -228,7 +228,7 @@ TEST(Origen, ArchivoFilaYRango) {
     auto t = std::make_unique<TablasCombate>();
     cargarTablas(proveedorReal(), *t);
     tablas::Recarga recarga;
-    ASSERT_TRUE(tablas::recargarTablas((c / "tablas").string(), *t, 1, recarga));
+    ASSERT_TRUE(tablas::recargarTablas((c / "tablas").string(), *t, ClaseCritico::Corte, recarga));
     const tablas::InformeTablas& i = recarga.informe;
     EXPECT_EQ(tablas::origenAtaque(i, 7, 97, 1), "ataque-daga.csv, fila 2 (96-100), TA 1");
     EXPECT_EQ(tablas::origenAtaque(i, 7, 10, 20), "ataque-daga.csv, fila 5 (10-95), TA 20");
@@ -238,9 +238,9 @@ TEST(Origen, ArchivoFilaYRango) {
               "ataque-daga.csv, fila 4 (101-150, la última, que vale para todo total mayor), TA 3");
     EXPECT_EQ(tablas::origenAtaque(i, 6, 97, 1), "tabla integrada");
     EXPECT_EQ(tablas::origenAtaque(i, 18, 97, 1), "tabla integrada (ataque-maza.csv tiene errores)");
-    EXPECT_EQ(tablas::origenCritico(i, 4, 2, 201), "criticos-grandes-criaturas.csv, fila 4 (Mágica, 201-251)");
-    EXPECT_EQ(tablas::origenCritico(i, 4, 1, 251), "criticos-grandes-criaturas.csv, fila 2 (Normal, 1-251)");
-    EXPECT_EQ(tablas::origenCritico(i, 1, 1, 1), "tabla integrada");
+    EXPECT_EQ(tablas::origenCritico(i, ClaseCritico::GrandesCriaturas, Gravedad::B, 201), "criticos-grandes-criaturas.csv, fila 4 (Mágica, 201-251)");
+    EXPECT_EQ(tablas::origenCritico(i, ClaseCritico::GrandesCriaturas, Gravedad::A, 251), "criticos-grandes-criaturas.csv, fila 2 (Normal, 1-251)");
+    EXPECT_EQ(tablas::origenCritico(i, ClaseCritico::Corte, Gravedad::A, 1), "tabla integrada");
     // At start-up, a file the provider did not use.
     tablas::InformeTablas otro = i;
     otro.usos[7].origen = tablas::Origen::noUsado;
