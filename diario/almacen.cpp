@@ -656,9 +656,11 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
     }
     // An undo or a redo names what it takes back or brings again.
     std::vector<EntradaDiario> tomadasAhora;
+    e.tomadas.clear();
     if (marcaSacada > 0) {
         tomadasAhora = tomadas(sacada == 0 ? tomarDeshechas_ : tomarRehechas_, marcaSacada);
         e.resultado = textoTomadas(e.clase, tomadasAhora);
+        for (const EntradaDiario& t : tomadasAhora) e.tomadas.push_back(t.id);
     }
 
     insertarEntrada(e);
@@ -759,18 +761,21 @@ std::optional<TipoEstado> AlmacenCombate::leerPila(int pila, std::int32_t posici
     return std::nullopt;
 }
 
-std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
+std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde, std::int64_t hasta, bool textos) {
     std::vector<EntradaDiario> r;
     try {
         Sentencia s = db_.preparar(
-            "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
-            " deshecha_por FROM diario WHERE id > ? ORDER BY id");
+            textos ? "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
+                     " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id"
+                   : "SELECT id, momento, asalto, enemigo, NULL, orden, NULL, NULL, NULL, clase,"
+                     " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id");
         Sentencia sc = db_.preparar(
-            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? ORDER BY entrada, n");
+            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? AND entrada <= ?"
+            " ORDER BY entrada, n");
         auto f = s.usar();
         auto c = sc.usar();
-        f.ligar(1, desde);
-        c.ligar(1, desde);
+        f.ligar(1, desde).ligar(2, hasta);
+        c.ligar(1, desde).ligar(2, hasta);
         bool hayCambio = c.fila();
         while (f.fila()) {
             // A record whose columns hold the wrong kinds of value is skipped.

@@ -52,6 +52,9 @@ struct EntradaDiario {
     ClaseEntrada clase = ClaseEntrada::Orden;
     bool deshecha = false;          // taken back by an undo still in force
     bool sinGuardar = false;        // held in memory only: the store was failing when it was made
+    // An undo's or a redo's: the ids of the entries it took back or brought
+    // again (set when it is recorded; not kept, the marks say it).
+    std::vector<std::int64_t> tomadas;
 };
 
 struct ErrorAlmacen {
@@ -164,8 +167,12 @@ public:
     // history there: the ones below it are removed from the store.
     // nullopt when no state can be read back, or the stacks cannot be read.
     std::optional<Recuperacion> recuperar(std::size_t enMemoria = std::numeric_limits<std::size_t>::max());
-    // Entries with id > `desde`, oldest first, with their changes.
-    std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0);
+    // Entries with `desde` < id <= `hasta`, oldest first, with their changes.
+    // `textos` false leaves out what the journal's index does not need (the
+    // target's text, what was typed, the result, the free lines).
+    std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0,
+                                          std::int64_t hasta = std::numeric_limits<std::int64_t>::max(),
+                                          bool textos = true);
     std::int64_t ultimaEntrada() const noexcept { return ultimaEntrada_; }
 
     // SQLite's quick check of the whole file (slow on a long fight): true when it finds nothing wrong.

@@ -111,12 +111,15 @@ DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& m
         } else {
             idSombra = enSombra.id;
             e.resultado = std::move(enSombra.resultado);
+            e.tomadas = std::move(enSombra.tomadas);
         }
     }
     Pendiente p{e, despues, {}, {tam[0], tam[1]}, idSombra};
     for (int i = 0; i < 2; ++i) p.cimas[i] = *cimas[i];
     pendientes_.push_back(std::move(p));
     ultimo_ = despues;
+    // Named as entradas() names it meanwhile: by its place in the copy in memory.
+    e.id = idSombra;
     return aviso;
 }
 
@@ -215,6 +218,20 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
     motivo_.clear();
     enlazar();
     return Aviso::vuelveAGuardar;
+}
+
+std::vector<EntradaDiario> DiarioCombate::entradas(std::int64_t desde, std::int64_t hasta, bool textos) {
+    if (sombra_ && !pendientes_.empty()) {
+        std::vector<EntradaDiario> r = sombra_->leerDiario(desde, hasta, textos);
+        const std::int64_t primera = pendientes_.front().idSombra;
+        for (EntradaDiario& e : r) e.sinGuardar = e.id >= primera;
+        return r;
+    }
+    std::vector<EntradaDiario> r = almacen_ ? almacen_->leerDiario(desde, hasta, textos) : std::vector<EntradaDiario>();
+    // Without a copy in memory what waits has no id: it comes after everything.
+    if (hasta == std::numeric_limits<std::int64_t>::max())
+        for (const Pendiente& p : pendientes_) r.push_back(p.entrada);
+    return r;
 }
 
 std::vector<EntradaDiario> DiarioCombate::entradas() {

@@ -13,6 +13,7 @@
 // is, stacks and all, and with the whole journal. Recovery from the store therefore never shows a state
 // the fight did not have: the store always holds a whole prefix of the fight.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ public:
     std::size_t pendientes() const noexcept { return pendientes_.size(); }
     // The journal: what the store holds, then what waits in memory.
     std::vector<EntradaDiario> entradas();
+    // Its entries with `desde` < id <= `hasta` (what waits without an id
+    // comes only with the last ones); `textos` as AlmacenCombate::leerDiario.
+    std::vector<EntradaDiario> entradas(std::int64_t desde, std::int64_t hasta, bool textos = true);
     // The clean end: the fight is marked ended and written to the disk.
     ErrorAlmacen terminar();
 
