@@ -1,6 +1,9 @@
 #include "diario/almacen.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +12,7 @@
 #include <utility>
 
 #include "diario/textos.h"
+#include "model/error_es.h"
 
 namespace quelvard {
 
@@ -278,6 +282,7 @@ bool mismoEstado(const TipoEstado& a, const TipoEstado& b) noexcept {
 
 std::string motivoError(const ErrorAlmacen& error) {
     if (error.tipo == ErrorAlmacen::versionNueva) return "es de una versi\xC3\xB3n m\xC3\xA1s nueva de la consola";
+    if (error.tipo == ErrorAlmacen::perdido) return error.detalle;
     std::string r;
     switch (error.codigo & 0xFF) {
         case SQLITE_FULL: r = "el disco est\xC3\xA1 lleno"; break;
@@ -336,6 +341,7 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         }
         a->ultimaEntrada_ = a->db_.entero("SELECT coalesce(max(id), 0) FROM diario");
         a->prepararSentencias();
+        a->archivoPerdido();  // what it is now is what it must stay
     } catch (const bd::Error& e) {
         error = errorDe(e, ErrorAlmacen::abrir);
         return nullptr;
@@ -573,6 +579,31 @@ void AlmacenCombate::insertarEnPila(int pila, std::int64_t posicion, std::int64_
     }
     auto uso = insertarPila_.usar();
     uso.ligar(1, clavePila(pila, posicion)).ligar(2, marca).ligarBlob(3, registro_).hecho();
+}
+
+ErrorAlmacen AlmacenCombate::archivoPerdido() {
+    auto mirar = [](const std::filesystem::path& ruta, std::uint64_t (&id)[2], const char* que) -> ErrorAlmacen {
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) != 0) {
+            const int e = errno;
+            // A log not made yet is no loss.
+            if (id[0] == 0 && id[1] == 0) return {};
+            return {ErrorAlmacen::perdido, 0,
+                    std::string(que) + (e == ENOENT ? " se ha borrado" : " no se puede ver (" + textoErrorSistema(e) + ")")};
+        }
+        const std::uint64_t ahora[2] = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        if (id[0] == 0 && id[1] == 0) {
+            id[0] = ahora[0];
+            id[1] = ahora[1];
+            return {};
+        }
+        if (ahora[0] != id[0] || ahora[1] != id[1])
+            return {ErrorAlmacen::perdido, 0, std::string(que) + " se ha sustituido por otro"};
+        return {};
+    };
+    if (archivo_.empty() || archivo_ == ":memory:") return {};
+    if (ErrorAlmacen e = mirar(archivo_, archivoId_, "el archivo del diario de combate")) return e;
+    return mirar(std::filesystem::path(archivo_.string() + "-wal"), logId_, "el registro de escritura del diario de combate");
 }
 
 void AlmacenCombate::olvidarDesde(int pila, std::int64_t posicion) noexcept {
@@ -972,6 +1003,15 @@ bool AlmacenCombate::terminado() {
     } catch (const bd::Error&) {
         return false;
     }
+}
+
+ErrorAlmacen AlmacenCombate::quitarTerminado() {
+    try {
+        db_.ejecutar("DELETE FROM combate WHERE clave = 'terminado'");
+    } catch (const bd::Error& e) {
+        return errorDe(e, ErrorAlmacen::escribir);
+    }
+    return {};
 }
 
 ErrorAlmacen AlmacenCombate::marcarTerminado() {

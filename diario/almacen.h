@@ -58,7 +58,8 @@ struct EntradaDiario {
 };
 
 struct ErrorAlmacen {
-    enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer } tipo = ninguno;
+    // perdido: the file is no longer the store's (removed, or another in its place); `detalle` says which.
+    enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer, perdido } tipo = ninguno;
     int codigo = 0;        // SQLite's result code (0 when the failure is none of SQLite's)
     std::string detalle;   // SQLite's message, UTF-8
     explicit operator bool() const noexcept { return tipo != ninguno; }
@@ -179,6 +180,8 @@ public:
     bool intacta();
     bool terminado();
     ErrorAlmacen marcarTerminado();
+    // Unfinished again (a fight kept as ended that is offered after all).
+    ErrorAlmacen quitarTerminado();
     // Checkpoints now on the calling thread, down to an empty log: what the
     // clean end does, and how a failing store tells it works again.
     ErrorAlmacen sincronizar();
@@ -187,6 +190,10 @@ public:
     ErrorAlmacen falloSegundoPlano() const;
 
     const std::filesystem::path& archivo() const noexcept { return archivo_; }
+    // Whether the files this store writes are still those at its path: a
+    // store whose file was removed or replaced goes on writing where no one
+    // will ever read. The reason when they are not (an error of type perdido).
+    ErrorAlmacen archivoPerdido();
     // The store's own connection, for tests that make it fail (a page limit).
     bd::Conexion& conexion() noexcept { return db_; }
 
@@ -214,6 +221,8 @@ private:
     bd::Conexion db_;
     std::int32_t tam_[2] = {0, 0};
     std::int64_t ultimaEntrada_ = 0;
+    // The files as opened (device and inode; 0: not known yet).
+    std::uint64_t archivoId_[2] = {0, 0}, logId_[2] = {0, 0};
 
     // A whole snapshot of a stack and its position (-1: none).
     struct Base {

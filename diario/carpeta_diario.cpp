@@ -1,11 +1,16 @@
 #include "diario/carpeta_diario.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <new>
+
+#include "model/error_es.h"
 
 namespace quelvard {
 
@@ -42,6 +47,20 @@ fs::path renombrarAparte(const fs::path& archivo) {
     for (const char* c : companeros)
         if (fs::exists(conSufijo(archivo, c), ec)) fs::rename(conSufijo(archivo, c), conSufijo(destino, c), ec);
     return destino;
+}
+
+// What comes of a console without a store, said after every reason it has none.
+constexpr const char* sinGuardar = ". El combate no se guarda: si la consola se cierra de golpe, se perder\xC3\xA1.";
+
+// Why nothing can be made in `carpeta`, in the system's words (in Spanish);
+// empty when a file can be made there.
+std::string motivoCarpeta(const fs::path& carpeta) {
+    const fs::path prueba = carpeta / (".prueba-" + std::to_string(::getpid()));
+    const int fd = ::open(prueba.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return textoErrorSistema(errno);
+    ::close(fd);
+    ::unlink(prueba.c_str());
+    return {};
 }
 
 std::int64_t ahoraMs() {
@@ -84,8 +103,10 @@ void CarpetaDiario::apartar(const fs::path& archivo, const std::string& problema
 bool CarpetaDiario::iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento) {
     std::error_code ec;
     fs::create_directories(carpeta_, ec);
-    if (!fs::is_directory(carpeta_, ec)) {
-        avisos_.push_back("No se puede crear la carpeta del diario de combate \"" + carpeta_.string() + "\".");
+    if (!fs::is_directory(carpeta_)) {
+        const std::string motivo = ec ? textoErrorSistema(ec.value()) : std::string("hay otra cosa con su nombre");
+        avisos_.push_back("No se puede crear la carpeta del diario de combate \"" + carpeta_.string() + "\": " + motivo +
+                          sinGuardar);
         return false;
     }
     std::vector<fs::path> nombres;
@@ -118,66 +139,32 @@ bool CarpetaDiario::iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64
             continue;
         }
         if (pendiente_) {
-            // Older unfinished fights are over: only the newest is offered.
+            // Older unfinished fights are kept as ended, but named with the
+            // one offered and offered in turn after a "No": none goes in silence.
+            if (auto otro = resumenDe(archivo)) otros_.push_back(std::move(*otro));
             AlmacenCombate::terminarArchivo(archivo, opciones_.vfs);
             terminados.push_back(archivo);
             continue;
         }
-        OpcionesAlmacen abrir = opciones_;
-        abrir.sincronizarEnSegundoPlano = false;
-        abrir.crear = false;
-        ErrorAlmacen error;
-        std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo, error, abrir);
-        if (!a) {
-            apartar(archivo, error.tipo == ErrorAlmacen::danada ? "est\xC3\xA1 da\xC3\xB1" "ado: " + error.detalle
-                                                                : motivoError(error));
-            continue;
-        }
-        // A fight that did not end is checked whole before it is offered (a
-        // tenth of a second for 20 000 commands): a damaged file could give
-        // back stacks that are not the fight's.
-        if (!a->intacta()) {
-            a.reset();
-            apartar(archivo, "est\xC3\xA1 da\xC3\xB1" "ado: SQLite encuentra errores en \xC3\xA9l");
-            continue;
-        }
-        std::optional<Recuperacion> r;
-        try {
-            // Recovery holds only the newest snapshots, as a running console does.
-            r = a->recuperar(instantaneasEnMemoria);
-        } catch (const std::bad_alloc&) {
-            avisos_.push_back("No hay memoria para recuperar el combate de \"" + archivo.filename().string() +
-                              "\"; se conserva sin abrir.");
-            continue;
-        }
-        if (!r) {
-            a.reset();
-            apartar(archivo, "no se puede recuperar el combate: su estado guardado est\xC3\xA1 da\xC3\xB1" "ado");
-            continue;
-        }
-        if (!r->algoOcurrio) {
-            // A fight in which nothing happened has nothing to bring back.
-            a.reset();
-            quitar(archivo);
-            continue;
-        }
-        pendiente_ = std::move(r);
-        archivoPendiente_ = archivo;
-        almacenPendiente_ = std::move(a);
-        cerrojoPendiente_ = std::move(cerrojo);
+        tomarPendiente(archivo, std::move(cerrojo), nullptr);
     }
     podar(terminados);
 
     archivo_ = nombreNuevo(momento);
     cerrojo_ = cerrojos_.tomar(archivo_);
     if (!cerrojo_) {
-        avisos_.push_back("No se puede reservar el diario de combate \"" + archivo_.string() + "\".");
+        std::string motivo = motivoCarpeta(carpeta_);
+        if (motivo.empty()) motivo = "otra consola lo tiene reservado";
+        avisos_.push_back("No se puede reservar el diario de combate \"" + archivo_.string() + "\": " + motivo + sinGuardar);
         return false;
     }
     ErrorAlmacen error;
     std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo_, error, opciones_);
     if (!a) {
-        avisos_.push_back("No se puede crear el diario de combate \"" + archivo_.string() + "\": " + motivoError(error));
+        // The system's reason, where SQLite only says it could not open it.
+        const std::string sistema = motivoCarpeta(carpeta_);
+        avisos_.push_back("No se puede crear el diario de combate \"" + archivo_.string() + "\": " +
+                          (sistema.empty() ? motivoError(error) : sistema + " (" + error.detalle + ")") + sinGuardar);
         quitar(archivo_);
         cerrojo_.reset();
         return false;
@@ -186,6 +173,83 @@ bool CarpetaDiario::iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64
     diario_->vincular(c, instantaneasEnMemoria);
     diario_->comenzar(c, mesa, momento);
     return true;
+}
+
+bool CarpetaDiario::tomarPendiente(const fs::path& archivo, std::unique_ptr<Cerrojo> cerrojo,
+                                   void (*antes)(AlmacenCombate&)) {
+    OpcionesAlmacen abrir = opciones_;
+    abrir.sincronizarEnSegundoPlano = false;
+    abrir.crear = false;
+    ErrorAlmacen error;
+    std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo, error, abrir);
+    if (!a) {
+        apartar(archivo, error.tipo == ErrorAlmacen::danada ? "est\xC3\xA1 da\xC3\xB1" "ado: " + error.detalle
+                                                            : motivoError(error));
+        return false;
+    }
+    // A fight that did not end is checked whole before it is offered (a
+    // tenth of a second for 20 000 commands): a damaged file could give
+    // back stacks that are not the fight's.
+    if (!a->intacta()) {
+        a.reset();
+        apartar(archivo, "est\xC3\xA1 da\xC3\xB1" "ado: SQLite encuentra errores en \xC3\xA9l");
+        return false;
+    }
+    std::optional<Recuperacion> r;
+    try {
+        // Recovery holds only the newest snapshots, as a running console does.
+        r = a->recuperar(instantaneasEnMemoria);
+    } catch (const std::bad_alloc&) {
+        avisos_.push_back("No hay memoria para recuperar el combate de \"" + archivo.filename().string() +
+                          "\"; se conserva sin abrir.");
+        return false;
+    }
+    if (!r) {
+        a.reset();
+        apartar(archivo, "no se puede recuperar el combate: su estado guardado est\xC3\xA1 da\xC3\xB1" "ado");
+        return false;
+    }
+    if (!r->algoOcurrio) {
+        // A fight in which nothing happened has nothing to bring back.
+        a.reset();
+        quitar(archivo);
+        return false;
+    }
+    if (antes != nullptr) antes(*a);
+    pendiente_ = std::move(r);
+    archivoPendiente_ = archivo;
+    almacenPendiente_ = std::move(a);
+    cerrojoPendiente_ = std::move(cerrojo);
+    return true;
+}
+
+std::optional<CarpetaDiario::OtroSinTerminar> CarpetaDiario::resumenDe(const fs::path& archivo) const {
+    OpcionesAlmacen abrir = opciones_;
+    abrir.sincronizarEnSegundoPlano = false;
+    abrir.crear = false;
+    ErrorAlmacen error;
+    std::unique_ptr<AlmacenCombate> a = AlmacenCombate::abrir(archivo, error, abrir);
+    if (!a) return std::nullopt;
+    std::optional<Recuperacion> r;
+    try {
+        r = a->recuperar(1);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (!r || !r->algoOcurrio) return std::nullopt;
+    return OtroSinTerminar{archivo, r->estado.estado, r->ultimoMomento};
+}
+
+bool CarpetaDiario::ofrecerSiguiente() {
+    while (!pendiente_ && !otros_.empty()) {
+        const OtroSinTerminar otro = otros_.front();
+        otros_.erase(otros_.begin());
+        std::unique_ptr<Cerrojo> cerrojo = cerrojos_.tomar(otro.archivo);
+        if (!cerrojo) continue;  // another console took it meanwhile
+        // Unfinished again while it is offered: a console that dies now offers it at its next start.
+        tomarPendiente(otro.archivo, std::move(cerrojo), [](AlmacenCombate& a) { a.quitarTerminado(); });
+    }
+    return pendiente_.has_value();
 }
 
 void CarpetaDiario::podar(const std::vector<fs::path>& terminados) {
@@ -252,7 +316,16 @@ void CarpetaDiario::terminar() {
     if (diario_) diario_->terminar();
 }
 
+ErrorAlmacen CarpetaDiario::almacenPerdido() {
+    if (cerrojo_ && !cerrojo_->sigue())
+        return {ErrorAlmacen::perdido, 0, "el cerrojo del diario de combate se ha borrado o lo tiene otra consola"};
+    return {};
+}
+
 std::unique_ptr<AlmacenCombate> CarpetaDiario::almacenNuevo(ErrorAlmacen& error) {
+    // The folder may have gone with the store's files.
+    std::error_code ec;
+    fs::create_directories(carpeta_, ec);
     archivoNuevo_ = nombreNuevo(ahoraMs());
     cerrojoNuevo_ = cerrojos_.tomar(archivoNuevo_);
     if (!cerrojoNuevo_) {

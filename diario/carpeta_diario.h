@@ -20,6 +20,8 @@ namespace quelvard {
 class Cerrojo {
 public:
     virtual ~Cerrojo() = default;
+    // Still held: its file is there and names this console.
+    virtual bool sigue() const { return true; }
 };
 
 class Cerrojos {
@@ -66,6 +68,17 @@ public:
 
     // The unfinished fight, if any.
     const Recuperacion* pendiente() const noexcept { return pendiente_ ? &*pendiente_ : nullptr; }
+    // The other unfinished fights no running console holds, newest first:
+    // kept as ended, named with the one offered, and offered in turn.
+    struct OtroSinTerminar {
+        std::filesystem::path archivo;
+        TipoEstado estado;            // after its last command
+        std::int64_t ultimoMomento;   // of its last entry
+    };
+    const std::vector<OtroSinTerminar>& otrosSinTerminar() const noexcept { return otros_; }
+    // After a "No": the next of them becomes the pending fight (unfinished
+    // again until it is answered). False when none is left to offer.
+    bool ofrecerSiguiente();
     // "Sí": the pending fight's store becomes this console's (the fresh one
     // goes) and the fight is put into `c` (group, round, counts, stacks).
     // Returns it, for the table the window shows; then call continuar.
@@ -83,10 +96,17 @@ public:
     std::unique_ptr<AlmacenCombate> almacenNuevo(ErrorAlmacen& error) override;
     void descartar(std::unique_ptr<AlmacenCombate> nuevo) override;
     void retirar(std::unique_ptr<AlmacenCombate> viejo) override;
+    ErrorAlmacen almacenPerdido() override;
 
 private:
     std::filesystem::path nombreNuevo(std::int64_t momento) const;
     void apartar(const std::filesystem::path& archivo, const std::string& problema);
+    // Opens, checks and recovers an unfinished fight to offer it; false, with
+    // the store set aside or removed as its state asks, when it cannot be.
+    // `antes` runs on the store once it is found sound.
+    bool tomarPendiente(const std::filesystem::path& archivo, std::unique_ptr<Cerrojo> cerrojo,
+                        void (*antes)(AlmacenCombate&));
+    std::optional<OtroSinTerminar> resumenDe(const std::filesystem::path& archivo) const;
     void podar(const std::vector<std::filesystem::path>& terminados);
 
     std::filesystem::path carpeta_;
@@ -102,6 +122,7 @@ private:
     std::unique_ptr<Cerrojo> cerrojoPendiente_;
     std::unique_ptr<AlmacenCombate> almacenPendiente_;
     std::optional<Recuperacion> pendiente_;
+    std::vector<OtroSinTerminar> otros_;
 
     // A store made to replace a failing one, until it is taken or dropped.
     std::filesystem::path archivoNuevo_;

@@ -135,11 +135,13 @@ DiarioCombate::Aviso DiarioCombate::guardarMesa(EstadoConsola& c, const EstadoMe
 
 DiarioCombate::Aviso DiarioCombate::revisar(EstadoConsola& c) {
     if (!guardando_) return Aviso::ninguno;
-    if (const ErrorAlmacen error = almacen_->falloSegundoPlano()) {
-        dejarDeGuardar(c, error);
-        return Aviso::dejaDeGuardar;
-    }
-    return Aviso::ninguno;
+    ErrorAlmacen error = almacen_->falloSegundoPlano();
+    if (!error) error = almacen_->archivoPerdido();
+    if (!error && proveedor_ != nullptr) error = proveedor_->almacenPerdido();
+    if (!error) return Aviso::ninguno;
+    perdido_ = error.tipo == ErrorAlmacen::perdido;
+    dejarDeGuardar(c, error);
+    return Aviso::dejaDeGuardar;
 }
 
 ErrorAlmacen DiarioCombate::ponerseAlDia(const EstadoMesa& mesa) {
@@ -169,7 +171,7 @@ DiarioCombate::Aviso DiarioCombate::reintentar(EstadoConsola& c, const EstadoMes
     ultimo_.mesa = estadoCombate(c, mesa).mesa;
     // The same store takes what it missed, unless part of the history could
     // not be read from it: then its stacks are no longer the console's.
-    if (almacen_ && perdidas_ == 0) {
+    if (almacen_ && perdidas_ == 0 && !perdido_) {
         const ErrorAlmacen error = ponerseAlDia(ultimo_.mesa);
         if (!error) {
             guardando_ = true;
@@ -213,6 +215,7 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
     pendientes_.clear();
     sombra_.reset();
     perdidas_ = 0;
+    perdido_ = false;
     ultimo_ = ahora;
     guardando_ = true;
     motivo_.clear();
@@ -251,7 +254,7 @@ std::vector<EntradaDiario> DiarioCombate::entradas() {
 ErrorAlmacen DiarioCombate::terminar() {
     if (!almacen_) return {};
     // Whatever waits in memory gets one last chance.
-    if (!guardando_ && perdidas_ == 0) ponerseAlDia(ultimo_.mesa);
+    if (!guardando_ && perdidas_ == 0 && !perdido_) ponerseAlDia(ultimo_.mesa);
     return almacen_->marcarTerminado();
 }
 
