@@ -185,6 +185,11 @@ QString GestorDiario::archivo() const {
     return textoRuta(carpetaDiario_->archivo());
 }
 
+std::vector<EntradaDiario> GestorDiario::entradas(std::int64_t desde, std::int64_t hasta, bool textos) {
+    DiarioCombate* d = carpetaDiario_->diario();
+    return d != nullptr ? d->entradas(desde, hasta, textos) : std::vector<EntradaDiario>();
+}
+
 std::vector<EntradaDiario> GestorDiario::entradas() {
     DiarioCombate* d = carpetaDiario_->diario();
     return d != nullptr ? d->entradas() : std::vector<EntradaDiario>();

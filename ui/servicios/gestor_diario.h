@@ -62,6 +62,8 @@ public:
     QString archivo() const;
     // The journal: what the store holds, then what waits in memory.
     std::vector<EntradaDiario> entradas();
+    // Part of it, as DiarioCombate::entradas(desde, hasta, textos).
+    std::vector<EntradaDiario> entradas(std::int64_t desde, std::int64_t hasta, bool textos);
 
     // What the timer does every few seconds: while saving works, whether the
     // store's background work failed; while it fails, a new try.

@@ -776,8 +776,9 @@ private slots:
             }
             bd::Conexion& db = w->gestorDiario()->almacen()->conexion();
             db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
-            for (int i = 0; i < 8; ++i) {
-                atacar(*w, 60 + i);
+            // A command takes a few hundred bytes of the store: on until the limit is met.
+            for (int i = 0; i < 8 || (i < 80 && w->gestorDiario()->guardando()); ++i) {
+                atacar(*w, 60 + i % 8);
                 if (w->gestorDiario()->guardando()) pasos << estadoVisible(*w);
             }
             QVERIFY(!w->gestorDiario()->guardando());
