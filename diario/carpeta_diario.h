@@ -65,6 +65,8 @@ public:
     bool iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
     // Messages for the game master since the last call (Spanish, UTF-8).
     std::vector<std::string> tomarAvisos();
+    // The same, left for tomarAvisos.
+    const std::vector<std::string>& avisosPendientes() const noexcept { return avisos_; }
 
     // The unfinished fight, if any.
     const Recuperacion* pendiente() const noexcept { return pendiente_ ? &*pendiente_ : nullptr; }

@@ -257,6 +257,7 @@ private:
     // The journal's watch on the table, and what a failing store shows.
     void vigilarMesa();
     void alDejarDeGuardar(const QString& mensaje);
+    void alNoHaberDiario(const QString& mensaje);
     void alVolverAGuardar(const QString& mensaje);
     QLabel* indicadorDiario_ = nullptr;
     QString origenGrupo_;  // what put the next presented group in place

@@ -47,6 +47,11 @@ public:
     void continuar();
     // "No": the pending fight is kept as ended.
     void descartarPendiente();
+    // The other unfinished fights, named as the question names one ("el
+    // combate (asalto 2, Orco, 20:10:11); el combate (…)"); empty without any.
+    QString otrosSinTerminar() const;
+    // After a "No": the next of them becomes the pending fight; false when none is left.
+    bool ofrecerSiguiente();
 
     // Records one command (see DiarioCombate::anotar) and tells the journal window.
     void anotar(EntradaDiario& e);
@@ -79,6 +84,8 @@ signals:
     // "El combate ya no se guarda: <motivo>. Si la consola se cierra de golpe, ..."
     void dejaDeGuardar(const QString& mensaje);
     void vuelveAGuardar(const QString& mensaje);
+    // No store could be made: the fight is not kept this session (the reason and what follows).
+    void sinDiario(const QString& mensaje);
 
 private:
     class CerrojosQt;
