@@ -97,6 +97,9 @@ DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& m
             ultimo_ = despues;
             return Aviso::ninguno;
         }
+        // A file gone is why whatever failed failed: said as such.
+        if (ErrorAlmacen perdido = almacen_->archivoPerdido()) error = std::move(perdido);
+        perdido_ = error.tipo == ErrorAlmacen::perdido;
         dejarDeGuardar(c, error);
         aviso = Aviso::dejaDeGuardar;
     }
@@ -135,9 +138,9 @@ DiarioCombate::Aviso DiarioCombate::guardarMesa(EstadoConsola& c, const EstadoMe
 
 DiarioCombate::Aviso DiarioCombate::revisar(EstadoConsola& c) {
     if (!guardando_) return Aviso::ninguno;
-    ErrorAlmacen error = almacen_->falloSegundoPlano();
-    if (!error) error = almacen_->archivoPerdido();
+    ErrorAlmacen error = almacen_->archivoPerdido();
     if (!error && proveedor_ != nullptr) error = proveedor_->almacenPerdido();
+    if (!error) error = almacen_->falloSegundoPlano();
     if (!error) return Aviso::ninguno;
     perdido_ = error.tipo == ErrorAlmacen::perdido;
     dejarDeGuardar(c, error);
