@@ -459,20 +459,24 @@ ErrorAlmacen AlmacenCombate::falloSegundoPlano() const {
 void AlmacenCombate::hiloSincronizador() {
     bd::Conexion db;
     std::unique_lock<std::mutex> l(mutex_);
+    std::int64_t ultimaCopia = 0;
     while (!parar_) {
-        aviso_.wait_for(l, std::chrono::seconds(1), [this] { return parar_; });
+        aviso_.wait_for(l, std::chrono::milliseconds(pausaCopia), [this] { return parar_; });
         if (parar_) break;
-        if (!pendiente_.exchange(false)) continue;
+        if (!pendiente_.load()) continue;
         // Once the console has been still for a second the log is copied into
         // the database and cut back to nothing; while the game master plays,
-        // copied as far as the writer lets. A log past its limit is the
-        // recording thread's to cut back (acotarLog): two checkpoints at once
-        // would only keep each other out.
-        const bool quieto = ahoraMs() - ultimaAnotacion_.load() >= 1000;
-        if (grande_.load() && !quieto) {
-            pendiente_ = true;
-            continue;
-        }
+        // copied about once a second as far as the writer lets, but only in a
+        // pause between commands: the copy's sync then never holds up the
+        // next command's write. A log past its limit is the recording
+        // thread's to cut back (acotarLog): two checkpoints at once would only
+        // keep each other out.
+        const std::int64_t ahora = ahoraMs(), quietoDesde = ahora - ultimaAnotacion_.load();
+        const bool quieto = quietoDesde >= 1000;
+        if (!quieto && (quietoDesde < pausaCopia || ahora - ultimaCopia < 1000)) continue;
+        if (grande_.load() && !quieto) continue;
+        pendiente_ = false;
+        ultimaCopia = ahora;
         const int modo = quieto ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
         l.unlock();
         ErrorAlmacen error;

@@ -111,6 +111,10 @@ public:
     // the database and truncates it (about 2 MB with SQLite's 4 KB pages):
     // reached only by commands that come without a pause.
     static constexpr int framesLimite = 512;
+    // Milliseconds without a command after which the background thread may
+    // copy the log into the database: a game master's commands come further
+    // apart, commands given without a pause leave it to the log's limit.
+    static constexpr int pausaCopia = 40;
 
     // Opens or creates the database `archivo` (its folder must exist),
     // migrating an older one. A newer one, a file that is not a database, one

@@ -239,6 +239,13 @@ TVentanaDiario::TVentanaDiario(QWidget* parent) : QDialog(parent) {
             medidas_[static_cast<std::size_t>(f)] = false;
     });
     tabla_->viewport()->installEventFilter(this);
+    vista_ = new QTimer(this);
+    vista_->setSingleShot(true);
+    vista_->setInterval(esperaVista);
+    connect(vista_, &QTimer::timeout, this, [this] {
+        tabla_->setUpdatesEnabled(true);
+        ajustarAlturas();
+    });
     const int anchos[ModeloDiario::columnas] = {90, 50, 130, 120, 80, 260, 0};
     for (int c = 0; c + 1 < ModeloDiario::columnas; ++c) tabla_->setColumnWidth(c, anchos[c]);
     tabla_->horizontalHeader()->setStretchLastSection(true);
@@ -370,6 +377,10 @@ FiltroDiario TVentanaDiario::filtro() const {
 }
 
 void TVentanaDiario::aplicarFiltro() {
+    if (vista_->isActive()) {
+        vista_->stop();
+        tabla_->setUpdatesEnabled(true);
+    }
     const FiltroDiario f = filtro();
     const bool alFinal = modelo_->rowCount({}) == 0 || tabla_->currentIndex().row() == modelo_->rowCount({}) - 1 ||
                          !tabla_->currentIndex().isValid();
@@ -390,10 +401,18 @@ IndiceDiario::Lector TVentanaDiario::lector() {
 }
 
 void TVentanaDiario::mostrarResumen() {
-    const std::vector<ResumenEnemigo> resumen = indice_.resumen();
+    std::vector<ResumenEnemigo> resumen = indice_.resumen();
     if (resumen_->rowCount() != static_cast<int>(resumen.size())) resumen_->setRowCount(static_cast<int>(resumen.size()));
-    // Only the cells whose words changed are set: a command changes one or two.
+    // Only the rows whose figures changed are written again: a command changes one or two.
+    auto igual = [](const ResumenEnemigo& a, const ResumenEnemigo& b) {
+        return a.ranura == b.ranura && a.nombre == b.nombre && a.danyo == b.danyo && a.criticos == b.criticos &&
+               a.asaltosAturdido == b.asaltosAturdido && a.cayo == b.cayo && a.asaltoCaida == b.asaltoCaida &&
+               a.momentoCaida == b.momentoCaida && a.ordenCaida == b.ordenCaida;
+    };
     for (std::size_t i = 0; i < resumen.size(); ++i) {
+        if (i < resumenMostrado_.size() && igual(resumen[i], resumenMostrado_[i]) &&
+            resumen_->item(static_cast<int>(i), 0) != nullptr)
+            continue;
         const auto fila = filaResumen(resumen[i]);
         for (std::size_t c = 0; c < fila.size(); ++c) {
             const QString t = q(fila[c]);
@@ -404,6 +423,7 @@ void TVentanaDiario::mostrarResumen() {
                 item->setText(t);
         }
     }
+    resumenMostrado_ = std::move(resumen);
 }
 
 void TVentanaDiario::mostrarDetalle() {
@@ -414,8 +434,8 @@ void TVentanaDiario::mostrarDetalle() {
 }
 
 void TVentanaDiario::alAnotar(const EntradaDiario& e) {
-    // Nothing to follow until the window has read the journal once.
-    if (!cargado_ || desfasada_) {
+    // A closed window follows nothing: it reads the journal's index again when it opens.
+    if (!cargado_ || desfasada_ || !isVisible()) {
         desfasada_ = true;
         if (isVisible()) recargar();
         return;
@@ -448,7 +468,13 @@ void TVentanaDiario::alAnotar(const EntradaDiario& e) {
         modelo_->cambiadas(marcadas);
         if (entra) modelo_->anyadir(static_cast<std::uint32_t>(posicion));
         if (entra && alFinal) alFinal_ = true;
-        ajustarAlturas();
+        // What the table shows follows a moment later, once for every command
+        // of that moment: laying out and painting its rows costs many times a
+        // command, and the game master's command has been shown already.
+        if (!vista_->isActive()) {
+            tabla_->setUpdatesEnabled(false);
+            vista_->start();
+        }
     }
     mostrarResumen();
     if (!marcadas.empty()) mostrarDetalle();

@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace quelvard {
 
@@ -51,6 +52,8 @@ protected:
 private:
     // A journal up to this many rows has every row measured; a longer one, those in sight.
     static constexpr int filasMedidasTodas = 200;
+    // Milliseconds after a new entry that the table lays out and paints what it shows.
+    static constexpr int esperaVista = 100;
     bool hay() const;
     FiltroDiario filtro() const;
     IndiceDiario::Lector lector();
@@ -69,7 +72,9 @@ private:
     std::vector<bool> medidas_;  // rows whose height fits their text
     bool alFinal_ = false;       // the view goes to the newest row once heights are known
     bool ajustando_ = false;
+    QTimer* vista_ = nullptr;
     mutable std::vector<FilaDiario> todas_;
+    std::vector<ResumenEnemigo> resumenMostrado_;
     ModeloDiario* modelo_ = nullptr;
     QComboBox* filtroEnemigo_ = nullptr;
     QComboBox* filtroAsalto_ = nullptr;
