@@ -800,10 +800,8 @@ std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde, std::i
     std::vector<EntradaDiario> r;
     try {
         Sentencia s = db_.preparar(
-            textos ? "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
-                     " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id"
-                   : "SELECT id, momento, asalto, enemigo, NULL, orden, NULL, NULL, NULL, clase,"
-                     " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id");
+            "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
+            " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id");
         Sentencia sc = db_.preparar(
             "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? AND entrada <= ?"
             " ORDER BY entrada, n");
@@ -822,8 +820,12 @@ std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde, std::i
             e.momento = f.entero(1);
             e.asalto = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(2), INT32_MIN, INT32_MAX));
             e.enemigo = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(3), -1, numEnemigos + 1));
-            if (!columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) || !columnaTexto(f, 6, e.tecleado) ||
-                !columnaTexto(f, 7, e.resultado) || !columnaTexto(f, 8, e.cambios))
+            // Without the texts, the same entries all the same: each text column is looked at, not copied.
+            const auto esTexto = [&f](int i) { return f.tipo(i) == SQLITE_NULL || f.tipo(i) == SQLITE_TEXT; };
+            if (textos ? !columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) ||
+                             !columnaTexto(f, 6, e.tecleado) || !columnaTexto(f, 7, e.resultado) ||
+                             !columnaTexto(f, 8, e.cambios)
+                       : !esTexto(4) || !columnaTexto(f, 5, e.orden) || !esTexto(6) || !esTexto(7) || !esTexto(8))
                 continue;
             e.clase = static_cast<ClaseEntrada>(clase);
             e.deshecha = !f.nulo(10);
