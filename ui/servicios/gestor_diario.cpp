@@ -109,7 +109,7 @@ QStringList GestorDiario::avisos() {
     return r;
 }
 
-const Recuperacion* GestorDiario::pendiente() const noexcept { return carpetaDiario_->pendiente(); }
+const Recuperacion* GestorDiario::pendiente() const { return carpetaDiario_->pendiente(); }
 
 namespace {
 // "asalto 3, Goblin, 21:03:05": a fight as the question names it.

@@ -38,7 +38,7 @@ public:
     QStringList avisos();
 
     // The unfinished fight, if any, and the question that offers it.
-    const Recuperacion* pendiente() const noexcept;
+    const Recuperacion* pendiente() const;
     QString preguntaRecuperar() const;
     // "Sí": the pending fight goes into the console (see
     // CarpetaDiario::adoptarPendiente); then the window applies its table and
