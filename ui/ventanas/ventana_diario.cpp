@@ -222,6 +222,9 @@ TVentanaDiario::TVentanaDiario(QWidget* parent) : QDialog(parent) {
     // row of a short journal), never for the whole journal at each change.
     tabla_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabla_->verticalHeader()->setDefaultSectionSize(tabla_->fontMetrics().lineSpacing() + 6);
+    // Scrolled by pixels: by rows, the view works out its scroll bar from the
+    // last row up at every new row, which grows with the journal.
+    tabla_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     modelo_->setFuente(&indice_, lector());
     connect(tabla_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TVentanaDiario::ajustarAlturas);
     connect(tabla_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
