@@ -208,7 +208,7 @@ void convertirV1(bd::Conexion& db) {
         for (const auto& [ranura, e] : estados) {
             auto uso = s.usar();
             uso.ligarBlob(1, bytesDe(codificarInstantanea(e.estado)))
-                .ligarBlob(2, bytesDe(codificarMesa(e.mesa)))
+                .ligarBlob(2, bytesMesa(e.mesa))
                 .ligar(3, ranura)
                 .hecho();
         }
@@ -554,7 +554,7 @@ void AlmacenCombate::ponerActual(std::int64_t entrada, const EstadoCombate& desp
     uso.ligar(1, entrada % 2)
         .ligar(2, entrada)
         .ligarBlob(3, bytesDe(codificarInstantanea(despues.estado)))
-        .ligarBlob(4, bytesDe(codificarMesa(despues.mesa)))
+        .ligarBlob(4, bytesMesa(despues.mesa))
         .hecho();
 }
 
@@ -686,7 +686,7 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
 ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
     try {
         auto uso = ponerMesa_.usar();
-        uso.ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+        uso.ligarBlob(1, bytesMesa(mesa)).hecho();
     } catch (const bd::Error& e) {
         return errorDe(e, ErrorAlmacen::escribir);
     }
@@ -774,7 +774,7 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
                         hayEstado = true;
                     }
                 // The table of the newest state; should it be garbled, the one before.
-                if (uso.tipo(1) == SQLITE_BLOB && !mesa) mesa = leerMesa(uso.blob(1));
+                if (uso.tipo(1) == SQLITE_BLOB && !mesa) mesa = leerBytesMesa(uso.blob(1));
                 if (hayEstado && mesa) break;
             }
             r.mesaLeida = mesa.has_value();

@@ -69,7 +69,7 @@ bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept {
     return a.seleccion == b.seleccion && a.opcionBD == b.opcionBD && a.atacantes == b.atacantes &&
            a.pagina == b.pagina && bitsCasillas(a.casillas) == bitsCasillas(b.casillas) && a.parapeto == b.parapeto &&
            a.tirada == b.tirada && a.tiradaCritico == b.tiradaCritico && a.tipoCritico == b.tipoCritico &&
-           a.gravedadCritico == b.gravedadCritico;
+           a.gravedadCritico == b.gravedadCritico && a.anexo == b.anexo;
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept {
@@ -100,6 +100,21 @@ MesaGuardada codificarMesa(const EstadoMesa& m) noexcept {
     r.gravedadCritico = m.gravedadCritico;
     r.suma = sumaDe(r);
     return r;
+}
+
+std::vector<std::uint8_t> bytesMesa(const EstadoMesa& m) {
+    const MesaGuardada r = codificarMesa(m);
+    std::vector<std::uint8_t> bytes(sizeof r + m.anexo.size());
+    std::memcpy(bytes.data(), &r, sizeof r);
+    if (!m.anexo.empty()) std::memcpy(bytes.data() + sizeof r, m.anexo.data(), m.anexo.size());
+    return bytes;
+}
+
+std::optional<EstadoMesa> leerBytesMesa(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < sizeof(MesaGuardada)) return std::nullopt;
+    auto m = leerMesa(bytes.first(sizeof(MesaGuardada)));
+    if (m) m->anexo.assign(bytes.begin() + sizeof(MesaGuardada), bytes.end());
+    return m;
 }
 
 EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept {

@@ -306,6 +306,8 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     mesa.tiradaCritico = 40;
     mesa.tipoCritico = 3;
     mesa.gravedadCritico = 4;
+    // A feature's annex (the round's order) comes back byte for byte.
+    mesa.anexo = {'Q', 'V', 'O', 'A', 0, 255, 7};
     ASSERT_EQ(diario->guardarMesa(c, mesa), DiarioCombate::Aviso::ninguno);
     diario.reset();  // the crash: nothing ended
 
