@@ -402,28 +402,30 @@ bool unirLineas(OrdenDelAsalto& o, std::int32_t id, const TipoGrupo& grupo) {
 
 // ---- Attacks ----
 
-std::vector<int> anotarAtaque(OrdenDelAsalto& o, std::int32_t id, std::int32_t tamDeshacer, const TipoGrupo& antes,
-                              const TipoGrupo& despues) {
+std::vector<int> caidosPorGolpe(OrdenDelAsalto& o, std::int32_t id, const TipoGrupo& antes, const TipoGrupo& despues) {
     std::vector<int> caidos;
-    LineaAsalto* l = buscarLinea(o, id);
-    if (l == nullptr) return caidos;
     const std::vector<int> empates = simultaneas(o, antes);
     int empate = 0;
     for (std::size_t i = 0; i < o.lineas.size(); ++i)
         if (o.lineas[i].id == id) empate = empates[i];
-    if (empate != 0) {
-        for (std::size_t i = 0; i < o.lineas.size(); ++i) {
-            LineaAsalto& otra = o.lineas[i];
-            if (otra.id == id || empates[i] != empate || otra.hecha || otra.clase != ClaseLinea::Enemigos) continue;
-            for (int n = 1; n <= numEnemigos; ++n) {
-                if ((otra.ranuras & bit(n)) != 0 && !fueraDeCombate(antes[n]) && fueraDeCombate(despues[n])) {
-                    otra.caidosSimultaneos |= bit(n);
-                    caidos.push_back(n);
-                }
+    if (empate == 0) return caidos;
+    for (std::size_t i = 0; i < o.lineas.size(); ++i) {
+        LineaAsalto& otra = o.lineas[i];
+        if (otra.id == id || empates[i] != empate || otra.hecha || otra.clase != ClaseLinea::Enemigos) continue;
+        for (int n = 1; n <= numEnemigos; ++n)
+            if ((otra.ranuras & bit(n)) != 0 && !fueraDeCombate(antes[n]) && fueraDeCombate(despues[n])) {
+                otra.caidosSimultaneos |= bit(n);
+                caidos.push_back(n);
             }
-        }
     }
-    l = buscarLinea(o, id);
+    return caidos;
+}
+
+std::vector<int> anotarAtaque(OrdenDelAsalto& o, std::int32_t id, std::int32_t tamDeshacer, const TipoGrupo& antes,
+                              const TipoGrupo& despues) {
+    if (buscarLinea(o, id) == nullptr) return {};
+    std::vector<int> caidos = caidosPorGolpe(o, id, antes, despues);
+    LineaAsalto* l = buscarLinea(o, id);
     l->hecha = true;
     l->marcaAtaque = tamDeshacer;
     l->ataqueDeshecho = false;
@@ -540,6 +542,24 @@ std::string textoIniciativa(const LineaAsalto& l) {
         }
     }
     return "\x97";
+}
+
+std::vector<LineaVisible> ordenVisible(const OrdenDelAsalto& o, const TipoGrupo& grupo, bool conIniciativas) {
+    std::vector<LineaVisible> r;
+    const std::vector<int> empates = simultaneas(o, grupo);
+    for (std::size_t i = 0; i < o.lineas.size(); ++i) {
+        const LineaAsalto& l = o.lineas[i];
+        if (!enOrden(l, grupo)) continue;
+        LineaVisible v;
+        v.nombre = l.clase == ClaseLinea::Jugador ? l.nombre : nombreLinea(l);
+        v.fase = nombreFase(o, l);
+        if (conIniciativas && l.origen != OrigenIniciativa::Ninguna) v.iniciativa = l.iniciativa;
+        v.turno = l.id == o.actual;
+        v.hecha = l.hecha;
+        v.simultanea = empates[i] != 0;
+        r.push_back(std::move(v));
+    }
+    return r;
 }
 
 std::string nombreFase(const OrdenDelAsalto& o, const LineaAsalto& l) {

@@ -164,7 +164,23 @@ IniciativaSiguiente iniciativaSiguiente(std::int32_t numero) noexcept;
 void nuevoAsaltoOrden(OrdenDelAsalto& o, IniciativaSiguiente siguienteRegla, ReglaIniciativa tirada,
                       GeneradorTiradas& g, const TipoGrupo& grupo);
 
+// The same check for a later part of the same blow (its critical): the
+// enemies it took out that stand at the attacker's initiative and still strike.
+std::vector<int> caidosPorGolpe(OrdenDelAsalto& o, std::int32_t id, const TipoGrupo& antes, const TipoGrupo& despues);
+
 // ---- For the other windows ----
+// What the players see of the order: names and whose turn it is; the
+// initiatives only when the game master shows them.
+struct LineaVisible {
+    std::string nombre;               // a character's name, or the enemies' line ("Orco Nivel 2 (1, 2, 3)")
+    std::string fase;                 // the declared phase ("" without phases)
+    std::optional<std::int32_t> iniciativa;
+    bool turno = false;               // the current line
+    bool hecha = false;
+    bool simultanea = false;
+    bool operator==(const LineaVisible&) const = default;
+};
+std::vector<LineaVisible> ordenVisible(const OrdenDelAsalto& o, const TipoGrupo& grupo, bool conIniciativas);
 // The BO of the current line's attacker: the attacking enemy's BO with its
 // weapon, or the character's BO from the party (none when not given).
 std::optional<std::int32_t> boLineaActual(const OrdenDelAsalto& o, const TipoGrupo& grupo, const Jugadores& partida);

@@ -336,6 +336,27 @@ TEST(Orden, LaBOdeLaLineaActual) {
     EXPECT_EQ(boLineaActual(OrdenDelAsalto{}, g, partidaDeTres()), std::nullopt);
 }
 
+TEST(Orden, LoQueVenLosJugadores) {
+    OrdenDelAsalto o = ordenDeMesa();
+    TipoGrupo g = cinco;
+    teclearIniciativa(o, idDe(o, "Tork (TA 17)"), 9, g);
+    teclearIniciativa(o, idDe(o, "Lobo (4, 5)"), 9, g);
+    g[1].pv = g[2].pv = g[3].pv = 0;
+    sincronizarOrden(o, partidaDeTres(), g);
+    const std::vector<LineaVisible> sin = ordenVisible(o, g, false);
+    ASSERT_EQ(sin.size(), 4U);  // the dead orcs are not shown
+    EXPECT_EQ(sin[0].nombre, "Tork");
+    EXPECT_EQ(sin[0].fase, "Conjuros");
+    EXPECT_TRUE(sin[0].turno);
+    EXPECT_EQ(sin[0].iniciativa, std::nullopt);
+    EXPECT_TRUE(sin[0].simultanea);
+    EXPECT_EQ(sin[1].nombre, "Lobo (4, 5)");
+    EXPECT_TRUE(sin[1].simultanea);
+    EXPECT_EQ(sin[2].nombre, "Brena");
+    EXPECT_FALSE(sin[2].simultanea);
+    EXPECT_EQ(ordenVisible(o, g, true)[0].iniciativa, 9);
+}
+
 TEST(OrdenGuardado, VaYVuelveIgual) {
     OrdenDelAsalto o = ordenDeMesa();
     GeneradorTiradas g(11);
