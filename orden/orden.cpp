@@ -1,7 +1,10 @@
 #include "orden/orden.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+
+#include "model/vocabulario.h"
 
 namespace quelvard {
 
@@ -528,6 +531,16 @@ std::optional<std::int32_t> boLineaActual(const OrdenDelAsalto& o, const TipoGru
     for (const Jugador& j : partida)
         if (j.nombre == l->nombre) return j.bo;
     return std::nullopt;
+}
+
+std::optional<int> paginaDeArma(int codigo) noexcept {
+    // By weapon code (textoArma): the page of the same weapon, -1 none (the
+    // bastard and long swords have no table of their own; no code holds the
+    // morning star or the cavalry lance).
+    constexpr std::array<int, 20> paginas = {-1, -1, -1, 9, 10, 12, 15, 17, 0, 1, 2, 3, 4, 5, 7, 13, 18, 14, 6, 8};
+    if (codigo < 0 || codigo >= static_cast<int>(paginas.size()) || paginas[static_cast<std::size_t>(codigo)] < 0)
+        return std::nullopt;
+    return paginas[static_cast<std::size_t>(codigo)];
 }
 
 std::string textoIniciativa(const LineaAsalto& l) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/enemigo.h"
+#include "model/tablas.h"
 #include "orden/jugadores.h"
 #include "orden/tiradas.h"
 
@@ -184,6 +185,9 @@ std::vector<LineaVisible> ordenVisible(const OrdenDelAsalto& o, const TipoGrupo&
 // The BO of the current line's attacker: the attacking enemy's BO with its
 // weapon, or the character's BO from the party (none when not given).
 std::optional<std::int32_t> boLineaActual(const OrdenDelAsalto& o, const TipoGrupo& grupo, const Jugadores& partida);
+// The weapon page (0..18) that holds weapon code `codigo`'s table; none for a
+// weapon without a page.
+std::optional<int> paginaDeArma(int codigo) noexcept;
 // The initiative in words: "—" none, "12 (tecleada)", "14 (1d10: 9 + 5)".
 std::string textoIniciativa(const LineaAsalto& l);
 // The phase's name, or "" without phases.

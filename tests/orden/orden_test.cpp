@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accesorios_orden.h"
+#include "model/vocabulario.h"
 
 namespace quelvard {
 namespace {
@@ -355,6 +356,20 @@ TEST(Orden, LoQueVenLosJugadores) {
     EXPECT_EQ(sin[2].nombre, "Brena");
     EXPECT_FALSE(sin[2].simultanea);
     EXPECT_EQ(ordenVisible(o, g, true)[0].iniciativa, 9);
+}
+
+TEST(Orden, LaPaginaDelArmaDeUnEnemigo) {
+    struct Caso { int codigo; std::optional<int> pagina; };
+    // Every code with a page names the page's weapon.
+    for (int codigo = 0; codigo < 20; ++codigo)
+        if (const auto p = paginaDeArma(codigo)) {
+            std::string pagina(paginasArma[static_cast<std::size_t>(*p)].titulo), arma(textoArma(codigo));
+            EXPECT_EQ(pagina.substr(0, 4), arma.substr(0, 4)) << codigo << " " << arma << " / " << pagina;
+        }
+    for (const Caso& c : {Caso{0, std::nullopt}, Caso{1, std::nullopt}, Caso{2, std::nullopt}, Caso{3, 9},
+                          Caso{4, 10}, Caso{10, 2}, Caso{15, 13}, Caso{19, 8}, Caso{-1, std::nullopt},
+                          Caso{20, std::nullopt}})
+        EXPECT_EQ(paginaDeArma(c.codigo), c.pagina) << c.codigo;
 }
 
 TEST(OrdenGuardado, VaYVuelveIgual) {
