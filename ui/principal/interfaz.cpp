@@ -508,6 +508,13 @@ void TInterfazPrincipal::crearMenu() {
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
            &TInterfazPrincipal::Ver_VistaRedClick, sinAtajo);
+    MenuVer->addSeparator();
+    accion(MenuVer, "Ver_Orden", QStringLiteral("Orden del asalto"), &TInterfazPrincipal::Ver_OrdenClick, sinAtajo);
+    // F7: a key no field types and no menu of the console takes.
+    Orden_Siguiente = accion(MenuVer, "Orden_Siguiente", QStringLiteral("Siguiente en el orden"),
+                             &TInterfazPrincipal::Orden_SiguienteClick, QKeySequence(Qt::Key_F7));
+    Orden_Siguiente->setEnabled(false);
+    accion(MenuVer, "Ver_Jugadores", QStringLiteral("Jugadores…"), &TInterfazPrincipal::Ver_JugadoresClick, sinAtajo);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     // The local manual, as desktop programs open theirs with F1.
@@ -596,6 +603,7 @@ void TInterfazPrincipal::FormCreate() {
     connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
     prepararVistas();
     prepararTablas();
+    prepararOrden();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 
