@@ -298,11 +298,11 @@ void cambiarFases(OrdenDelAsalto& o, const std::vector<std::string>& fases, cons
 // ---- Who acts ----
 
 void fijarActual(OrdenDelAsalto& o, const TipoGrupo& grupo) {
+    // Once the round is under way the current line stays until "Siguiente",
+    // even when its attack has made it done; before that it is the first to
+    // act, whatever came in.
     const LineaAsalto* actual = lineaActual(o);
-    if (actual != nullptr && !actual->hecha && enOrden(*actual, grupo)) {
-        // Before anyone acts, the current line is the first to act, whatever came in.
-        if (o.empezado) return;
-    }
+    if (o.empezado && actual != nullptr && enOrden(*actual, grupo)) return;
     o.actual = 0;
     for (const LineaAsalto& l : o.lineas)
         if (!l.hecha && enOrden(l, grupo)) {

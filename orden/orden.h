@@ -126,8 +126,9 @@ bool marcar(OrdenDelAsalto& o, std::int32_t id, bool hecha, const TipoGrupo& gru
 // (from the top again when none is left below) current; 0 when everyone has
 // acted. Returns the new current id.
 std::int32_t siguiente(OrdenDelAsalto& o, const TipoGrupo& grupo);
-// Makes the current line the one still to act that comes first, if the
-// current one is gone, done or none (called by every change above).
+// Before anyone has acted, the current line is the first one still to act;
+// later it stays until "Siguiente" unless it left the order (then the first
+// one still to act). Called by every change above.
 void fijarActual(OrdenDelAsalto& o, const TipoGrupo& grupo);
 
 // A group line split in one line per enemy (each with the line's

@@ -83,6 +83,7 @@ public:
 
     // ---- State owned by the window ----
     EstadoConsola& estado() noexcept { return estado_; }
+    const EstadoConsola& estado() const noexcept { return estado_; }
     TipoGrupo& grupo() noexcept { return estado_.grupo; }
     TablasCombate& tablas() noexcept { return *tablas_; }
     int getGeneracion() const noexcept { return modoGeneracion; }

@@ -146,7 +146,7 @@ void TVistaJugadores::mostrar(int n, const EstadoVisible& estado) {
 }
 
 void TVistaJugadores::mostrarOrden(const std::vector<LineaVisible>& lineas) {
-    if (lineas == lineasOrden_ && (turno_->isVisible() || lineas.empty())) return;
+    if (lineas == lineasOrden_ && turno_->isVisibleTo(this) == !lineas.empty()) return;
     lineasOrden_ = lineas;
     turno_->setVisible(!lineas.empty());
     orden_->setVisible(!lineas.empty());
