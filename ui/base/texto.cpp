@@ -1,5 +1,7 @@
 #include "ui/base/texto.h"
 
+#include <QFile>
+
 #include "model/win1252.h"
 
 namespace quelvard {
@@ -27,5 +29,11 @@ std::string aWin1252(const QString& texto) {
     }
     return resultado;
 }
+
+QString desdeUtf8(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+std::filesystem::path rutaArchivo(const QString& ruta) { return std::filesystem::path(QFile::encodeName(ruta).toStdString()); }
+
+QString textoRuta(const std::filesystem::path& ruta) { return QFile::decodeName(QByteArray::fromStdString(ruta.string())); }
 
 }  // namespace quelvard

@@ -21,6 +21,7 @@
 #include "ui/base/dialogos.h"
 #include "ui/principal/interfaz.h"
 #include "ui/base/mensajes.h"
+#include "ui/base/texto.h"
 #include "ui/servicios/gestor_diario.h"
 #include "ui/ventanas/ventana_generacion.h"
 #include "ui/ventanas/ventana_grupo.h"
@@ -35,7 +36,6 @@ const QString textoSinGrupo = QStringLiteral("  No hay ningún grupo abierto");
 const QString filtroGrupos = QStringLiteral("Grupos de PNJ's (*.pnj)");
 
 // The file name as the file system spells it.
-std::filesystem::path rutaDe(const QString& ruta) { return std::filesystem::path(QFile::encodeName(ruta).toStdString()); }
 }  // namespace
 
 // ---- The other windows ----
@@ -107,7 +107,7 @@ void TInterfazPrincipal::Archivo_CrearNuevoGrupoClick() {
 }
 
 bool TInterfazPrincipal::abrirGrupo(const QString& ruta) {
-    const ErrorES error = leerArchivoGrupo(rutaDe(ruta), estado_.grupo);
+    const ErrorES error = leerArchivoGrupo(rutaArchivo(ruta), estado_.grupo);
     if (error) {
         mostrarError(this, error, ruta);
         return false;
@@ -130,7 +130,7 @@ bool TInterfazPrincipal::Archivo_GuardarGrupoClick() {
                                                QStringLiteral("pnj"));
     if (!ruta) return false;
     limpiarEfectosAlGuardar(estado_.grupo);
-    const ErrorES error = escribirArchivoGrupo(rutaDe(*ruta), estado_.grupo);
+    const ErrorES error = escribirArchivoGrupo(rutaArchivo(*ruta), estado_.grupo);
     // The four counters are cleared in memory even when the write fails.
     anotar(entradaOrden("Guardar Grupo", 0, QFileInfo(*ruta).fileName().toStdString(),
                         error ? "no se pudo escribir" : "guardado"));

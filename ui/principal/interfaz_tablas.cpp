@@ -6,6 +6,7 @@
 
 #include "diario/diario.h"
 #include "ui/principal/interfaz.h"
+#include "ui/base/texto.h"
 #include "ui/base/libro_paginas.h"
 #include "ui/ventanas/ventana_tablas.h"
 
@@ -13,7 +14,6 @@ namespace quelvard {
 
 
 namespace {
-QString utf8(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 const QString origen = QStringLiteral("Origen: ");
 }  // namespace
 
@@ -26,13 +26,13 @@ void TInterfazPrincipal::prepararTablas() {
 
 void TInterfazPrincipal::mostrarOrigenAtaque(const DetalleAtaque& detalle) {
     // Below the steps of the calculation, which the hint already holds.
-    const QString linea = origen + utf8(tablas::origenAtaque(informeTablas(), detalle.pagina, detalle.total, detalle.columna));
+    const QString linea = origen + desdeUtf8(tablas::origenAtaque(informeTablas(), detalle.pagina, detalle.total, detalle.columna));
     const QString pasos = ResultadoAtaque->toolTip();
     ResultadoAtaque->setToolTip(pasos.isEmpty() ? linea : pasos + QLatin1Char('\n') + linea);
 }
 
 void TInterfazPrincipal::mostrarOrigenCritico(const OrdenCritico& orden, std::int32_t tirada) {
-    ResultadoCritico->setToolTip(origen + utf8(tablas::origenCritico(informeTablas(), orden.tipo, orden.gravedad, tirada)));
+    ResultadoCritico->setToolTip(origen + desdeUtf8(tablas::origenCritico(informeTablas(), orden.tipo, orden.gravedad, tirada)));
 }
 
 TVentanaTablas* TInterfazPrincipal::crearVentanaTablas() {

@@ -14,7 +14,6 @@ namespace quelvard {
 
 namespace {
 
-std::filesystem::path ruta(const QString& archivo) { return std::filesystem::path(QFile::encodeName(archivo).toStdString()); }
 
 class CerrojoQt : public Cerrojo {
 public:
@@ -31,7 +30,7 @@ qint64 ahora() { return QDateTime::currentMSecsSinceEpoch(); }
 class GestorDiario::CerrojosQt : public Cerrojos {
 public:
     std::unique_ptr<Cerrojo> tomar(const std::filesystem::path& archivo) override {
-        auto c = std::make_unique<CerrojoQt>(QFile::decodeName(QByteArray::fromStdString(archivo.string())) +
+        auto c = std::make_unique<CerrojoQt>(textoRuta(archivo) +
                                              QStringLiteral(".lock"));
         c->cerrojo.setStaleLockTime(0);
         if (!c->cerrojo.tryLock(0)) return nullptr;
@@ -49,7 +48,7 @@ GestorDiario::GestorDiario(QString carpeta, QObject* parent, const char* vfs)
     : QObject(parent), carpeta_(std::move(carpeta)), cerrojos_(std::make_unique<CerrojosQt>()) {
     OpcionesAlmacen opciones;
     opciones.vfs = vfs;
-    carpetaDiario_ = std::make_unique<CarpetaDiario>(ruta(carpeta_), *cerrojos_, opciones);
+    carpetaDiario_ = std::make_unique<CarpetaDiario>(rutaArchivo(carpeta_), *cerrojos_, opciones);
     revision_ = new QTimer(this);
     revision_->setObjectName(QStringLiteral("RevisionDiario"));
     revision_->setInterval(intervaloRevision);
@@ -183,7 +182,7 @@ AlmacenCombate* GestorDiario::almacen() noexcept {
 }
 
 QString GestorDiario::archivo() const {
-    return QFile::decodeName(QByteArray::fromStdString(carpetaDiario_->archivo().string()));
+    return textoRuta(carpetaDiario_->archivo());
 }
 
 std::vector<EntradaDiario> GestorDiario::entradas() {

@@ -19,6 +19,7 @@
 
 #include "files/bloque_fijo.h"
 #include "ui/base/dialogos.h"
+#include "ui/base/texto.h"
 #include "ui/base/mensajes.h"
 #include "ui/servicios/gestor_diario.h"
 
@@ -349,7 +350,7 @@ void TVentanaDiario::guardar(bool csv) {
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
     const std::string texto = csv ? diarioCsv(entradas, ahora) : diarioMarkdown(entradas, ahora);
     // As a group file is saved: a temporary file beside it, then renamed over it.
-    const ErrorES error = escribirArchivo(QFile::encodeName(*ruta).toStdString(),
+    const ErrorES error = escribirArchivo(rutaArchivo(*ruta),
                                           reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size());
     mostrarError(this, error, *ruta);
 }

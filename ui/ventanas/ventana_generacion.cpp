@@ -47,7 +47,6 @@ QGroupBox* grupoRadio(QWidget* padre, const char* nombre, const QString& titulo,
     return caja;
 }
 
-std::filesystem::path rutaArchivo(const QString& ruta) { return std::filesystem::path(QFile::encodeName(ruta).toStdString()); }
 
 }  // namespace
 

@@ -194,7 +194,7 @@ void TVentanaGrupo::BotonTerminarClick() {
                                                QStringLiteral("Grupos de PNJ's (*.pnj)"), QStringLiteral("pnj"));
     if (!ruta) return;  // the wizard stays on the same page, nothing changed
     const ErrorES error =
-        escribirArchivoGrupo(std::filesystem::path(QFile::encodeName(*ruta).toStdString()), asistente_.grupoParaGuardar());
+        escribirArchivoGrupo(rutaArchivo(*ruta), asistente_.grupoParaGuardar());
     if (error) {
         mostrarError(this, error, *ruta);
         return;

@@ -18,6 +18,7 @@
 #include "model/csv.h"
 #include "tablas/exportacion.h"
 #include "ui/base/dialogos.h"
+#include "ui/base/texto.h"
 
 namespace quelvard {
 
@@ -28,10 +29,8 @@ const QString titulo = QStringLiteral("Quelvard Console");
 // Files named in the short start-up message; the details name them all.
 constexpr qsizetype primerosNombres = 3;
 
-QString utf8(const std::string& texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
-QString utf8(std::string_view texto) { return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())); }
 
-QString nombreArchivo(std::size_t i) { return utf8(tablas::listaTablas[i].archivo); }
+QString nombreArchivo(std::size_t i) { return desdeUtf8(tablas::listaTablas[i].archivo); }
 
 QString cuantos(std::size_t n, const char* uno, const char* varios) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? uno : varios));
@@ -40,14 +39,14 @@ QString cuantos(std::size_t n, const char* uno, const char* varios) {
 // Every error and warning of one file, one per line, indented.
 QString mensajes(const tablas::Resultado& r) {
     QString texto;
-    for (const tablas::Mensaje& m : r.errores) texto += QStringLiteral("  ") + utf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
+    for (const tablas::Mensaje& m : r.errores) texto += QStringLiteral("  ") + desdeUtf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
     for (const tablas::Mensaje& m : r.avisos)
-        texto += QStringLiteral("  aviso: ") + utf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
+        texto += QStringLiteral("  aviso: ") + desdeUtf8(tablas::textoMensaje(m)) + QLatin1Char('\n');
     return texto;
 }
 
 QString rutaAviso(const tablas::AvisoCarpeta& aviso) {
-    return aviso.ruta.empty() ? QStringLiteral("la carpeta") : utf8(aviso.ruta);
+    return aviso.ruta.empty() ? QStringLiteral("la carpeta") : desdeUtf8(aviso.ruta);
 }
 
 // What the start-up tells: the files not used, each with a few words.
@@ -57,7 +56,7 @@ struct NoUsado {
 std::vector<NoUsado> noUsados(const tablas::InformeTablas& informe) {
     std::vector<NoUsado> lista;
     for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
-        if (aviso.error && !aviso.ruta.empty()) lista.push_back({utf8(aviso.ruta), utf8(aviso.breve)});
+        if (aviso.error && !aviso.ruta.empty()) lista.push_back({desdeUtf8(aviso.ruta), desdeUtf8(aviso.breve)});
     for (std::size_t i = 0; i < informe.usos.size(); ++i)
         if (informe.usos[i].origen == tablas::Origen::rechazado)
             lista.push_back({nombreArchivo(i), cuantos(informe.usos[i].resultado.errores.size(), "error", "errores")});
@@ -82,7 +81,7 @@ QString textoOrigen(const tablas::UsoTabla& uso, std::size_t indice) {
             QStringList notas;
             if (r.codificacion == tablas::Codificacion::windows1252) notas << QStringLiteral("leído como Windows-1252");
             if (r.separador != ',')
-                notas << QStringLiteral("separado por %1").arg(utf8(csv::nombreSeparador(r.separador)));
+                notas << QStringLiteral("separado por %1").arg(desdeUtf8(csv::nombreSeparador(r.separador)));
             if (!r.avisos.empty()) notas << cuantos(r.avisos.size(), "aviso", "avisos");
             return QStringLiteral("Archivo %1").arg(archivo) +
                    (notas.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notas.join(QStringLiteral(", "))));
@@ -180,7 +179,7 @@ QString TVentanaTablas::textoAccion() const { return LabelAccion->text(); }
 void TVentanaTablas::decir(const QString& texto) { LabelAccion->setText(texto); }
 
 void TVentanaTablas::mostrarInforme(const tablas::InformeTablas& informe) {
-    carpeta_ = utf8(informe.carpeta);
+    carpeta_ = desdeUtf8(informe.carpeta);
     LabelCarpeta->setText(QStringLiteral("Carpeta de tablas: %1").arg(carpeta_));
 
     std::size_t deArchivo = 0, rechazados = 0;
@@ -188,11 +187,11 @@ void TVentanaTablas::mostrarInforme(const tablas::InformeTablas& informe) {
     QString carpeta;
     for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
         carpeta += QStringLiteral("  ") + (aviso.error ? QString() : QStringLiteral("aviso: ")) + rutaAviso(aviso) +
-                   QStringLiteral(": ") + utf8(aviso.texto) + QLatin1Char('\n');
+                   QStringLiteral(": ") + desdeUtf8(aviso.texto) + QLatin1Char('\n');
     if (!carpeta.isEmpty()) errores += QStringLiteral("Carpeta:\n") + carpeta;
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
         const tablas::UsoTabla& uso = informe.usos[i];
-        auto* tabla = new QTableWidgetItem(utf8(tablas::listaTablas[i].titulo));
+        auto* tabla = new QTableWidgetItem(desdeUtf8(tablas::listaTablas[i].titulo));
         auto* origen = new QTableWidgetItem(textoOrigen(uso, i));
         origen->setToolTip(origen->text());
         ListaTablas->setItem(static_cast<int>(i), 0, tabla);
@@ -211,7 +210,7 @@ void TVentanaTablas::mostrarInforme(const tablas::InformeTablas& informe) {
 
     QString estado;
     if (const tablas::AvisoCarpeta* error = errorDeLaCarpeta(informe))
-        estado = QStringLiteral("La carpeta de tablas no sirve: %1.").arg(utf8(error->texto));
+        estado = QStringLiteral("La carpeta de tablas no sirve: %1.").arg(desdeUtf8(error->texto));
     else if (informe.estadoCarpeta.tipo == tablas::EstadoCarpeta::Tipo::ausente)
         estado = QStringLiteral("La carpeta no existe: todas las tablas son las integradas. «Crear tablas editables» "
                                 "la crea con las tablas para editarlas.");
@@ -228,7 +227,7 @@ void TVentanaTablas::BotonCrearClick() {
     const tablas::Exportacion x = tablas::exportarTablas(carpeta_.toStdString(), false);
     const auto lista = [](const std::vector<std::string>& nombres) {
         QStringList l;
-        for (const std::string& n : nombres) l << utf8(n);
+        for (const std::string& n : nombres) l << desdeUtf8(n);
         return l.join(QStringLiteral(", "));
     };
     QString texto = x.escritos.empty()
@@ -251,9 +250,9 @@ void TVentanaTablas::BotonCrearClick() {
     for (const std::string& e : x.errores) {
         // "name: reason", the name empty for the folder itself.
         if (e.rfind(": ", 0) == 0)
-            errorCarpeta = utf8(e.substr(2));
+            errorCarpeta = desdeUtf8(e.substr(2));
         else
-            detalles += utf8(e) + QLatin1Char('\n');
+            detalles += desdeUtf8(e) + QLatin1Char('\n');
     }
     if (!errorCarpeta.isEmpty())
         texto = QStringLiteral("No se han podido crear las tablas en %1: %2.").arg(carpeta_, errorCarpeta);
@@ -308,12 +307,12 @@ void TVentanaTablas::BotonRecargarClick() {
 }
 
 QString textoTablasRechazadas(const tablas::InformeTablas& informe) {
-    const QString carpeta = utf8(informe.carpeta);
+    const QString carpeta = desdeUtf8(informe.carpeta);
     const QString despues = QStringLiteral(
         "\n\nCarpeta: %1\n«Mostrar los detalles...» da cada error. Ayuda > «Tablas en uso…» los da también y, una vez "
         "corregidos, vuelve a cargar las tablas sin reiniciar.");
     if (const tablas::AvisoCarpeta* error = errorDeLaCarpeta(informe))
-        return QStringLiteral("La carpeta de tablas %1: %2.").arg(carpeta, utf8(error->texto));
+        return QStringLiteral("La carpeta de tablas %1: %2.").arg(carpeta, desdeUtf8(error->texto));
     const std::vector<NoUsado> lista = noUsados(informe);
     if (lista.empty()) return {};
     QStringList nombres;
@@ -334,7 +333,7 @@ QString textoTablasRechazadas(const tablas::InformeTablas& informe) {
 QString detallesTablasRechazadas(const tablas::InformeTablas& informe) {
     QString detalles;
     for (const tablas::AvisoCarpeta& aviso : informe.estadoCarpeta.avisos)
-        if (aviso.error) detalles += rutaAviso(aviso) + QStringLiteral(": ") + utf8(aviso.texto) + QStringLiteral("\n\n");
+        if (aviso.error) detalles += rutaAviso(aviso) + QStringLiteral(": ") + desdeUtf8(aviso.texto) + QStringLiteral("\n\n");
     for (std::size_t i = 0; i < informe.usos.size(); ++i) {
         const tablas::UsoTabla& uso = informe.usos[i];
         if (uso.origen == tablas::Origen::rechazado)

@@ -16,11 +16,14 @@
 
 #include "model/enemigo.h"
 #include "model/tablas.h"
+#include "tests/comun/muestras.h"
 #include "ui/base/panel_texto.h"
 
 namespace principal_pruebas {
 
 using namespace quelvard;
+using prueba::enemigo;
+using prueba::orcoDelPanel;
 
 // Attack table of weapon `Marca` (its page index + 1). Cell of total t, armour a:
 //   t < 0      hits Marca*100 + a (which table and column were read), no critical
@@ -116,37 +119,6 @@ inline const ProveedorTablas& proveedorPrueba() {
         return q;
     }();
     return p;
-}
-
-// A living enemy with the given description and hit points.
-inline TipoEnemigo enemigo(const char* descripcion, std::int32_t pv) {
-    TipoEnemigo e{};
-    e.descripcion.asignar(descripcion);
-    e.pv = pv;
-    e.pvMax = pv;
-    e.armaPrinc = 9;
-    e.armaSec = 1;
-    e.armaActual = 9;
-    e.bo = 45;
-    e.boPrinc = 45;
-    e.boSec = 30;
-    e.ta = 9;
-    e.muereEn = -1;
-    e.vivo = 1;
-    e.aturdible = 1;
-    e.sufreHemorragias = 1;
-    return e;
-}
-
-// The orc of the panel example: eight lines, bleeding 2.
-inline TipoEnemigo orco() {
-    TipoEnemigo e = enemigo("Orco Nivel 3", 12);
-    e.bd = 20;
-    e.bdAtaque = 20;
-    e.escudo = 1;
-    e.modificadores = -10;
-    e.hemorragia = 2;
-    return e;
 }
 
 // Every case in a fresh working folder: the windows of the start-up look up

@@ -256,7 +256,7 @@ private slots:
 
     void panelDelEnemigo() {
         TInterfazPrincipal w(proveedorPrueba());
-        w.grupo()[3] = orco();
+        w.grupo()[3] = orcoDelPanel();
         w.mostrarEnemigo(3);
         const QString arma = desdeWin1252(textoArma(9));
         QVERIFY(!arma.isEmpty());
@@ -264,7 +264,7 @@ private slots:
                                   QStringLiteral("\nBO arma: 45\nBD: 20 con escudo\nTA: 9\nModificadores: -10\n"
                                                  "Pierde 2PV/asalto"));
 
-        TipoEnemigo contadores = orco();
+        TipoEnemigo contadores = orcoDelPanel();
         contadores.escudo = 0;
         contadores.asaltosAturdido = 1;
         contadores.asaltosSinParar = 2;
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(panel(w, 4).endsWith(QStringLiteral("Aturdido 1 asaltos\nSin parar 2 asaltos\nDebe parar 3 asaltos\n"
                                                     "Pierde 2PV/asalto\nMuere en 4 asaltos")));
 
-        TipoEnemigo negativo = orco();
+        TipoEnemigo negativo = orcoDelPanel();
         negativo.hemorragia = -3;
         negativo.asaltosAturdido = -1;
         w.grupo()[5] = negativo;
@@ -288,14 +288,14 @@ private slots:
         QCOMPARE(panel(w, 3), QStringLiteral("Orco Nivel 3\nEnemigo Muerto"));
         QCOMPARE(w.grupo()[3].vivo, 0);
 
-        w.grupo()[3] = orco();
+        w.grupo()[3] = orcoDelPanel();
         w.grupo()[3].muereEn = 0;
         w.mostrarEnemigo(3);
         QCOMPARE(panel(w, 3), QStringLiteral("Orco Nivel 3\nEnemigo Muerto"));
         QCOMPARE(w.grupo()[3].vivo, 1);
 
         // Slots off screen are left alone, even their flag.
-        w.grupo()[9] = orco();
+        w.grupo()[9] = orcoDelPanel();
         w.grupo()[9].pv = 0;
         for (int n : {0, 9, 10}) w.mostrarEnemigo(n);
         QCOMPARE(w.grupo()[9].vivo, 1);

@@ -92,7 +92,7 @@ private slots:
     void panelLlenoSeDesplaza() {
         TInterfazPrincipal w(proveedorPrueba());
         w.grupo()[1] = enemigoLleno();
-        w.grupo()[2] = orco();
+        w.grupo()[2] = orcoDelPanel();
         w.mostrarGrupo();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -145,7 +145,7 @@ private slots:
 
     void cadaPulsacionCuenta() {
         TInterfazPrincipal w(proveedorPrueba());
-        w.grupo()[2] = orco();
+        w.grupo()[2] = orcoDelPanel();
         w.mostrarGrupo();
         w.setOpcionBD(1);
         w.mostrarBotonesAtacantes(true);
@@ -192,7 +192,7 @@ private slots:
                                    QStringLiteral("  Asalto de combate número 1"),
                                    QStringLiteral("  Asalto de combate número 2")};
         QCOMPARE(nombreAccesible(hijo<QLabel>(w, "BarraEstado0")), textos0[0]);
-        w.grupo()[1] = orco();
+        w.grupo()[1] = orcoDelPanel();
         w.mostrarGrupo();
         QCOMPARE(nombreAccesible(hijo<QLabel>(w, "BarraEstado0")), textos0[1]);
         w.BotonEndAsaltoClick();
@@ -304,7 +304,7 @@ private slots:
         const QString tuberia = carpeta.ruta(QStringLiteral("grupo.pnj"));
         QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0666) == 0);
         TInterfazPrincipal w(proveedorPrueba());
-        w.grupo()[1] = orco();
+        w.grupo()[1] = orcoDelPanel();
         w.mostrarGrupo();
         const QString esperado = QStringLiteral(
             "Quelvard Console|Error de entrada/salida: \"%1\" es una tubería (FIFO), no un archivo normal; no se ha "
@@ -327,7 +327,7 @@ private slots:
 
     void seleccionPorAccesibilidad() {
         TInterfazPrincipal w(proveedorPrueba());
-        TipoEnemigo aturdido = orco();
+        TipoEnemigo aturdido = orcoDelPanel();
         aturdido.asaltosAturdido = 2;
         aturdido.ultimoCritico.asignar("Golpe en la cabeza");
         w.grupo()[3] = aturdido;

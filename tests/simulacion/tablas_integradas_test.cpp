@@ -15,7 +15,7 @@ double parte(std::int64_t a, std::int64_t b) { return static_cast<double>(a) / s
 // The bounds are a few points wider than the targets, so that no seed or
 // small change of the engine can make the test flicker; the README gives the
 // figures of the full run.
-TEST(TablasPropias, JueganComoSeAjustaron) {
+TEST(TablasIntegradas, JueganComoSeAjustaron) {
     const auto tablas = cargarTablas(proveedorReal());
     Opciones o;  // BO 75, BD 20; a 40-PV enemy with BD 20 and armour 9-12
     o.semilla = 16;
