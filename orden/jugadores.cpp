@@ -19,7 +19,7 @@ bool operator==(const Jugador& a, const Jugador& b) noexcept {
     return a.nombre == b.nombre && a.ta == b.ta && a.bonoIniciativa == b.bonoIniciativa && a.bo == b.bo;
 }
 
-std::string nombreConTA(const Jugador& j) { return j.nombre + " (TA " + std::to_string(j.ta) + ")"; }
+TextoW1252 nombreConTA(const Jugador& j) { return j.nombre + " (TA " + std::to_string(j.ta) + ")"; }
 
 std::vector<std::size_t> jugadoresConTA(const Jugadores& partida, std::int32_t ta) {
     std::vector<std::size_t> r;

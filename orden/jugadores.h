@@ -12,6 +12,7 @@
 
 #include "model/cadena.h"
 #include "model/error_es.h"
+#include "model/texto.h"
 
 namespace quelvard {
 
@@ -19,7 +20,7 @@ inline constexpr std::size_t maximoJugadores = 12;
 inline constexpr std::size_t largoNombreJugador = 30;
 
 struct Jugador {
-    std::string nombre;                          // Windows-1252, at most largoNombreJugador bytes
+    TextoW1252 nombre;                           // at most largoNombreJugador bytes
     std::int32_t ta = 1;                         // armour type 1..20
     std::optional<std::int32_t> bonoIniciativa;  // added to a roll of the console
     std::optional<std::int32_t> bo;              // offered to the odds of its attacks
@@ -28,7 +29,7 @@ using Jugadores = std::vector<Jugador>;
 bool operator==(const Jugador& a, const Jugador& b) noexcept;
 
 // A name as the journal and the attack's hint give it: "Brena (TA 12)".
-std::string nombreConTA(const Jugador& j);
+TextoW1252 nombreConTA(const Jugador& j);
 // The characters of armour type `ta`, by their index in `partida`.
 std::vector<std::size_t> jugadoresConTA(const Jugadores& partida, std::int32_t ta);
 

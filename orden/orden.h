@@ -3,7 +3,8 @@
 // group's enemies, like enemies together in one line), what each declared,
 // its initiative, the order they act in and who has acted. The window only
 // shows an OrdenDelAsalto and gathers what the game master changes; every
-// rule is here. Texts are Windows-1252, as the group's descriptions are.
+// rule is here. Texts are Windows-1252 (TextoW1252), as the group's
+// descriptions are.
 //
 // Nothing here is part of an undo snapshot: undo restores the group, and the
 // order follows it (an enemy brought back to life is in the order again, an
@@ -29,10 +30,10 @@ inline constexpr std::size_t maximoLineas = maximoJugadores + numEnemigos;
 
 // The phases of a percentile, table-driven game's round, in the order they
 // are played: "Conjuros", "Proyectiles", "Movimiento", "Cuerpo a cuerpo".
-std::vector<std::string> fasesPorDefecto();
+std::vector<TextoW1252> fasesPorDefecto();
 // A list the game master typed, made fit: blanks trimmed, empty and repeated
 // names dropped, each cut to largoFase bytes, at most maximoFases.
-std::vector<std::string> fasesLimpias(const std::vector<std::string>& fases);
+std::vector<TextoW1252> fasesLimpias(const std::vector<TextoW1252>& fases);
 
 enum class ClaseLinea : std::int32_t { Jugador = 0, Enemigos = 1 };
 enum class OrigenIniciativa : std::int32_t { Ninguna = 0, Tecleada = 1, Tirada = 2 };
@@ -40,7 +41,7 @@ enum class OrigenIniciativa : std::int32_t { Ninguna = 0, Tecleada = 1, Tirada =
 struct LineaAsalto {
     std::int32_t id = 0;                 // the line's name for the window; never reused in an order
     ClaseLinea clase = ClaseLinea::Jugador;
-    std::string nombre;                  // the character's name, or the enemies' description
+    TextoW1252 nombre;                   // the character's name, or the enemies' description
     std::int32_t ta = 1;                 // a character's armour type
     std::uint32_t ranuras = 0;           // enemies: bit n-1 for slot n
     bool separada = false;               // split off: like enemies that come later do not join it
@@ -57,7 +58,7 @@ struct LineaAsalto {
 };
 
 struct OrdenDelAsalto {
-    std::vector<std::string> fases;      // empty: no phases, one initiative order
+    std::vector<TextoW1252> fases;       // empty: no phases, one initiative order
     std::vector<LineaAsalto> lineas;     // in the round's order
     std::int32_t actual = 0;             // id of the current line; 0 none (nobody, or everyone has acted)
     std::int32_t siguienteId = 1;
@@ -80,9 +81,9 @@ bool enOrden(const LineaAsalto& l, const TipoGrupo& grupo) noexcept;
 // The enemy of the line that attacks: the first of its slots in the fight, 0 none.
 int atacanteDeLinea(const LineaAsalto& l, const TipoGrupo& grupo) noexcept;
 // "Orco Nivel 2 (3)": an enemy's description with its slot.
-std::string nombreEnemigo(const TipoGrupo& grupo, int n);
+TextoW1252 nombreEnemigo(const TipoGrupo& grupo, int n);
 // A line's name: "Brena (TA 12)", "Orco Nivel 2 (3)" alone, "Orco Nivel 2 (3, 4, 5)" for a group.
-std::string nombreLinea(const LineaAsalto& l);
+TextoW1252 nombreLinea(const LineaAsalto& l);
 
 // Brings the lines up to the party and the group: a character per member of
 // the party (by name), the enemies of slots 1..8 in the line of their
@@ -117,7 +118,7 @@ bool tirarLinea(OrdenDelAsalto& o, std::int32_t id, ReglaIniciativa regla, Gener
 int tirarEnemigos(OrdenDelAsalto& o, ReglaIniciativa regla, GeneradorTiradas& g, const TipoGrupo& grupo);
 // A new list of phases: declarations follow their phase by name, those whose
 // phase went take the first one.
-void cambiarFases(OrdenDelAsalto& o, const std::vector<std::string>& fases, const TipoGrupo& grupo);
+void cambiarFases(OrdenDelAsalto& o, const std::vector<TextoW1252>& fases, const TipoGrupo& grupo);
 
 // Marks a line done or pending by hand. The current line marked done gives
 // way to the next one still to act.
@@ -174,8 +175,8 @@ std::vector<int> caidosPorGolpe(OrdenDelAsalto& o, std::int32_t id, const TipoGr
 // What the players see of the order: names and whose turn it is; the
 // initiatives only when the game master shows them.
 struct LineaVisible {
-    std::string nombre;               // a character's name, or the enemies' line ("Orco Nivel 2 (1, 2, 3)")
-    std::string fase;                 // the declared phase ("" without phases)
+    TextoW1252 nombre;                // a character's name, or the enemies' line ("Orco Nivel 2 (1, 2, 3)")
+    TextoW1252 fase;                  // the declared phase ("" without phases)
     std::optional<std::int32_t> iniciativa;
     bool turno = false;               // the current line
     bool hecha = false;
@@ -190,9 +191,9 @@ std::optional<std::int32_t> boLineaActual(const OrdenDelAsalto& o, const TipoGru
 // weapon without a page.
 std::optional<int> paginaDeArma(int codigo) noexcept;
 // The initiative in words: "—" none, "12 (tecleada)", "14 (1d10: 9 + 5)".
-std::string textoIniciativa(const LineaAsalto& l);
+TextoW1252 textoIniciativa(const LineaAsalto& l);
 // The phase's name, or "" without phases.
-std::string nombreFase(const OrdenDelAsalto& o, const LineaAsalto& l);
+TextoW1252 nombreFase(const OrdenDelAsalto& o, const LineaAsalto& l);
 
 // ---- Kept beside the fight for recovery: a record of the order, as bytes ----
 // A header, the phases, the lines, a CRC-32 of every byte before it; all

@@ -68,8 +68,8 @@ signals:
     void marcado(std::int32_t id, bool hecha);
     void separarPedido(std::int32_t id);
     void unirPedido(std::int32_t id);
-    // Lines of the phases typed in "Fases…" (UTF-8 text, one a line); none: no phases.
-    void fasesPedidas(const std::vector<std::string>& fases);
+    // The phases typed in "Fases…", one a line; none: no phases.
+    void fasesPedidas(const std::vector<TextoW1252>& fases);
     void opcionesCambiadas();
     void usarArmaPedido();
 
