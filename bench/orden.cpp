@@ -118,10 +118,10 @@ void BM_OrdenDeclaracion(benchmark::State& state) {
     QTableWidget* tabla = v.w.ventanaOrden()->tabla();
     int i = 0;
     for (auto _ : state) {
-        auto* combo = qobject_cast<QComboBox*>(tabla->cellWidget(i % tabla->rowCount(), 2));
-        const int fase = (i / tabla->rowCount()) % 4;
-        combo->setCurrentIndex(fase);
-        emit combo->activated(fase);
+        static const QString fases[] = {QStringLiteral("Conjuros"), QStringLiteral("Proyectiles"),
+                                        QStringLiteral("Movimiento"), QStringLiteral("Cuerpo a cuerpo")};
+        // What the declaration's list writes into its cell.
+        tabla->item(i % tabla->rowCount(), 2)->setText(fases[(i / tabla->rowCount()) % 4]);
         QCoreApplication::processEvents();
         ++i;
     }

@@ -102,21 +102,6 @@ MesaGuardada codificarMesa(const EstadoMesa& m) noexcept {
     return r;
 }
 
-std::vector<std::uint8_t> bytesMesa(const EstadoMesa& m) {
-    const MesaGuardada r = codificarMesa(m);
-    std::vector<std::uint8_t> bytes(sizeof r + m.anexo.size());
-    std::memcpy(bytes.data(), &r, sizeof r);
-    if (!m.anexo.empty()) std::memcpy(bytes.data() + sizeof r, m.anexo.data(), m.anexo.size());
-    return bytes;
-}
-
-std::optional<EstadoMesa> leerBytesMesa(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < sizeof(MesaGuardada)) return std::nullopt;
-    auto m = leerMesa(bytes.first(sizeof(MesaGuardada)));
-    if (m) m->anexo.assign(bytes.begin() + sizeof(MesaGuardada), bytes.end());
-    return m;
-}
-
 EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept {
     auto r = nuevo<EstadoGuardadoV1>(firmaV1);
     r.grupo = e.enemigos;

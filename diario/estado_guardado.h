@@ -35,8 +35,8 @@ struct EstadoMesa {
     std::int32_t tipoCritico = 1;                       // kind button down: 1 S, 2 K, 3 P, 4 GC
     std::int32_t gravedadCritico = 1;                   // severity button down: 1..5
     // What a feature beside the fight keeps with the table (the round's
-    // order, orden/): its own record, opaque here, stored after the table's
-    // record in the same field; empty: none.
+    // order, orden/): its own record, opaque here, kept by the store beside
+    // the table's record (AlmacenCombate); empty: none.
     std::vector<std::uint8_t> anexo;
 };
 bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept;
@@ -115,8 +115,6 @@ std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept;
 
 InstantaneaGuardada codificarInstantanea(const TipoEstado& e) noexcept;
 MesaGuardada codificarMesa(const EstadoMesa& m) noexcept;
-// The table as the store keeps it: its record, then its annex.
-std::vector<std::uint8_t> bytesMesa(const EstadoMesa& m);
 // The first version's record (tests and the seeds of the fuzz target write it).
 EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noexcept;
 
@@ -125,9 +123,6 @@ EstadoGuardadoV1 codificarEstadoV1(const TipoEstado& e, const EstadoMesa& m) noe
 // record; the table from a table record.
 std::optional<TipoEstado> leerInstantanea(std::span<const std::uint8_t> bytes) noexcept;
 std::optional<EstadoMesa> leerMesa(std::span<const std::uint8_t> bytes) noexcept;
-// What bytesMesa wrote: the table's record at the start (nullopt unless it is
-// whole and its checksum holds), and whatever follows it as the annex.
-std::optional<EstadoMesa> leerBytesMesa(std::span<const std::uint8_t> bytes);
 // A first-version record whole: its snapshot, and of the table what it kept
 // (the selection and the attacker counts).
 std::optional<EstadoCombate> leerEstadoV1(std::span<const std::uint8_t> bytes) noexcept;

@@ -84,24 +84,8 @@ TEST(EstadoGuardado, IdaYVuelta) {
     EXPECT_FALSE(leerMesa(bytes(codificarInstantanea(e))));
 }
 
-// The table as the store keeps it: its record, then a feature's annex, opaque.
-TEST(EstadoGuardado, LaMesaConSuAnexo) {
-    EstadoMesa m = mesaEjemplo();
-    for (const std::vector<std::uint8_t>& anexo : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{0, 1, 255},
-                                                    std::vector<std::uint8_t>(5000, 0x41)}) {
-        m.anexo = anexo;
-        const std::vector<std::uint8_t> b = bytesMesa(m);
-        ASSERT_EQ(b.size(), sizeof(MesaGuardada) + anexo.size());
-        const auto leida = leerBytesMesa(b);
-        ASSERT_TRUE(leida);
-        EXPECT_TRUE(*leida == m);
-        // The record alone is still read as before; garbled, nothing is.
-        EXPECT_TRUE(leerMesa(std::span(b).first(sizeof(MesaGuardada))));
-        std::vector<std::uint8_t> mal = b;
-        mal[10] ^= 1;
-        EXPECT_FALSE(leerBytesMesa(mal));
-        EXPECT_FALSE(leerBytesMesa(std::span(b).first(sizeof(MesaGuardada) - 1)));
-    }
+// A feature's annex is part of the table as compared.
+TEST(EstadoGuardado, ElAnexoCuentaEnLaMesa) {
     EstadoMesa otra = mesaEjemplo();
     otra.anexo = {1};
     EXPECT_FALSE(otra == mesaEjemplo());

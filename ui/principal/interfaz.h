@@ -297,7 +297,8 @@ private:
     void prepararOrden();
     void conectarVentanaOrden();
     // After a command, an undo or a redo: the order follows the group.
-    void ordenTrasOrden(MovimientoPila movimiento);
+    // `mostrar` false: the caller changes it again before it is shown.
+    void ordenTrasOrden(MovimientoPila movimiento, bool mostrar = true);
     // A change of the order alone: the journal's note, the window, the views.
     void ordenCambiado(const std::string& titulo, std::vector<std::string> lineas);
     void mostrarOrden();

@@ -341,7 +341,7 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     if (ordenEnUso_) {
         const IniciativaSiguiente regla = ventanaOrden_ != nullptr ? ventanaOrden_->iniciativaSiguiente()
                                                                    : IniciativaSiguiente::Mantener;
-        ordenTrasOrden(MovimientoPila::Orden);
+        ordenTrasOrden(MovimientoPila::Orden, false);
         nuevoAsaltoOrden(orden_, regla, ventanaOrden_ != nullptr ? ventanaOrden_->regla() : ReglaIniciativa::D10,
                          tiradas_, estado_.grupo);
         e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") + textoSiguienteOrden(regla);

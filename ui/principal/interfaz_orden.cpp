@@ -284,13 +284,13 @@ void TInterfazPrincipal::ordenCambiado(const std::string& titulo, std::vector<st
     anotar(entradaNota(titulo, std::move(lineas)));
 }
 
-void TInterfazPrincipal::ordenTrasOrden(MovimientoPila movimiento) {
+void TInterfazPrincipal::ordenTrasOrden(MovimientoPila movimiento, bool mostrar) {
     if (!ordenEnUso_) return;
     const std::int32_t tam = estado_.pilaDeshacer.getTamanyo();
     if (movimiento != MovimientoPila::Orden || !puedeRehacer(estado_))
         seguirPilas(orden_, movimiento, tam, estado_.grupo);
     sincronizarOrden(orden_, partida_, estado_.grupo);
-    mostrarOrden();
+    if (mostrar) mostrarOrden();
 }
 
 void TInterfazPrincipal::mostrarOrden() {

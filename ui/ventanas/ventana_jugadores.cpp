@@ -43,6 +43,8 @@ TVentanaJugadores::TVentanaJugadores(QWidget* parent) : QDialog(parent) {
     tabla_->setHorizontalHeaderLabels(
         {QStringLiteral("Nombre"), QStringLiteral("TA"), QStringLiteral("Bono de iniciativa"), QStringLiteral("BO")});
     tabla_->horizontalHeader()->setSectionResizeMode(Nombre, QHeaderView::Stretch);
+    // The numbers' columns as wide as their headings, whole.
+    for (int c : {TA, Bono, BO}) tabla_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     tabla_->verticalHeader()->setDefaultSectionSize(24);
     tabla_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);

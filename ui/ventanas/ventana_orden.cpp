@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +23,29 @@ enum Columna { Turno, Quien, Declaracion, Iniciativa, Bono, Hecho, numeroColumna
 void ponerTexto(QTableWidgetItem* item, const QString& texto) {
     if (item->text() != texto) item->setText(texto);
 }
+
+// The declaration is the phase's name in its cell; editing it offers the
+// phases in a list. A list per row, always drawn, would cost every redraw.
+class DelegadoFase : public QStyledItemDelegate {
+public:
+    DelegadoFase(const std::vector<TextoW1252>* fases, QObject* padre) : QStyledItemDelegate(padre), fases_(fases) {}
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* lista = new QComboBox(padre);
+        lista->setObjectName(QStringLiteral("EditorDeclaracion"));
+        lista->setAccessibleName(QStringLiteral("Declaración"));
+        for (const TextoW1252& f : *fases_) lista->addItem(desdeWin1252(f));
+        return lista;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(indice.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override {
+        modelo->setData(indice, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    const std::vector<TextoW1252>* fases_;
+};
 
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& pista) {
     auto* b = new QPushButton(texto, padre);
@@ -43,9 +68,14 @@ TVentanaOrden::TVentanaOrden(QWidget* parent) : QWidget(parent, Qt::Window) {
     grande.setPointSizeF(grande.pointSizeF() * 1.3);
     etiquetaTurno_->setFont(grande);
     etiquetaTurno_->setWordWrap(true);
+    // Two lines each, whatever they say: a change of turn lays out nothing else.
+    etiquetaTurno_->setFixedHeight(2 * QFontMetrics(grande).lineSpacing() + 2);
+    etiquetaAsalto_ = new QLabel(this);
+    etiquetaAsalto_->setObjectName(QStringLiteral("EtiquetaAsalto"));
     etiquetaAtaque_ = new QLabel(this);
     etiquetaAtaque_->setObjectName(QStringLiteral("EtiquetaAtaque"));
     etiquetaAtaque_->setWordWrap(true);
+    etiquetaAtaque_->setFixedHeight(2 * etiquetaAtaque_->fontMetrics().lineSpacing() + 2);
     BotonUsarArma = boton(this, "BotonUsarArma", QStringLiteral("Usar su arma"),
                           QStringLiteral("Muestra la página del arma del enemigo que ataca"));
     connect(BotonUsarArma, &QPushButton::clicked, this, &TVentanaOrden::usarArmaPedido);
@@ -56,7 +86,7 @@ TVentanaOrden::TVentanaOrden(QWidget* parent) : QWidget(parent, Qt::Window) {
     tabla_->setHorizontalHeaderLabels({QStringLiteral("Turno"), QStringLiteral("Quién"), QStringLiteral("Declaración"),
                                        QStringLiteral("Iniciativa"), QStringLiteral("Bono"), QStringLiteral("Hecho")});
     tabla_->horizontalHeader()->setSectionResizeMode(Quien, QHeaderView::Stretch);
-    tabla_->setColumnWidth(Turno, 48);
+    tabla_->setColumnWidth(Turno, 76);
     tabla_->setColumnWidth(Declaracion, 130);
     tabla_->setColumnWidth(Iniciativa, 150);
     tabla_->setColumnWidth(Bono, 50);
@@ -67,6 +97,7 @@ TVentanaOrden::TVentanaOrden(QWidget* parent) : QWidget(parent, Qt::Window) {
     tabla_->verticalHeader()->hide();
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla_->setItemDelegateForColumn(Declaracion, new DelegadoFase(&fasesMostradas_, tabla_));
     connect(tabla_, &QTableWidget::itemChanged, this, &TVentanaOrden::alCambiarCelda);
 
     BotonSiguiente = boton(this, "BotonSiguiente", QStringLiteral("Siguiente"),
@@ -118,6 +149,7 @@ TVentanaOrden::TVentanaOrden(QWidget* parent) : QWidget(parent, Qt::Window) {
     opciones->addWidget(etiquetaSiguiente);
     opciones->addWidget(comboSiguiente_);
     opciones->addStretch();
+    opciones->addWidget(etiquetaAsalto_);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(etiquetaTurno_);
     todo->addLayout(filaAtaque);
@@ -157,38 +189,24 @@ void TVentanaOrden::elegirLinea(std::int32_t id) {
         if (lineaDeFila(f) == id) tabla_->setCurrentCell(f, Quien);
 }
 
-QString TVentanaOrden::textoTurno() const { return etiquetaTurno_->text(); }
+QString TVentanaOrden::textoTurno() const {
+    return etiquetaAsalto_->text() + QStringLiteral(" · ") + etiquetaTurno_->text();
+}
 
-void TVentanaOrden::ponerFases(const std::vector<std::string>& fases) {
+void TVentanaOrden::ponerFases(const std::vector<TextoW1252>& fases) {
     fasesMostradas_ = fases;
     tabla_->setColumnHidden(Declaracion, fases.empty());
-    for (int f = 0; f < tabla_->rowCount(); ++f) {
-        auto* combo = qobject_cast<QComboBox*>(tabla_->cellWidget(f, Declaracion));
-        if (combo == nullptr) continue;
-        combo->clear();
-        for (const std::string& fase : fases) combo->addItem(desdeWin1252(fase));
-    }
 }
 
 void TVentanaOrden::ponerFila(int f, const LineaAsalto& l, bool actual, int empate, const TipoGrupo& grupo) {
     if (tabla_->item(f, Quien) == nullptr) {
         for (int c = 0; c < numeroColumnas; ++c) {
-            if (c == Declaracion) continue;
             auto* item = new QTableWidgetItem;
-            const bool editable = c == Iniciativa || c == Bono;
+            const bool editable = c == Iniciativa || c == Bono || c == Declaracion;
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags) |
                            (c == Hecho ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
             tabla_->setItem(f, c, item);
         }
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("Declaracion%1").arg(f));
-        combo->setAccessibleName(QStringLiteral("Declaración"));
-        for (const std::string& fase : fasesMostradas_) combo->addItem(desdeWin1252(fase));
-        tabla_->setCellWidget(f, Declaracion, combo);
-        connect(combo, &QComboBox::activated, this, [this, combo](int fase) {
-            for (int fila = 0; fila < tabla_->rowCount(); ++fila)
-                if (tabla_->cellWidget(fila, Declaracion) == combo) emit declarado(lineaDeFila(fila), fase);
-        });
     }
     QTableWidgetItem* quien = tabla_->item(f, Quien);
     quien->setData(Qt::UserRole, l.id);
@@ -204,10 +222,9 @@ void TVentanaOrden::ponerFila(int f, const LineaAsalto& l, bool actual, int empa
     }
     if (empate != 0) nombre += QStringLiteral("  = simultáneo");
     ponerTexto(quien, nombre);
-    const QString turno = actual ? QStringLiteral("▶ Ahora") : l.hecha ? QStringLiteral("✓") : QString();
-    ponerTexto(tabla_->item(f, Turno), turno);
-    tabla_->item(f, Turno)->setData(Qt::AccessibleTextRole,
-                                    actual ? QStringLiteral("Le toca") : l.hecha ? QStringLiteral("Hecho") : QStringLiteral("Pendiente"));
+    // Only the current line is marked here; who has acted is the "Hecho" box.
+    // A new round changes no more cells than it must, so repaints little.
+    ponerTexto(tabla_->item(f, Turno), actual ? QStringLiteral("▶ Ahora") : QString());
     ponerTexto(tabla_->item(f, Iniciativa),
                l.origen == OrigenIniciativa::Ninguna ? QString() : desdeWin1252(textoIniciativa(l)));
     ponerTexto(tabla_->item(f, Bono), QString::number(l.bono));
@@ -215,16 +232,16 @@ void TVentanaOrden::ponerFila(int f, const LineaAsalto& l, bool actual, int empa
     QFont letra = quien->font();
     if (letra.bold() != actual) {
         letra.setBold(actual);
-        for (int c = 0; c < numeroColumnas; ++c)
-            if (QTableWidgetItem* item = tabla_->item(f, c)) item->setFont(letra);
+        quien->setFont(letra);
     }
-    if (auto* combo = qobject_cast<QComboBox*>(tabla_->cellWidget(f, Declaracion)); combo && combo->currentIndex() != l.fase)
-        combo->setCurrentIndex(l.fase);
+    ponerTexto(tabla_->item(f, Declaracion),
+               l.fase >= 0 && l.fase < static_cast<std::int32_t>(fasesMostradas_.size())
+                   ? desdeWin1252(fasesMostradas_[static_cast<std::size_t>(l.fase)]) : QString());
 }
 
 void TVentanaOrden::mostrar(const OrdenDelAsalto& o, const TipoGrupo& grupo, int asalto, const OfertaAtaque& oferta) {
     poniendo_ = true;
-    if (o.fases != fasesMostradas_ || tabla_->rowCount() == 0) ponerFases(o.fases);
+    if (o.fases != fasesMostradas_) ponerFases(o.fases);
     std::vector<const LineaAsalto*> lineas;
     std::vector<int> empates;
     const std::vector<int> todas = simultaneas(o, grupo);
@@ -239,7 +256,9 @@ void TVentanaOrden::mostrar(const OrdenDelAsalto& o, const TipoGrupo& grupo, int
         ponerFila(static_cast<int>(i), *lineas[i], lineas[i]->id == o.actual, empates[i], grupo);
     if (elegida != 0) elegirLinea(elegida);
 
-    QString turno = QStringLiteral("Asalto %1 · ").arg(asalto);
+    const QString textoAsalto = QStringLiteral("Asalto %1").arg(asalto);
+    if (etiquetaAsalto_->text() != textoAsalto) etiquetaAsalto_->setText(textoAsalto);
+    QString turno;
     if (const LineaAsalto* actual = lineaActual(o)) {
         turno += QStringLiteral("Le toca a: ") + desdeWin1252(nombreLinea(*actual));
         const QString fase = desdeWin1252(nombreFase(o, *actual));
@@ -267,26 +286,38 @@ void TVentanaOrden::alCambiarCelda(QTableWidgetItem* item) {
     const std::int32_t id = lineaDeFila(item->row());
     if (id == 0) return;
     const QString texto = item->text().trimmed();
-    bool ok = false;
-    switch (item->column()) {
-        case Iniciativa: {
-            if (texto.isEmpty()) {
-                emit iniciativaBorrada(id);
-                return;
+    const int columna = item->column();
+    const bool hecha = item->checkState() == Qt::Checked;
+    // Once the cell's editor has closed: the order sorted again moves the rows.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, texto, columna, hecha] {
+            bool ok = false;
+            switch (columna) {
+                case Iniciativa: {
+                    if (texto.isEmpty()) {
+                        emit iniciativaBorrada(id);
+                        return;
+                    }
+                    // "12", or what the window wrote itself ("12 (tecleada)"): the number first.
+                    const int valor = texto.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+                    if (ok) emit iniciativaTecleada(id, valor);
+                    return;
+                }
+                case Bono: {
+                    const int valor = texto.toInt(&ok);
+                    if (ok) emit bonoCambiado(id, valor);
+                    return;
+                }
+                case Hecho: emit marcado(id, hecha); return;
+                case Declaracion:
+                    for (std::size_t i = 0; i < fasesMostradas_.size(); ++i)
+                        if (desdeWin1252(fasesMostradas_[i]) == texto) emit declarado(id, static_cast<std::int32_t>(i));
+                    return;
+                default: return;
             }
-            // "12" or what the window wrote itself ("12 (tecleada)"): the number first.
-            const int valor = texto.section(QLatin1Char(' '), 0, 0).toInt(&ok);
-            if (ok) emit iniciativaTecleada(id, valor);
-            return;
-        }
-        case Bono: {
-            const int valor = texto.toInt(&ok);
-            if (ok) emit bonoCambiado(id, valor);
-            return;
-        }
-        case Hecho: emit marcado(id, item->checkState() == Qt::Checked); return;
-        default: return;
-    }
+        },
+        Qt::QueuedConnection);
 }
 
 void TVentanaOrden::BotonSiguienteClick() { emit siguientePedido(); }

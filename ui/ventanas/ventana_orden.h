@@ -76,9 +76,10 @@ signals:
 private:
     void alCambiarCelda(QTableWidgetItem* item);
     void ponerFila(int fila, const LineaAsalto& l, bool actual, int empate, const TipoGrupo& grupo);
-    void ponerFases(const std::vector<std::string>& fases);
+    void ponerFases(const std::vector<TextoW1252>& fases);
 
     QLabel* etiquetaTurno_;
+    QLabel* etiquetaAsalto_;
     QLabel* etiquetaAtaque_;
     QPushButton* BotonUsarArma;
     QTableWidget* tabla_;
@@ -91,9 +92,7 @@ private:
     QComboBox* comboRegla_;
     QComboBox* comboSiguiente_;
     QCheckBox* casillaIniciativas_;
-    std::vector<std::string> fases_;
-    std::vector<std::string> fasesMostradas_;
-    bool conFasesMostradas_ = true;
+    std::vector<TextoW1252> fasesMostradas_;
     bool poniendo_ = false;
 };
 

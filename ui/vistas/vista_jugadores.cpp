@@ -113,6 +113,10 @@ TVistaJugadores::TVistaJugadores(QWidget* parent) : QWidget(parent, Qt::Window) 
     QFont media = orden_->font();
     media.setPointSizeF(media.pointSizeF() * 1.4);
     orden_->setFont(media);
+    // Heights fixed to their lines: a new turn never moves the cards, whose
+    // letters are fitted again whenever their size changes.
+    turno_->setFixedHeight(QFontMetrics(grande).height() + 4);
+    orden_->setFixedHeight(2 * QFontMetrics(media).lineSpacing() + 4);
     const int filas = numEnemigos / columnas;
     rejilla->addWidget(turno_, filas, 0, 1, columnas);
     rejilla->addWidget(orden_, filas + 1, 0, 1, columnas);

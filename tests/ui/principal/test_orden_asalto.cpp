@@ -96,14 +96,27 @@ int fila(TVentanaOrden& v, const QString& nombre) {
     return -1;
 }
 
+// The declaration's cell: its editor offers the phases in a list; what it
+// writes into the cell on "Intro" is the phase's name.
 void declarar(TVentanaOrden& v, const QString& nombre, int fase) {
-    auto* combo = qobject_cast<QComboBox*>(v.tabla()->cellWidget(fila(v, nombre), 2));
-    combo->setCurrentIndex(fase);
-    emit combo->activated(fase);
+    QTableWidget* t = v.tabla();
+    const int f = fila(v, nombre);
+    QTableWidgetItem* celda = t->item(f, 2);
+    t->setCurrentItem(celda);
+    t->editItem(celda);
+    auto* lista = qobject_cast<QComboBox*>(t->indexWidget(t->model()->index(f, 2)));
+    QVERIFY(lista != nullptr);
+    QCOMPARE(lista->count(), 4);
+    const QString elegida = lista->itemText(fase);
+    t->closePersistentEditor(celda);
+    QCoreApplication::processEvents();
+    celda->setText(elegida);
+    QCoreApplication::processEvents();
 }
 
 void teclearIniciativa(TVentanaOrden& v, const QString& nombre, const QString& valor) {
     v.tabla()->item(fila(v, nombre), 3)->setText(valor);
+    QCoreApplication::processEvents();
 }
 
 // The order as the game master reads it: each line, its phase, initiative
@@ -387,6 +400,7 @@ private slots:
         // By hand: pending again.
         const int f = fila(v, QStringLiteral("Brena"));
         v.tabla()->item(f, 5)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
         QVERIFY(estadoOrden(*w).contains(QStringLiteral("Brena (TA 12)/Cuerpo a cuerpo/20 (tecleada)/pendiente")));
     }
 
