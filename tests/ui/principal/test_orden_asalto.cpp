@@ -58,14 +58,14 @@ void critico(TInterfazPrincipal& w, int tirada) {
     QTest::mouseClick(hijo<QAbstractButton>(w, QStringLiteral("BotonCritico")), Qt::LeftButton);
 }
 
-// F7 with the cursor in the roll field, the main window active: the field
+// F10 with the cursor in the roll field, the main window active: the field
 // keeps its text.
-void f7(TInterfazPrincipal& w) {
+void f10(TInterfazPrincipal& w) {
     QApplication::setActiveWindow(&w);
     auto* campo = hijo<CampoNumerico>(w, QStringLiteral("EditResultado"));
     campo->setFocus();
     const QString antes = campo->text();
-    QTest::keyClick(campo, Qt::Key_F7);
+    QTest::keyClick(campo, Qt::Key_F10);
     QCOMPARE(campo->text(), antes);
 }
 
@@ -301,7 +301,7 @@ private slots:
         TVentanaOrden& v = *w->ventanaOrden();
         QVERIFY(v.isVisible());
         QCOMPARE(v.tabla()->rowCount(), 5);
-        QVERIFY(v.findChild<QPushButton*>(QStringLiteral("BotonSiguiente"))->toolTip().contains(QStringLiteral("(F7)")));
+        QVERIFY(v.findChild<QPushButton*>(QStringLiteral("BotonSiguiente"))->toolTip().contains(QStringLiteral("(F10)")));
 
         // ---- Round 1: declarations, initiatives typed ----
         declarar(v, QStringLiteral("Lis"), 0);
@@ -326,8 +326,8 @@ private slots:
         QVERIFY(w->vistaJugadores()->textoOrden().startsWith(QStringLiteral("Le toca a: Lis\nOrden: ▶ Lis · Tork · Brena")));
         QVERIFY(!w->vistaJugadores()->textoOrden().contains(QStringLiteral("12")));  // no numbers unless shown
 
-        // Lis acts; F7 moves on.
-        f7(*w);
+        // Lis acts; F10 moves on.
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("Tork (TA 17)"));
         // Tork kills a wolf: a critical that kills at once.
         elegir(*w, QStringLiteral("BotonEnemigo4"));
@@ -335,13 +335,13 @@ private slots:
         critico(*w, 99);
         QVERIFY(contiene(diario(*w), QStringLiteral("Tork ataca a Lobo (4)")));
         QCOMPARE(v.tabla()->item(fila(v, QStringLiteral("Lobo")), 1)->text(), QStringLiteral("Lobo (4, 5) — en combate: 5  = simultáneo"));
-        f7(*w);
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("Brena (TA 12)"));
         // Brena's attack on an orc is hers.
         elegir(*w, QStringLiteral("BotonEnemigo3"));
         atacar(*w, 40);
         QVERIFY(contiene(diario(*w), QStringLiteral("Atacar | Orco Nivel 2 | Brena ataca a Orco Nivel 2 (3)")));
-        f7(*w);
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("Orco Nivel 2 (1, 2, 3)"));
         // The console offers the orc's weapon and BO.
         QVERIFY2(v.findChild<QLabel*>(QStringLiteral("EtiquetaAtaque"))->text().startsWith(
@@ -353,9 +353,9 @@ private slots:
         elegir(*w, QStringLiteral("BotonTA12"));
         atacar(*w, 40);
         QVERIFY(contiene(diario(*w), QStringLiteral("Atacar | Brena (TA 12) | Orco Nivel 2 (1) ataca a Brena (TA 12)")));
-        f7(*w);
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("Lobo (4, 5)"));
-        f7(*w);
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("nadie"));
         QCOMPARE(v.textoTurno(), QStringLiteral("Asalto 1 · Todos han actuado: «Otro Asalto» empieza el siguiente."));
 
@@ -383,12 +383,12 @@ private slots:
         QVERIFY(contiene(notas, QStringLiteral("Iniciativa |  |  | Lis (TA 1): ")));
         QVERIFY(notas.filter(QStringLiteral("Lis (TA 1): ")).last().contains(QStringLiteral("(1d10: ")));
         QCOMPARE(actual(*w), QStringLiteral("Lis (TA 1)"));
-        f7(*w);
-        f7(*w);
+        f10(*w);
+        f10(*w);
         QCOMPARE(actual(*w), QStringLiteral("Brena (TA 12)"));
         elegir(*w, QStringLiteral("BotonEnemigo2"));
         atacar(*w, 40);
-        f7(*w);
+        f10(*w);
         QVERIFY(actual(*w) != QStringLiteral("Brena (TA 12)"));
         // Undo of her attack: pending, and her turn again.
         DISPARAR(*w, "Editar_Deshacer");
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
         elegir(*w, QStringLiteral("BotonEnemigo1"));
         atacar(*w, 40);
-        f7(*w);
+        f10(*w);
         QTest::mouseClick(hijo<QAbstractButton>(*w, QStringLiteral("BotonEndAsalto")), Qt::LeftButton);
         QCOMPARE(w->ventanaOrden(), nullptr);
         QVERIFY(!w->ordenEnUso());
