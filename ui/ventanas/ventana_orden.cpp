@@ -34,6 +34,12 @@ public:
         lista->setObjectName(QStringLiteral("EditorDeclaracion"));
         lista->setAccessibleName(QStringLiteral("Declaración"));
         for (const TextoW1252& f : *fases_) lista->addItem(desdeWin1252(f));
+        // A phase picked is the declaration at once, as a list in a form would be.
+        auto* yo = const_cast<DelegadoFase*>(this);
+        connect(lista, &QComboBox::activated, yo, [yo, lista] {
+            emit yo->commitData(lista);
+            emit yo->closeEditor(lista, QAbstractItemDelegate::NoHint);
+        });
         return lista;
     }
     void setEditorData(QWidget* editor, const QModelIndex& indice) const override {

@@ -96,8 +96,8 @@ int fila(TVentanaOrden& v, const QString& nombre) {
     return -1;
 }
 
-// The declaration's cell: its editor offers the phases in a list; what it
-// writes into the cell on "Intro" is the phase's name.
+// The declaration's cell: its editor offers the phases in a list, and the
+// phase picked there (what a click in its list emits) is the declaration.
 void declarar(TVentanaOrden& v, const QString& nombre, int fase) {
     QTableWidget* t = v.tabla();
     const int f = fila(v, nombre);
@@ -107,11 +107,11 @@ void declarar(TVentanaOrden& v, const QString& nombre, int fase) {
     auto* lista = qobject_cast<QComboBox*>(t->indexWidget(t->model()->index(f, 2)));
     QVERIFY(lista != nullptr);
     QCOMPARE(lista->count(), 4);
-    const QString elegida = lista->itemText(fase);
-    t->closePersistentEditor(celda);
+    lista->setCurrentIndex(fase);
+    emit lista->activated(fase);
     QCoreApplication::processEvents();
-    celda->setText(elegida);
-    QCoreApplication::processEvents();
+    // The editor is closed: the next cell's opens.
+    QVERIFY(t->indexWidget(t->model()->index(f, 2)) == nullptr);
 }
 
 void teclearIniciativa(TVentanaOrden& v, const QString& nombre, const QString& valor) {
