@@ -43,6 +43,7 @@ EstadoMesa TInterfazPrincipal::mesaActual() const {
     m.tiradaCritico = EditCritico->valor();
     m.tipoCritico = numero(tipoPulsado());
     m.gravedadCritico = numero(gravedadPulsada());
+    if (ordenEnUso_) m.anexo = codificarOrden(orden_);
     return m;
 }
 
@@ -75,6 +76,7 @@ void TInterfazPrincipal::aplicarMesa(const EstadoMesa& m) {
     }
     if (m.gravedadCritico >= 1 && m.gravedadCritico <= 5)
         botonesGravedad[static_cast<std::size_t>(m.gravedadCritico - 1)]->setChecked(true);
+    aplicarOrdenGuardado(m.anexo);
 }
 
 void TInterfazPrincipal::anotar(EntradaDiario&& entrada) {
