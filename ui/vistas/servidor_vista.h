@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/estado_visible.h"
+#include "orden/orden.h"
 
 class QTcpServer;
 class QTimer;
@@ -91,6 +92,9 @@ public:
     // the thread's events of the moment are done (one message for many cards).
     // The words are put into the page's texts here, off the window's thread.
     void publicar(int n, const EstadoVisible& estado);
+    // The round's order (names, whose turn, initiatives if shown), sent
+    // with the cards; none: the message has no order.
+    void publicarOrden(const std::vector<LineaVisible>& lineas);
 
     // ---- From any thread ----
     // Connections open now, in any state, refused ones being closed included.
@@ -130,6 +134,7 @@ private:
     std::map<std::uint64_t, ConexionVista*> vivas_;  // by their id in the counting
     std::vector<ConexionVista*> canales_;
     std::array<TarjetaRed, numEnemigos> tarjetas_{};
+    std::vector<LineaVisible> orden_;
     QByteArray enviado_;
     bool envioPendiente_ = false;
     QTimer* reloj_ = nullptr;
