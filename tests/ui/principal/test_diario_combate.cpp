@@ -37,6 +37,7 @@
 #include "diario/textos.h"
 #include "files/archivo_grupo.h"
 #include "tests/ui/comun/principal_comun.h"
+#include "tests/ui/comun/vidas_programa.h"
 #include "ui/principal/arranque.h"
 #include "ui/base/campo_numerico.h"
 #include "ui/base/dialogos.h"
@@ -80,39 +81,6 @@ QStringList basesDeDatos(const QString& carpeta) {
 }
 
 // ---- The two lives of the program for the SIGKILL test, each its own process ----
-
-qint64 relojRapido() {
-    // The splash is already due when the start-up asks: no 2.5 s wait.
-    static qint64 t = 0;
-    t += 100000;
-    return t;
-}
-
-TInterfazPrincipal* ventanaPrincipal() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TInterfazPrincipal*>(w); p != nullptr && p->isVisible()) return p;
-    return nullptr;
-}
-
-void decir(const QString& linea) {
-    std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-// Starts the program as a user would (its splash already due) and runs
-// `vigilar` every 20 ms until it says it is done.
-int arrancarVigilando(QApplication& app, const std::function<bool()>& vigilar) {
-    QTimer revisor;
-    revisor.setInterval(20);
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
-        if (vigilar()) revisor.stop();
-    });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
-}
 
 // Opens a group, fights, undoes once, says each state, then waits to be killed.
 int combatir(QApplication& app, const QString& carpeta) {
@@ -299,17 +267,6 @@ int arrancarSinPregunta(QApplication& app) {
         QCoreApplication::exit(0);
         return true;
     });
-}
-
-// This test program again, in `modo`, with its data folder `xdg` (made
-// empty) and no display.
-void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    proceso.setProcessEnvironment(entorno);
-    proceso.setWorkingDirectory(xdg);
-    proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
 }
 
 // What the journal window's table gives a screen reader: each row's cells.
