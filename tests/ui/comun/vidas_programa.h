@@ -4,6 +4,8 @@
 // watch that drives it from inside, what it says on its output, and the
 // process launched with its data folder.
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -48,6 +50,37 @@ inline int arrancarVigilando(QApplication& app, const std::function<bool()>& vig
     o.proveedor = &proveedorPrueba();
     o.reloj = relojRapido;
     return arrancar(app, o);
+}
+
+// Starts the program and answers "Sí" to the question of taking up the fight
+// that did not end, once the question's own event loop runs: `alPreguntar`
+// sees the question first, `despues` the console with the fight taken up;
+// then the program ends. Says "sin pregunta" and ends with 3 when none comes.
+inline int recuperarYSeguir(QApplication& app, const std::function<void(QMessageBox&)>& alPreguntar,
+                            const std::function<void(TInterfazPrincipal&)>& despues) {
+    int intentos = 0;
+    return arrancarVigilando(app, [&] {
+        if (++intentos > 500) {
+            decir(QStringLiteral("sin pregunta"));
+            QCoreApplication::exit(3);
+            return true;
+        }
+        auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pregunta == nullptr) return false;
+        auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
+        if (si == nullptr) std::_Exit(4);
+        alPreguntar(*pregunta);
+        QTimer::singleShot(0, si, [si, &despues] {
+            si->click();
+            QTimer::singleShot(0, [&despues] {
+                TInterfazPrincipal* w = ventanaPrincipal();
+                if (w == nullptr) std::_Exit(5);
+                despues(*w);
+                QCoreApplication::exit(0);
+            });
+        });
+        return true;
+    });
 }
 
 // This test program again, in life `modo`, with `xdg` for its data folder

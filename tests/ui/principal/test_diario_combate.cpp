@@ -105,41 +105,25 @@ int combatir(QApplication& app, const QString& carpeta) {
 
 // Answers "Sí" to the question, then says what shows and undoes to the bottom.
 int recuperar(QApplication& app) {
-    int intentos = 0;
-    return arrancarVigilando(app, [&] {
-        if (++intentos > 500) {
-            decir(QStringLiteral("sin pregunta"));
-            QCoreApplication::exit(3);
-            return true;
-        }
-        auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return false;
-        decir(QStringLiteral("pregunta ") + pregunta->text());
-        auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
-        if (si == nullptr) std::_Exit(4);
-        decir(QStringLiteral("botones ") + si->text() + QLatin1Char('/') +
-              pregunta->findChild<QPushButton*>(QStringLiteral("BotonNo"))->text());
-        // Clicked once the question's own event loop runs.
-        QTimer::singleShot(0, si, [si] {
-            si->click();
-            QTimer::singleShot(0, [] {
-                TInterfazPrincipal* w = ventanaPrincipal();
-                if (w == nullptr) std::_Exit(5);
-                decir(QStringLiteral("recuperado ") + estadoVisible(*w));
-                auto* deshacer = w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"));
-                auto* rehacer = w->findChild<QAction*>(QStringLiteral("Editar_Rehacer"));
-                decir(QStringLiteral("rehacer ") + (rehacer->isEnabled() ? QStringLiteral("sí") : QStringLiteral("no")));
-                const std::size_t entradas = w->gestorDiario()->entradas().size();
-                while (deshacer->isEnabled()) {
-                    deshacer->trigger();
-                    decir(QStringLiteral("deshecho ") + estadoVisible(*w));
-                }
-                decir(QStringLiteral("entradas %1").arg(entradas));
-                QCoreApplication::exit(0);
-            });
+    return recuperarYSeguir(
+        app,
+        [](QMessageBox& pregunta) {
+            decir(QStringLiteral("pregunta ") + pregunta.text());
+            decir(QStringLiteral("botones ") + pregunta.findChild<QPushButton*>(QStringLiteral("BotonSi"))->text() +
+                  QLatin1Char('/') + pregunta.findChild<QPushButton*>(QStringLiteral("BotonNo"))->text());
+        },
+        [](TInterfazPrincipal& w) {
+            decir(QStringLiteral("recuperado ") + estadoVisible(w));
+            auto* deshacer = w.findChild<QAction*>(QStringLiteral("Editar_Deshacer"));
+            auto* rehacer = w.findChild<QAction*>(QStringLiteral("Editar_Rehacer"));
+            decir(QStringLiteral("rehacer ") + (rehacer->isEnabled() ? QStringLiteral("sí") : QStringLiteral("no")));
+            const std::size_t entradas = w.gestorDiario()->entradas().size();
+            while (deshacer->isEnabled()) {
+                deshacer->trigger();
+                decir(QStringLiteral("deshecho ") + estadoVisible(w));
+            }
+            decir(QStringLiteral("entradas %1").arg(entradas));
         });
-        return true;
-    });
 }
 
 // Opens a group, gives its enemies stun and parry counters, saves it (which

@@ -186,31 +186,13 @@ int jugarAsalto(QApplication& app, const QString& carpeta) {
 }
 
 int recuperarAsalto(QApplication& app) {
-    int intentos = 0;
-    return arrancarVigilando(app, [&] {
-        if (++intentos > 500) {
-            decir(QStringLiteral("sin pregunta"));
-            QCoreApplication::exit(3);
-            return true;
-        }
-        auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return false;
-        auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
-        if (si == nullptr) std::_Exit(4);
-        QTimer::singleShot(0, si, [si] {
-            si->click();
-            QTimer::singleShot(0, [] {
-                TInterfazPrincipal* w = ventanaPrincipal();
-                if (w == nullptr || w->ventanaOrden() == nullptr) std::_Exit(5);
-                decir(QStringLiteral("orden ") + mostrado(*w));
-                decir(QStringLiteral("visible ") + (w->ventanaOrden()->isVisible() ? QStringLiteral("sí") : QStringLiteral("no")));
-                // The round goes on from there.
-                w->Orden_SiguienteClick();
-                decir(QStringLiteral("siguiente ") + actual(*w));
-                QCoreApplication::exit(0);
-            });
-        });
-        return true;
+    return recuperarYSeguir(app, [](QMessageBox&) {}, [](TInterfazPrincipal& w) {
+        if (w.ventanaOrden() == nullptr) std::_Exit(5);
+        decir(QStringLiteral("orden ") + mostrado(w));
+        decir(QStringLiteral("visible ") + (w.ventanaOrden()->isVisible() ? QStringLiteral("sí") : QStringLiteral("no")));
+        // The round goes on from there.
+        w.Orden_SiguienteClick();
+        decir(QStringLiteral("siguiente ") + actual(w));
     });
 }
 
