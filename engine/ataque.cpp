@@ -115,6 +115,12 @@ void recibirAtaque(TipoEnemigo& e, std::int32_t puntosVida, std::int32_t opcionB
     if (opcionBD == 0) e.bdAtaque = e.bdFija;
 }
 
+std::int32_t bdRepartida(const TipoEnemigo& e, std::int32_t atacantes) noexcept {
+    if (atacantes == 0) return e.bdAtaque;
+    const std::int64_t parte = (static_cast<std::int64_t>(e.bd) - e.bdFija) / atacantes;
+    return envolver(parte + e.bdFija);
+}
+
 ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
                                       const OrdenAtaque& orden) {
     guardarEstado(c);
@@ -196,10 +202,7 @@ void cambiarAtacantes(EstadoConsola& c, int slot, int boton) {
         --cuenta;
     }
     TipoEnemigo& e = c.grupo[slot];
-    if (activa(e.vivo) && cuenta != 0) {
-        const std::int64_t parte = (static_cast<std::int64_t>(e.bd) - e.bdFija) / cuenta;
-        e.bdAtaque = envolver(parte + e.bdFija);
-    }
+    if (activa(e.vivo) && cuenta != 0) e.bdAtaque = bdRepartida(e, cuenta);
 }
 
 namespace {

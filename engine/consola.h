@@ -130,6 +130,12 @@ AnuncioCritico anuncioCritico(const TipoResultadoAtaque& celda, bool granCriatur
 // with opcionBD 0, later attacks of the round face only its fixed BD. (The
 // command then applies the wound rule and the redraw rule to the slot.)
 void recibirAtaque(TipoEnemigo& e, std::int32_t puntosVida, std::int32_t opcionBD) noexcept;
+// What redrawing an enemy's panel does to its record: with no hit points left
+// (below 1) it stops being alive. Every command on an enemy on screen ends with it.
+void reglaDelPanel(TipoEnemigo& e) noexcept;
+// The BD of the attack that `atacantes` attackers (1 or more) share:
+// (bd - bdFija) truncated-divided among them, plus bdFija.
+std::int32_t bdRepartida(const TipoEnemigo& e, std::int32_t atacantes) noexcept;
 // A click on slot's attacker button: its count +1 (boton +1, left), -1 down
 // to 0 (boton -1, right) or as it is (0, another button); then a living
 // enemy with attackers shares its BD of the attack among them. slot 1..8; no
