@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "ui/arranque.h"
-#include "ui/carpeta_partida.h"
+#include "ui/principal/arranque.h"
+#include "ui/servicios/carpeta_partida.h"
 
 int main(int argc, char* argv[]) {
     // The program takes no command line options, Qt's own included: only the

@@ -39,10 +39,10 @@
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
 #include "model/importacion_tablas.h"
-#include "ui/campo_numerico.h"
-#include "ui/interfaz.h"
-#include "ui/panel_texto.h"
-#include "ui/gestor_diario.h"
+#include "ui/base/campo_numerico.h"
+#include "ui/principal/interfaz.h"
+#include "ui/base/panel_texto.h"
+#include "ui/servicios/gestor_diario.h"
 
 using namespace quelvard;
 

@@ -30,6 +30,7 @@
 #include "simulacion/simulacion.h"
 #include "tablas/exportacion.h"
 #include "tablas/uso.h"
+#include "tests/comun/carpeta_temporal.h"
 
 using namespace quelvard;
 
@@ -285,22 +286,9 @@ BENCHMARK(BM_CopiaTablas);
 // ---- Files and generation (in the system's temporary folder, on disk) ----
 
 // Removed when the program ends.
-struct Carpeta {
-    std::filesystem::path ruta;
-    Carpeta() {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "quelvard-banco-XXXXXX").string();
-        if (::mkdtemp(plantilla.data()) == nullptr) std::abort();
-        ruta = plantilla;
-    }
-    ~Carpeta() {
-        std::error_code ec;
-        std::filesystem::remove_all(ruta, ec);
-    }
-};
-
 const std::filesystem::path& carpeta() {
-    static const Carpeta c;
-    return c.ruta;
+    static const prueba::CarpetaTemporal c(prueba::CarpetaTemporal::Lugar::disco, "quelvard-banco");
+    return c.ruta();
 }
 
 void leerBruto(const std::filesystem::path& archivo, std::uint8_t* destino, std::size_t n) {

@@ -28,14 +28,14 @@
 #include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "model/importacion_tablas.h"
-#include "ui/arranque.h"
-#include "ui/campo_numerico.h"
-#include "ui/diag_salir.h"
-#include "ui/interfaz.h"
-#include "ui/libro_paginas.h"
-#include "ui/panel_texto.h"
-#include "ui/splash.h"
-#include "ui/vista_jugadores.h"
+#include "ui/principal/arranque.h"
+#include "ui/base/campo_numerico.h"
+#include "ui/ventanas/diag_salir.h"
+#include "ui/principal/interfaz.h"
+#include "ui/base/libro_paginas.h"
+#include "ui/base/panel_texto.h"
+#include "ui/ventanas/splash.h"
+#include "ui/vistas/vista_jugadores.h"
 
 using namespace quelvard;
 

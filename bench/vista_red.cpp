@@ -24,9 +24,9 @@
 #include "bench/grupo_combate.h"
 #include "bench/medicion.h"
 #include "model/importacion_tablas.h"
-#include "ui/campo_numerico.h"
-#include "ui/interfaz.h"
-#include "ui/ventana_vista_red.h"
+#include "ui/base/campo_numerico.h"
+#include "ui/principal/interfaz.h"
+#include "ui/vistas/ventana_vista_red.h"
 
 using namespace quelvard;
 

@@ -25,10 +25,10 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "capturas/fotos.h"
-#include "ui/arranque.h"
-#include "ui/carpeta_partida.h"
-#include "ui/dialogos.h"
+#include "fotos.h"
+#include "ui/principal/arranque.h"
+#include "ui/servicios/carpeta_partida.h"
+#include "ui/base/dialogos.h"
 
 namespace {
 

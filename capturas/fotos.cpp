@@ -1,4 +1,4 @@
-#include "capturas/fotos.h"
+#include "fotos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,28 +21,28 @@
 #include <string>
 #include <vector>
 
-#include "capturas/mesa.h"
+#include "mesa.h"
 #include "diario/base_datos.h"
 #include "generation/generacion.h"
 #include "model/csv.h"
 #include "model/win1252.h"
 #include "tablas/exportacion.h"
-#include "ui/about.h"
-#include "ui/arranque.h"
-#include "ui/campo_numerico.h"
-#include "ui/diag_prompt.h"
-#include "ui/diag_salir.h"
-#include "ui/dialogo_grupo.h"
-#include "ui/interfaz.h"
-#include "ui/gestor_diario.h"
-#include "ui/ventana_generacion.h"
-#include "ui/ventana_grupo.h"
-#include "ui/ventana_opciones.h"
-#include "ui/ventana_patrones.h"
-#include "ui/ventana_diario.h"
-#include "ui/ventana_tablas.h"
-#include "ui/ventana_vista_red.h"
-#include "ui/vista_jugadores.h"
+#include "ui/ventanas/about.h"
+#include "ui/principal/arranque.h"
+#include "ui/base/campo_numerico.h"
+#include "ui/ventanas/diag_prompt.h"
+#include "ui/ventanas/diag_salir.h"
+#include "ui/ventanas/dialogo_grupo.h"
+#include "ui/principal/interfaz.h"
+#include "ui/servicios/gestor_diario.h"
+#include "ui/ventanas/ventana_generacion.h"
+#include "ui/ventanas/ventana_grupo.h"
+#include "ui/ventanas/ventana_opciones.h"
+#include "ui/ventanas/ventana_patrones.h"
+#include "ui/ventanas/ventana_diario.h"
+#include "ui/ventanas/ventana_tablas.h"
+#include "ui/vistas/ventana_vista_red.h"
+#include "ui/vistas/vista_jugadores.h"
 
 namespace capturas {
 

@@ -1,4 +1,4 @@
-#include "capturas/mesa.h"
+#include "mesa.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,10 +12,10 @@
 #include "files/archivo_grupo.h"
 #include "model/enemigo.h"
 #include "model/importacion_tablas.h"
-#include "ui/campo_numerico.h"
-#include "ui/interfaz.h"
-#include "ui/libro_paginas.h"
-#include "ui/gestor_diario.h"
+#include "ui/base/campo_numerico.h"
+#include "ui/principal/interfaz.h"
+#include "ui/base/libro_paginas.h"
+#include "ui/servicios/gestor_diario.h"
 
 namespace capturas {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/arranque.h"
+#include "ui/principal/arranque.h"
 
 class QWidget;
 

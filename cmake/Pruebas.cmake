@@ -16,7 +16,7 @@ endfunction()
 function(quelvard_qtest nombre)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${nombre} ${P_SOURCES})
-  target_link_libraries(${nombre} PRIVATE ${P_LIBS} Qt6::Test Qt6::Widgets)
+  target_link_libraries(${nombre} PRIVATE ${P_LIBS} quelvard_pruebas_ui Qt6::Test Qt6::Widgets)
   add_test(NAME ${nombre} COMMAND bash ${QUELVARD_CASA_TEMPORAL} $<TARGET_FILE:${nombre}>)
   set_tests_properties(${nombre} PROPERTIES TIMEOUT 300 LABELS ui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu")

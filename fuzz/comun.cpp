@@ -1,5 +1,7 @@
 #include "fuzz/comun.h"
 
+#include "tests/comun/carpeta_temporal.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,31 +17,9 @@ void fallo(const char* archivo, int linea, const char* condicion) {
     std::abort();
 }
 
-namespace {
-
-std::filesystem::path crearCarpeta() {
-    std::error_code ec;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
-        base = std::filesystem::temp_directory_path();
-    std::string plantilla = (base / "quelvard-fuzz-XXXXXX").string();
-    if (::mkdtemp(plantilla.data()) == nullptr) fallo(__FILE__, __LINE__, "mkdtemp");
-    return plantilla;
-}
-
-struct Carpeta {
-    std::filesystem::path ruta = crearCarpeta();
-    ~Carpeta() {
-        std::error_code ec;
-        std::filesystem::remove_all(ruta, ec);
-    }
-};
-
-}  // namespace
-
 const std::filesystem::path& carpetaTemporal() {
-    static const Carpeta carpeta;
-    return carpeta.ruta;
+    static const prueba::CarpetaTemporal carpeta(prueba::CarpetaTemporal::Lugar::memoria, "quelvard-fuzz");
+    return carpeta.ruta();
 }
 
 void escribirArchivo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t tam) {

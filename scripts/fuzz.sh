@@ -31,8 +31,9 @@ bash "$raiz/scripts/instalar.sh"
 construccion="$raiz/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUELVARD_FUZZ=ON -DQUELVARD_UI=OFF -DQUELVARD_BENCHMARKS=OFF >/dev/null
-objetivos=(fuzz_grupo fuzz_patrones fuzz_pstandar fuzz_simular fuzz_tablas fuzz_diario fuzz_red)
-cmake --build "$construccion" --target "${objetivos[@]}" -j"$(nproc)"
+# The targets as fuzz/CMakeLists.txt names them.
+mapfile -t objetivos <"$construccion/fuzz/objetivos.txt"
+cmake --build "$construccion" --target quelvard_fuzz_todos -j"$(nproc)"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,7 +1,7 @@
 """Debian's Chromium, headless, driven through Debian's chromium-driver with
 python3-selenium: nothing is downloaded, the profile is a fresh folder of the
 caller's, and no network service of the browser's own runs. Used by
-manual/renderizar.sh and tests/ui/vista_red_navegador.py."""
+manual/renderizar.sh and tests/ui/vistas/vista_red_navegador.py."""
 import os
 
 from selenium import webdriver

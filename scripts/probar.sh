@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a normal build,
 # then the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short pass of the fuzzers over their seed corpus. Between the two
-# builds the Debian package is installed and checked on this machine.
+# then a short pass of the fuzzers over their seed corpus.
+#
+#   bash scripts/probar.sh [--paquete]
+#
+# With --paquete, or when CI=true (a throwaway machine), the Debian package
+# made from the first build is also installed system-wide, started as a user
+# of its own (created for it) and removed again (scripts/comprobar_paquete.sh).
+# Without either, that check is skipped, and the script says so: the test
+# command then installs only what the build and the suites need and leaves
+# no package installed and no user created.
 #
 # Everything after the installation runs with a HOME and XDG folders of its
 # own: no test reads or writes the user's (the console keeps its fights in the
@@ -10,6 +18,13 @@
 # was written under the real ones meanwhile.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+paquete=0
+[ "${CI:-}" = "true" ] && paquete=1
+case "${1:-}" in
+  --paquete) paquete=1 ;;
+  '') ;;
+  *) echo "uso: $0 [--paquete]" >&2; exit 2 ;;
+esac
 bash "$raiz/scripts/instalar.sh"
 hilos=$(nproc)
 
@@ -20,10 +35,9 @@ marca=$(mktemp)
 casa=$(mktemp -d)
 salidaPruebas=$(mktemp)
 trap 'rm -rf "$casa" "$marca" "$salidaPruebas"' EXIT
-mkdir -p "$casa/.local/share" "$casa/.config" "$casa/.cache" "$casa/.local/state" "$casa/run"
-chmod 700 "$casa/run"
-export HOME="$casa" XDG_DATA_HOME="$casa/.local/share" XDG_CONFIG_HOME="$casa/.config" \
-       XDG_CACHE_HOME="$casa/.cache" XDG_STATE_HOME="$casa/.local/state" XDG_RUNTIME_DIR="$casa/run"
+# shellcheck source=../cmake/casa_temporal.sh
+. "$raiz/cmake/casa_temporal.sh"
+casa_temporal "$casa"
 
 # Files the run wrote under the user's real folders: anything new in the XDG
 # folders (a compiler cache other builds on the machine share aside) or right
@@ -40,7 +54,12 @@ cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" -j"$hilos"
 ctest --test-dir "$raiz/build" --output-on-failure -j"$hilos" | tee "$salidaPruebas"
 # The Debian package made from that build, installed, started and removed.
-bash "$raiz/scripts/comprobar_paquete.sh" "$raiz/build"
+if [ "$paquete" -eq 1 ]; then
+  bash "$raiz/scripts/comprobar_paquete.sh" "$raiz/build"
+else
+  echo "== Sin comprobar el paquete instalado: instalarlo en el sistema, crear un usuario y quitarlo" \
+       "solo se hace con CI=true o con --paquete."
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -9,7 +9,7 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
 construccion="$raiz/build-bench"
 cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=Release -DQUELVARD_BENCHMARKS=ON >/dev/null
-cmake --build "$construccion" --target bench_nucleo bench_ventana bench_vista_red bench_diario -j"$(nproc)" >/dev/null
+cmake --build "$construccion" --target quelvard_bancos -j"$(nproc)" >/dev/null
 
 salidaCompleta="$construccion/rendimiento.log"
 : >"$salidaCompleta"
@@ -23,12 +23,9 @@ memoria=$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo)
 echo "Medido el $(date '+%Y-%m-%d') en: ${procesador:-procesador desconocido}, $(nproc) núcleos, $memoria," \
      "$(uname -sr), Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), plataforma offscreen."
 echo
-"$construccion/bench/bench_nucleo" --cabecera
-filas "$construccion/bench/bench_nucleo"
-filas "$construccion/bench/bench_nucleo" --memoria
-filas "$construccion/bench/bench_ventana"
-filas "$construccion/bench/bench_ventana" --arranque
-filas "$construccion/bench/bench_ventana" --memoria
-filas "$construccion/bench/bench_vista_red"
-filas "$construccion/bench/bench_diario"
-filas "$construccion/bench/bench_diario" --memoria
+# Every benchmark and how it is run, as bench/CMakeLists.txt names them.
+# (Read on a descriptor of its own, so no benchmark can take the list's lines.)
+while read -r -u 3 banco argumentos; do
+  # shellcheck disable=SC2086  # the arguments are words of their own
+  filas "$construccion/bench/$banco" $argumentos </dev/null
+done 3<"$construccion/bench/bancos.txt"

@@ -1,5 +1,8 @@
 #pragma once
-// A fresh folder per test, removed afterwards, and small file helpers.
+// A fresh folder per test, removed afterwards, and small file helpers. The
+// suites, the benchmarks and the fuzz targets all make their folders here.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +15,16 @@ namespace quelvard::prueba {
 
 class CarpetaTemporal {
 public:
-    CarpetaTemporal() {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "quelvard-XXXXXX").string();
+    // In the system's temporary folder, on disk, or in memory (tmpfs) when
+    // the machine has one, which saves the fsync of every file written.
+    enum class Lugar { disco, memoria };
+
+    explicit CarpetaTemporal(Lugar lugar = Lugar::disco, const char* prefijo = "quelvard") {
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::error_code ec;
+        if (lugar == Lugar::memoria && std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+            base = "/dev/shm";
+        std::string plantilla = (base / (std::string(prefijo) + "-XXXXXX")).string();
         if (::mkdtemp(plantilla.data()) == nullptr) std::abort();
         ruta_ = plantilla;
     }

@@ -10,31 +10,9 @@
 #include <vector>
 
 #include "engine/consola.h"
+#include "tests/comun/muestras.h"
 
 namespace quelvard::prueba {
-
-// An ordinary live enemy: full health, weapon code 9 in hand.
-inline TipoEnemigo orco() {
-    TipoEnemigo e{};
-    e.pv = 40;
-    e.pvMax = 40;
-    e.bo = 50;
-    e.boPrinc = 50;
-    e.boSec = 40;
-    e.ta = 5;
-    e.muereEn = -1;
-    e.bd = 20;
-    e.bdFija = 10;
-    e.bdAtaque = 20;
-    e.armaPrinc = 9;
-    e.armaSec = 14;
-    e.armaActual = 9;
-    e.vivo = 1;
-    e.aturdible = 1;
-    e.sufreHemorragias = 1;
-    e.descripcion.asignar("Orco Nivel 3");
-    return e;
-}
 
 inline bool mismoGrupo(const TipoGrupo& a, const TipoGrupo& b) {
     return std::memcmp(&a, &b, sizeof(TipoGrupo)) == 0;

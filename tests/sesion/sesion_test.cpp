@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/consola.h"
+#include "tests/comun/carpeta_temporal.h"
 #include "files/archivo_grupo.h"
 #include "generation/generacion.h"
 #include "generation/patrones.h"
@@ -70,22 +71,8 @@ private:
 };
 
 // A folder of the test, on tmpfs when there is one: saves fsync every file.
-class Carpeta {
-public:
-    Carpeta() {
-        std::error_code ec;
-        std::filesystem::path base = "/dev/shm";
-        if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
-            base = std::filesystem::temp_directory_path();
-        std::string plantilla = (base / "quelvard-sesion-XXXXXX").string();
-        if (::mkdtemp(plantilla.data()) == nullptr) std::abort();
-        ruta = plantilla;
-    }
-    ~Carpeta() {
-        std::error_code ec;
-        std::filesystem::remove_all(ruta, ec);
-    }
-    std::filesystem::path ruta;
+struct Carpeta : prueba::CarpetaTemporal {
+    Carpeta() : CarpetaTemporal(Lugar::memoria, "quelvard-sesion") {}
 };
 
 class Sesiones : public ::testing::Test {
@@ -95,7 +82,7 @@ protected:
         carpeta_ = new Carpeta;
         std::filesystem::copy_file(std::filesystem::path(QUELVARD_DATOS) / "pstandar.ini", estandar());
         // A few templates as the editor saves them, one with an empty range.
-        const std::filesystem::path archivo = carpeta_->ruta / "Patrones.qvl";
+        const std::filesystem::path archivo = carpeta_->ruta() / "Patrones.qvl";
         DatosPatron d;
         d.raza = "Lobo";
         d.nivel = 2;
@@ -128,7 +115,7 @@ protected:
         delete patrones_;
         delete carpeta_;
     }
-    static std::filesystem::path estandar() { return carpeta_->ruta / "pstandar.ini"; }
+    static std::filesystem::path estandar() { return carpeta_->ruta() / "pstandar.ini"; }
 
     static TablasCombate* tablas_;
     static TablaPatrones* patrones_;
@@ -395,7 +382,7 @@ TEST_F(Sesiones, DeshacerYRehacerDevuelvenCadaEstadoExacto) {
     constexpr int ordenes = 3000;
     for (std::uint32_t semilla = 1; semilla <= semillas; ++semilla) {
         SCOPED_TRACE(::testing::Message() << "semilla " << semilla);
-        Sesion sesion(semilla, *tablas_, *patrones_, carpeta_->ruta, estandar());
+        Sesion sesion(semilla, *tablas_, *patrones_, carpeta_->ruta(), estandar());
         sesion.ejecutar(ordenes);
         if (HasFatalFailure()) return;
         // Long enough to mean something: most commands snapshot.

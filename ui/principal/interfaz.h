@@ -1,0 +1,360 @@
+#pragma once
+// The combat screen: the main window with the enemy panels, the selection,
+// the attack and critical panel, the menus and the status bar. Handlers read
+// the controls into plain values, call the engine and show what it returns.
+#include <QMainWindow>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "engine/consola.h"
+#include "model/importacion_tablas.h"
+#include "model/tablas.h"
+#include "tablas/uso.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace quelvard {
+
+class CampoNumerico;
+class LibroPaginas;
+class PanelTexto;
+class TAboutBox;
+class TDiagPrompt;
+class TDiagSalir;
+class TDialogoGrupo;
+class TVentanaGeneracion;
+class TVentanaGrupo;
+class TVentanaOpciones;
+class TVentanaPatrones;
+class TVistaJugadores;
+class TVentanaVistaRed;
+class TVentanaTablas;
+class TVentanaDiario;
+class GestorDiario;
+struct EntradaDiario;
+struct Recuperacion;
+struct EstadoMesa;
+
+class TInterfazPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    // FormCreate: loads the tables from `proveedor`, builds the controls,
+    // draws the empty panels and takes the start-up snapshot.
+    explicit TInterfazPrincipal(const ProveedorTablas& proveedor = proveedorReal(), QWidget* parent = nullptr);
+    ~TInterfazPrincipal() override;
+
+    // ---- The other windows (created once by the start-up sequence; not owned
+    // unless their parent is this window). Without the prompt, the exit
+    // question, the options window or the about box, the window makes its own
+    // when first needed; the group and generation windows do nothing until set.
+    void setDiagSalir(TDiagSalir* ventana) { diagSalir_ = ventana; }
+    void setDiagPrompt(TDiagPrompt* ventana);
+    // The options window chooses; this window applies the choice (opcionBD and the attacker buttons).
+    void setVentanaOpciones(TVentanaOpciones* ventana);
+    void setAboutBox(TAboutBox* ventana) { aboutBox_ = ventana; }
+    // Also gives the wizard its `alAbrirGrupo` (read the file, then mostrarGrupo).
+    void setVentanas(TDialogoGrupo* dialogoGrupo, TVentanaGrupo* ventanaGrupo, TVentanaGeneracion* ventanaGeneracion,
+                     TVentanaPatrones* ventanaPatrones);
+    TDiagSalir* diagSalir();
+    TDiagPrompt* diagPrompt();
+    TVentanaOpciones* ventanaOpciones();
+    TAboutBox* aboutBox();
+
+    // ---- State owned by the window ----
+    EstadoConsola& estado() noexcept { return estado_; }
+    TipoGrupo& grupo() noexcept { return estado_.grupo; }
+    TablasCombate& tablas() noexcept { return *tablas_; }
+    int getGeneracion() const noexcept { return modoGeneracion; }
+    void setOpcionBD(std::int32_t valor) noexcept { estado_.opcionBD = valor; }
+    std::int32_t getOpcionBD() const noexcept { return estado_.opcionBD; }
+    // The options window: shows (or hides) the attacker-count buttons and
+    // narrows (or widens) the enemy buttons by the room they take.
+    void mostrarBotonesAtacantes(bool visibles);
+
+    // ---- Panels and selection ----
+    int enemigoSeleccionado() const;
+    void mostrarEnemigo(int n);
+    void BotonEnemigoxClick();
+    void mostrarAsalto();
+    void BottonTipoCriticoxClick(QAbstractButton* boton);
+    void LibroArmasChange(int pagina);
+    // A group was just put into `grupo`: panels 1..8, round 1, round text.
+    void mostrarGrupo();
+
+    // ---- Attack ----
+    void BotonAtacarClick();
+    void EditResultadoKeyDown(int tecla);
+    void EditResultadoEnter();
+    void BoxAturdidoClick();
+    void BoxDerribadoClick();
+    void BoxCaidoClick();
+    void BoxEspaldaClick();
+    void BoxFlancoClick();
+    void AtacantesxMouseDown(QAbstractButton* boton, Qt::MouseButton raton);
+
+    // ---- Critical, round end, undo ----
+    void BotonCriticoClick();
+    void EditCriticoKeyDown(int tecla);
+    void EditCriticoEnter();
+    void BotonEndAsaltoClick();
+    void Editar_DeshacerClick();
+    void Editar_RehacerClick();
+
+    // ---- Adjustments of the selected enemy ----
+    void BotonHemorragiaClick();
+    void BotonAturdimientoClick();
+    void BotonModificadoresClick();
+    void BotonPVClick();
+    void VariarBDClick();
+    void Enemigo_BDFijaClick();
+    void Enemigo_TAClick();
+    void Enemigo_BOClick();
+    void aplicarValor(const QString& campo, std::int32_t valor);
+    void BotonMatarClick();
+    void Enemigo_ResucitarClick();
+    void Button2Click();
+    void BotonDesaturdirClick();
+    void BotonArmaClick();
+    void Enemigo_EscudoClick();
+
+    // ---- Menu "&Archivo" ----
+    void Archivo_CrearNuevoGrupoClick();
+    void Archivo_AbrirGrupoClick();
+    // True when the group was written.
+    bool Archivo_GuardarGrupoClick();
+    void CerrarGrupo1Click();
+    void Archivo_SalirClick();
+    void relojTimer();
+    // Reads a group file into `grupo` and presents it; an error box and no
+    // change when it cannot be read. True on success.
+    bool abrirGrupo(const QString& ruta);
+    QTimer* reloj() const noexcept { return reloj_; }
+    void setIntervaloReloj(int milisegundos);
+    // True once the program has been told to end (by "Salir" or the close box).
+    bool terminado() const noexcept { return terminado_; }
+
+    // ---- Generation, options, help ----
+    void GenerarGrupoClick();
+    void GeneraryguardarClick();
+    void crearPatronClick();
+    void Archivo_OpcionesClick();
+    void Ayuda_SobreClick();
+    void Ayuda_AyudadeQuelvardConsoleClick();
+    // "Manual" (F1): the local manual in the default browser (ui/ayuda_manual.h).
+    void Ayuda_ManualClick();
+    // "Tablas en uso…": where each table came from, and the refused files' errors.
+    void Ayuda_TablasEnUsoClick();
+    // The table files of the folder tablas/, read again on a second thread
+    // right after cargarTablas; the first call waits for that reading to end.
+    // After "Recargar tablas", what that reading found.
+    const tablas::InformeTablas& informeTablas() const;
+    // ---- The game master's table files (interfaz_tablas.cpp) ----
+    // "Recargar tablas": the stored tables filled again from the folder read
+    // at start-up (the working folder may have changed since), each from its
+    // file or built in, without calling the provider; the weapon page shown is
+    // activated again and the active critical table copied again. The group,
+    // the round, the selection, the undo stacks and the journal stay; the
+    // journal records the reload. False when memory ran out on the way (each
+    // table is then whole, the new one or the one before).
+    bool recargarTablas();
+
+    // Text of status panel 0, 1 or 2.
+    QString textoEstado(int panel) const;
+
+    // ---- Menu "&Ver" and the hints that explain the fight (interfaz_vista.cpp) ----
+    // "Vista de jugadores": made on first use, then shown and raised.
+    void Ver_VistaJugadoresClick();
+    TVistaJugadores* vistaJugadores() const noexcept { return vistaJugadores_; }
+    // "Vista de jugadores en la red…": the window is made on first use (its
+    // configuration may be set before), then opened with a new server.
+    void Ver_VistaRedClick();
+    TVentanaVistaRed* ventanaVistaRed();
+    // ---- Combat journal and recovery (interfaz_diario.cpp) ----
+    // The store every command is recorded in (not owned; none: nothing is recorded).
+    void setGestorDiario(GestorDiario* gestor);
+    GestorDiario* gestorDiario() const noexcept { return gestorDiario_; }
+    // Asks whether to take up the fight the store found unfinished, and does.
+    void ofrecerRecuperacion();
+    // Puts a recovered fight on screen (the console already holds it): panels,
+    // round, and the table as it was, BD option and attacker counts included.
+    void restaurarCombate(const Recuperacion& r);
+    void Ver_DiarioClick();
+    TVentanaDiario* ventanaDiario();
+    // The table as the controls show it, and the table put back into them.
+    EstadoMesa mesaActual() const;
+    void aplicarMesa(const EstadoMesa& mesa);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // Construction, in interfaz.cpp.
+    void crearControles();
+    void crearPanelAtaque();
+    void crearMenu();
+    void FormCreate();
+    template <typename Resultado>
+    QAction* accion(QMenu* menu, const char* nombre, const QString& texto,
+                    Resultado (TInterfazPrincipal::*manejador)(), const QKeySequence& atajo);
+    bool esAtajoDeMenu(const QKeyEvent& tecla) const;
+
+    // Helpers of the handlers.
+    CasillasEstado leerCasillas() const;
+    void escribirCasillas(const CasillasEstado& casillas);
+    void clickEnCasilla(Casilla casilla);
+    Gravedad gravedadPulsada() const;
+    ClaseCritico tipoPulsado() const;
+    int taPulsada() const;
+    void actualizarDeshacer();
+    void noSePuedeLeer(const QString& orden);
+    void mostrarEnemigos();
+    void ponerTextoPanel(int n, const QString& texto);
+    // The attacker count of slot n on its button, for the eye and for screen readers.
+    void mostrarAtacantes(int n);
+    void abrirPrompt(const char* campo, const QString& pregunta);
+    void textoEstadoGrupo(const QString& texto);
+    bool grupoAbierto() const;
+    // "Salir" and the close box: asks when there is something to lose.
+    // True when the program may end.
+    bool puedeTerminar();
+    void terminar();
+    // Every panel redraw ends here: the players' view and the preview of the
+    // round end follow the group from this one place.
+    void alRedibujarPanel(int n);
+    void mostrarEnVista(int n);
+    void refrescarPrevision();
+    void mostrarDetalleAtaque(const DetalleAtaque& detalle);
+    // Table files (interfaz_tablas.cpp): the hints that say where a result
+    // came from, and the window "Tablas en uso…" with its buttons.
+    void prepararTablas();
+    void mostrarOrigenAtaque(const DetalleAtaque& detalle);
+    void mostrarOrigenCritico(const OrdenCritico& orden, std::int32_t tirada);
+    TVentanaTablas* crearVentanaTablas();
+    void prepararVistas();
+    // The selection as the store keeps it: 1..8 an enemy, 8 + t armour type t.
+    std::int32_t seleccionGuardada() const;
+    void anotar(EntradaDiario&& entrada);
+    // The journal's watch on the table, and what a failing store shows.
+    void vigilarMesa();
+    void alDejarDeGuardar(const QString& mensaje);
+    void alVolverAGuardar(const QString& mensaje);
+    QLabel* indicadorDiario_ = nullptr;
+    QString origenGrupo_;  // what put the next presented group in place
+
+    std::unique_ptr<TablasCombate> tablas_;
+    // Declared after tablas_: the reading, which compares the files with the
+    // tables, ends (or is waited for) before they go.
+    mutable std::future<tablas::InformeTablas> revisionTablas_;
+    mutable std::optional<tablas::InformeTablas> informeTablas_;
+    std::int32_t modoGeneracion = 0;
+    EstadoConsola estado_;
+    bool terminado_ = false;
+
+    // Other windows.
+    TDiagSalir* diagSalir_ = nullptr;
+    TDiagPrompt* diagPrompt_ = nullptr;
+    TVentanaOpciones* ventanaOpciones_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    TDialogoGrupo* dialogoGrupo_ = nullptr;
+    TVentanaGrupo* ventanaGrupo_ = nullptr;
+    TVentanaGeneracion* ventanaGeneracion_ = nullptr;
+    TVentanaPatrones* ventanaPatrones_ = nullptr;
+    TVistaJugadores* vistaJugadores_ = nullptr;  // a window of its own, deleted with this one
+    TVentanaVistaRed* ventanaVistaRed_ = nullptr;  // a child window
+    TVentanaTablas* ventanaTablas_ = nullptr;
+    GestorDiario* gestorDiario_ = nullptr;
+    TVentanaDiario* ventanaDiario_ = nullptr;
+
+    // Created controls, slot i at index i-1 (armour type t at t-1).
+    std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
+    std::array<QToolButton*, numEnemigos> botonesEnemigo{};
+    std::array<QToolButton*, numEnemigos> botonesAtacantes{};
+    std::array<QToolButton*, 20> botonesTAPJ{};
+    QButtonGroup* seleccion = nullptr;
+    QObject* filtroAtacantes = nullptr;
+
+    // Designed controls.
+    QWidget* central = nullptr;
+    QPushButton* BotonArma = nullptr;
+    QPushButton* BotonHemorragia = nullptr;
+    QPushButton* BotonPV = nullptr;
+    QPushButton* BotonAturdimiento = nullptr;
+    QPushButton* BotonModificadores = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTextEdit* EditUltimoCritico = nullptr;
+    LibroPaginas* LibroArmas = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* BotonEndAsalto = nullptr;
+    std::array<QLabel*, 3> panelesEstado{};
+
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* BoxAturdido = nullptr;
+    QCheckBox* BoxDerribado = nullptr;
+    QCheckBox* BoxCaido = nullptr;
+    QCheckBox* BoxSorprendido = nullptr;
+    QCheckBox* BoxFlanco = nullptr;
+    QCheckBox* BoxEspalda = nullptr;
+    QGroupBox* GrupoParapeto = nullptr;
+    QButtonGroup* itemsParapeto = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    CampoNumerico* EditResultado = nullptr;
+    QPushButton* BotonAtacar = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* ResultadoAtaque = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label10 = nullptr;
+    CampoNumerico* EditCritico = nullptr;
+    QPushButton* BotonCritico = nullptr;
+    QLabel* Label11 = nullptr;
+    QTextEdit* ResultadoCritico = nullptr;
+    QToolButton* BotonS = nullptr;
+    QToolButton* BotonK = nullptr;
+    QToolButton* BotonP = nullptr;
+    QToolButton* BotonGC = nullptr;
+    QButtonGroup* tiposCritico = nullptr;
+    std::array<QToolButton*, 5> botonesGravedad{};  // BotonA .. BotonE
+    QButtonGroup* gravedades = nullptr;
+
+    // Menu items.
+    QAction* Archivo_CrearNuevoGrupo = nullptr;
+    QAction* Archivo_AbrirGrupo = nullptr;
+    QAction* Archivo_GuardarGrupo = nullptr;
+    QAction* CerrarGrupo1 = nullptr;
+    QAction* Archivo_Opciones = nullptr;
+    QAction* Archivo_Salir = nullptr;
+    QAction* Editar_Deshacer = nullptr;
+    QAction* Editar_Rehacer = nullptr;
+    QMenu* MenuVer = nullptr;  // "&Ver"
+    QAction* Ver_Diario = nullptr;
+    QList<QAction*> accionesConAtajo;
+
+    QTimer* reloj_ = nullptr;
+};
+
+}  // namespace quelvard
