@@ -44,9 +44,7 @@ std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaqu
     std::vector<std::pair<std::string, std::int32_t>> m;
     for (const CasillaAtaque& k : casillasAtaque)
         if (o.*k.marcada) m.emplace_back(std::string(k.nombre), k.valor);
-    static constexpr const char* parapetos[5] = {"", "Parapeto Medio Blando", "Parapeto Completo Blando",
-                                                 "Parapeto Medio Duro", "Parapeto Completo Duro"};
-    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[static_cast<int>(o.parapeto)], v);
+    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(std::string(textoParapeto(o.parapeto)), v);
     return m;
 }
 
@@ -167,6 +165,17 @@ ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva
 
     detalle::reglaDelPanel(c.grupo, n);
     return r;
+}
+
+std::string_view textoParapeto(Parapeto parapeto) noexcept {
+    switch (parapeto) {
+        case Parapeto::MedioBlando: return "Parapeto Medio Blando";
+        case Parapeto::CompletoBlando: return "Parapeto Completo Blando";
+        case Parapeto::MedioDuro: return "Parapeto Medio Duro";
+        case Parapeto::CompletoDuro: return "Parapeto Completo Duro";
+        case Parapeto::Ninguno: break;
+    }
+    return "Ninguno";
 }
 
 Parapeto parapetoDeItem(int item) noexcept {

@@ -59,6 +59,8 @@ bool puedeRehacer(const EstadoConsola& c) noexcept;
 enum class Parapeto { Ninguno = 0, MedioBlando = 1, CompletoBlando = 2, MedioDuro = 3, CompletoDuro = 4 };
 // Item 0..4 of the list as its cover; any other number is none.
 Parapeto parapetoDeItem(int item) noexcept;
+// The item's caption: "Ninguno", "Parapeto Medio Blando", ...
+std::string_view textoParapeto(Parapeto parapeto) noexcept;
 struct OrdenAtaque {
     std::int64_t tirada = 0;  // the roll field's value
     bool aturdido = false, sorprendido = false, caido = false, derribado = false;
