@@ -205,7 +205,7 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
 int ordenProbabilidades(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
     std::vector<std::string> resto;
     const auto tablas = tablasDeLaOrden("probabilidades", argumentos, resto, errores);
-    return tablas ? probabilidades(resto, *tablas, salida, errores) : malUso;
+    return tablas ? mostrarProbabilidades(resto, *tablas, salida, errores) : malUso;
 }
 
 }  // namespace

@@ -427,8 +427,8 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
     out << t;
 }
 
-int probabilidades(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out,
-                   std::ostream& err) {
+int mostrarProbabilidades(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out,
+                          std::ostream& err) {
     OpcionesProbabilidades o;
     bool ayuda = false;
     std::string error;

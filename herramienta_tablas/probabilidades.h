@@ -55,7 +55,7 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
 
 // The sub-command on `tablas`: 0, 1 when the output could not be written, or
 // 2 for a wrong option (its message and the help on `err`, nothing on `out`).
-int probabilidades(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out,
-                   std::ostream& err);
+int mostrarProbabilidades(const std::vector<std::string>& args, const TablasCombate& tablas, std::ostream& out,
+                          std::ostream& err);
 
 }  // namespace quelvard::herramienta

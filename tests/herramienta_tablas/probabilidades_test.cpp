@@ -138,17 +138,17 @@ TEST(Probabilidades, CifrasDeUnaTablaAMano) {
 TEST(Probabilidades, LaOrdenEntera) {
     auto t = tablasVacias();
     std::ostringstream out, err;
-    ASSERT_EQ(probabilidades({"--arma", "5", "--pj"}, *t, out, err), 0);
+    ASSERT_EQ(mostrarProbabilidades({"--arma", "5", "--pj"}, *t, out, err), 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_NE(out.str().find("contra un personaje jugador (sin BD)"), std::string::npos);
     EXPECT_EQ(out.str().find("Fuera"), std::string::npos) << "nobody to put out of the fight";
     EXPECT_NE(out.str().find("Bast\xC3\xB3n / Cayado, TA 12: todo total: sin efecto"), std::string::npos) << out.str();
 
     std::ostringstream ayuda;
-    ASSERT_EQ(probabilidades({"--ayuda"}, *t, ayuda, err), 0);
+    ASSERT_EQ(mostrarProbabilidades({"--ayuda"}, *t, ayuda, err), 0);
     EXPECT_NE(ayuda.str().find("--tirada REGLA"), std::string::npos);
     std::ostringstream nada, mal;
-    EXPECT_EQ(probabilidades({"--tirada", "x"}, *t, nada, mal), 2);
+    EXPECT_EQ(mostrarProbabilidades({"--tirada", "x"}, *t, nada, mal), 2);
     EXPECT_EQ(nada.str(), "");
     EXPECT_NE(mal.str().find("probabilidades: --tirada espera"), std::string::npos);
     EXPECT_NE(mal.str().find("Uso: probabilidades"), std::string::npos);
