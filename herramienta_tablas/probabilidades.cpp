@@ -324,7 +324,8 @@ void escribirTablaProbabilidades(std::ostream& out, const std::vector<FilaProbab
         out << "; contra un personaje jugador (sin BD).\n";
     else
         out << "; BD " << o.bd << "; enemigo de " << o.pv << " PV"
-            << (o.granCriatura ? ", grandes criaturas (cr\xC3\xADticos en la columna " + utf8(textoColumnaGC(o.columnaGC)) + ")"
+            << (o.granCriatura ? std::string(", grandes criaturas (cr\xC3\xADticos en la columna ") +
+                                     utf8(textoColumnaGC(o.columnaGC)) + ")"
                                : std::string())
             << ".\n";
     if (o.casillas.flanco &&
@@ -384,7 +385,7 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
             cabecera.push_back(std::string(1, letraTipoCritico(*claseCritico(k))) + "_" +
                                letraGravedad(*gravedadCritico(g)) + "_pct");
     for (int g = 1; g <= columnasGC; ++g)
-        cabecera.push_back("GC_" + detalle::claveW1252(textoColumnaGC(*gravedadCritico(g))) + "_pct");
+        cabecera.push_back(std::string("GC_") + detalle::claveW1252(textoColumnaGC(*gravedadCritico(g))) + "_pct");
     for (const char* c : {"pv_medios", "fuera_pct", "muerto_pct", "muriendo_pct", "aturdido_pct"}) cabecera.emplace_back(c);
     fila(cabecera);
     for (const FilaProbabilidades& f : filas) {

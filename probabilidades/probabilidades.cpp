@@ -52,14 +52,11 @@ public:
         const double parte = 1.0 / tiradas;
         for (std::int32_t r = 1; r <= tiradas; ++r) {
             const TipoContenidoCritico& e = entradaCritico(tablas_, clase, gravedad, r);
-            bool visto = false;
-            for (Efecto& x : v)
-                if (mismosEfectos(*x.entrada, e)) {
-                    x.parte += parte;
-                    visto = true;
-                    break;
-                }
-            if (!visto) v.push_back({&e, parte});
+            // A range of rolls with one effect is one row of the table's file.
+            if (!v.empty() && mismosEfectos(*v.back().entrada, e))
+                v.back().parte += parte;
+            else
+                v.push_back({&e, parte});
         }
         return v;
     }
@@ -152,10 +149,15 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
 
     Banda banda;
     bool hayBanda = false;
+    const TipoResultadoAtaque* anterior = nullptr;
+    std::optional<CriticoAnunciado> k;
     for (int t = totalMinimo; t <= totalMaximo; ++t) {
         const TipoResultadoAtaque& celda = tabla.celda(t, r.objetivo.columna);
         const double w = r.totales[indice(t)];
-        const std::optional<CriticoAnunciado> k = criticoDeCelda(celda, r.objetivo.granCriatura, p);
+        // Neighbouring rows mostly hold the same cell: its critical is read once.
+        if (anterior == nullptr || std::memcmp(anterior, &celda, sizeof celda) != 0)
+            k = criticoDeCelda(celda, r.objetivo.granCriatura, p);
+        anterior = &celda;
         const Desenlace d = k ? Desenlace::critico : celda.puntosVida > 0 ? Desenlace::golpes : Desenlace::sinEfecto;
         switch (d) {
             case Desenlace::sinEfecto: r.sinEfecto += w; break;

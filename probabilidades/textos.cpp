@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "model/tablas.h"
 #include "model/vocabulario.h"
@@ -9,6 +11,14 @@
 namespace quelvard::probabilidades {
 
 namespace {
+
+// Texts joined in one go: gcc 12 at -O2 warns (-Wrestrict) about the copy
+// that a literal followed by a temporary string makes.
+std::string unir(std::initializer_list<std::string_view> partes) {
+    std::string t;
+    for (const std::string_view p : partes) t += p;
+    return t;
+}
 
 std::string conSigno(std::int64_t v) {
     std::string t = std::to_string(v);
@@ -25,15 +35,15 @@ std::string decimal(double v) {
 }
 
 std::string textoBD(const Probabilidades& r, const EstadoConsola& c) {
-    const std::string bd = "BD " + std::to_string(r.objetivo.bd);
+    const std::string bd = unir({"BD ", std::to_string(r.objetivo.bd)});
     switch (r.origenBD) {
         case OrigenBD::personaje: return "sin BD (un personaje jugador)";
         case OrigenBD::toda:
             return bd + (c.opcionBD == 1 ? " (toda: sin atacantes asignados)" : " (toda: primer ataque del asalto)");
         case OrigenBD::fija: return bd + " (la fija: ya atacado en este asalto)";
         case OrigenBD::repartida:
-            return bd + " (repartida entre " + std::to_string(r.atacantes) +
-                   (r.atacantes == 1 ? " atacante)" : " atacantes)");
+            return unir({bd, " (repartida entre ", std::to_string(r.atacantes),
+                         r.atacantes == 1 ? " atacante)" : " atacantes)"});
         case OrigenBD::otra: break;
     }
     return bd;
@@ -41,8 +51,8 @@ std::string textoBD(const Probabilidades& r, const EstadoConsola& c) {
 
 std::string rangoPV(const Banda& b) {
     if (b.pvMin == 0 && b.pvMax == 0) return {};
-    std::string t = " (" + std::to_string(b.pvMin);
-    if (b.pvMax != b.pvMin) t += "-" + std::to_string(b.pvMax);
+    std::string t = unir({" (", std::to_string(b.pvMin)});
+    if (b.pvMax != b.pvMin) t += unir({"-", std::to_string(b.pvMax)});
     return t + " PV)";
 }
 
@@ -70,7 +80,7 @@ std::string porcentaje(double p) {
 std::string textoBanda(const Banda& b) {
     switch (b.desenlace) {
         case Desenlace::sinEfecto: return "sin efecto";
-        case Desenlace::golpes: return "golpes" + rangoPV(b);
+        case Desenlace::golpes: return unir({"golpes", rangoPV(b)});
         case Desenlace::critico: break;
     }
     std::string t = "cr\xEDtico";
@@ -90,9 +100,10 @@ TextosProbabilidades textos(const Probabilidades& r, const Planteamiento& p, con
     // Who, with what.
     const int n = r.objetivo.enemigo;
     if (n != 0)
-        x.ataque = c.grupo[n].descripcion.cadena() + " (" + std::to_string(n) + "), TA " + std::to_string(r.objetivo.columna);
+        x.ataque = unir({c.grupo[n].descripcion.cadena(), " (", std::to_string(n), "), TA ",
+                         std::to_string(r.objetivo.columna)});
     else
-        x.ataque = "Personaje jugador de TA " + std::to_string(r.objetivo.columna);
+        x.ataque = unir({"Personaje jugador de TA ", std::to_string(r.objetivo.columna)});
     if (r.objetivo.granCriatura) x.ataque += ", grandes criaturas";
     if (p.orden.pagina >= 0 && p.orden.pagina < numPaginasArma) {
         x.ataque += ", ";
@@ -100,8 +111,8 @@ TextosProbabilidades textos(const Probabilidades& r, const Planteamiento& p, con
     }
     x.tirada = "Tirada: ";
     x.tirada += textoRegla(p.regla);
-    x.tirada += " + BO " + std::to_string(p.bo);
-    x.modificadores = "Estado y parapeto " + conSigno(r.modificador) + "; " + textoBD(r, c);
+    x.tirada += unir({" + BO ", std::to_string(p.bo)});
+    x.modificadores = unir({"Estado y parapeto ", conSigno(r.modificador), "; ", textoBD(r, c)});
 
     // The bar: every part, in order.
     const char* nombres[numPartes] = {"Sin efecto", "Solo golpes", "Cr\xEDtico A", "Cr\xEDtico B", "Cr\xEDtico C",
@@ -110,49 +121,49 @@ TextosProbabilidades textos(const Probabilidades& r, const Planteamiento& p, con
     for (int g = 0; g < gravedades; ++g) partes[2 + g] = criticosDeGravedad(r, g);
     partes[7] = criticosGC(r);
     for (int i = 0; i < numPartes; ++i) {
-        x.barra.push_back({static_cast<Parte>(i), partes[i], std::string(nombres[i]) + " " + porcentaje(partes[i])});
+        x.barra.push_back({static_cast<Parte>(i), partes[i], unir({nombres[i], " ", porcentaje(partes[i])})});
         if (i > 0) x.barraEnTexto += "; ";
         x.barraEnTexto += x.barra.back().texto;
     }
 
     // The figures beside it: each part, the criticals by kind, the mean hits.
-    x.figuras.push_back("Sin efecto: " + porcentaje(r.sinEfecto));
-    x.figuras.push_back("Solo golpes: " + porcentaje(r.golpes));
+    x.figuras.push_back(unir({"Sin efecto: ", porcentaje(r.sinEfecto)}));
+    x.figuras.push_back(unir({"Solo golpes: ", porcentaje(r.golpes)}));
     for (int g = 0; g < gravedades; ++g) {
-        std::string linea = std::string(nombres[2 + g]) + ": " + porcentaje(partes[2 + g]);
+        std::string linea = unir({nombres[2 + g], ": ", porcentaje(partes[2 + g])});
         std::string clases;
         for (int k = 0; k < 3; ++k) {
             const double v = r.criticos[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)];
             if (v <= 0) continue;
             if (!clases.empty()) clases += ", ";
             clases += letraTipoCritico(static_cast<ClaseCritico>(k + 1));
-            clases += " " + porcentaje(v);
+            clases += unir({" ", porcentaje(v)});
         }
-        if (!clases.empty()) linea += " (" + clases + ")";
+        if (!clases.empty()) linea += unir({" (", clases, ")"});
         x.figuras.push_back(linea);
     }
     if (r.objetivo.granCriatura || partes[7] > 0) {
-        std::string linea = std::string(nombres[7]) + ": " + porcentaje(partes[7]);
+        std::string linea = unir({nombres[7], ": ", porcentaje(partes[7])});
         std::string columnas;
         for (int g = 0; g < gravedades; ++g) {
             const double v = r.criticos[3][static_cast<std::size_t>(g)];
             if (v <= 0) continue;
             if (!columnas.empty()) columnas += ", ";
-            columnas += std::string(textoColumnaGC(static_cast<Gravedad>(g + 1))) + " " + porcentaje(v);
+            columnas += unir({textoColumnaGC(static_cast<Gravedad>(g + 1)), " ", porcentaje(v)});
         }
-        if (!columnas.empty()) linea += " (" + columnas + ")";
+        if (!columnas.empty()) linea += unir({" (", columnas, ")"});
         x.figuras.push_back(linea);
     }
-    x.figuras.push_back("PV por ataque, de media: " + decimal(r.pvMedios));
+    x.figuras.push_back(unir({"PV por ataque, de media: ", decimal(r.pvMedios)}));
 
     if (r.conEnemigo) {
         if (r.yaFuera) {
             x.fuera = "Ya est\xE1 fuera de combate.";
         } else {
             const Fuera& f = r.resultado;
-            x.fuera = "Fuera de combate con este ataque: " + porcentaje(f.fuera) + " (muere " + porcentaje(f.muerto) +
-                      ", queda muriendo " + porcentaje(f.muriendo) + ", aturdido " + std::to_string(p.aturdidoFuera) +
-                      " asaltos o m\xE1s " + porcentaje(f.aturdido) + ")";
+            x.fuera = unir({"Fuera de combate con este ataque: ", porcentaje(f.fuera), " (muere ", porcentaje(f.muerto),
+                            ", queda muriendo ", porcentaje(f.muriendo), ", aturdido ", std::to_string(p.aturdidoFuera),
+                            " asaltos o m\xE1s ", porcentaje(f.aturdido), ")"});
         }
     }
 
@@ -161,12 +172,12 @@ TextosProbabilidades textos(const Probabilidades& r, const Planteamiento& p, con
         const Banda& b = r.bandas[i];
         std::string desde;
         if (b.desde)
-            desde = std::to_string(*b.desde) + "+";
+            desde = unir({std::to_string(*b.desde), "+"});
         else if (i + 1 < r.bandas.size() && r.bandas[i + 1].desde)
-            desde = "hasta " + std::to_string(*r.bandas[i + 1].desde - 1);
+            desde = unir({"hasta ", std::to_string(*r.bandas[i + 1].desde - 1)});
         else
             desde = "todo total";
-        x.bandas.push_back(desde + ": " + textoBanda(b));
+        x.bandas.push_back(unir({desde, ": ", textoBanda(b)}));
     }
     return x;
 }
