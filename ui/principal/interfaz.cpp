@@ -508,6 +508,9 @@ void TInterfazPrincipal::crearMenu() {
            &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
            &TInterfazPrincipal::Ver_VistaRedClick, sinAtajo);
+    Ver_Probabilidades = accion(MenuVer, "Ver_Probabilidades", QStringLiteral("Probabilidades"),
+                                &TInterfazPrincipal::Ver_ProbabilidadesClick, sinAtajo);
+    Ver_Probabilidades->setCheckable(true);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     // The local manual, as desktop programs open theirs with F1.
@@ -596,6 +599,7 @@ void TInterfazPrincipal::FormCreate() {
     connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
     prepararVistas();
     prepararTablas();
+    prepararProbabilidades();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

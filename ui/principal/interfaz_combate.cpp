@@ -78,6 +78,8 @@ void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
 }
 
 void TInterfazPrincipal::LibroArmasChange(int pagina) {
+    // Also after "Recargar tablas", which activates the page shown again.
+    pedirProbabilidades();
     BoxFlanco->setEnabled(true);
     BoxEspalda->setEnabled(true);
     if (quelvard::activarPaginaArma(*tablas_, pagina)) {
@@ -164,7 +166,7 @@ ClaseCritico TInterfazPrincipal::tipoPulsado() const {
     return ClaseCritico::Corte;
 }
 
-void TInterfazPrincipal::BotonAtacarClick() {
+OrdenAtaque TInterfazPrincipal::ordenActual() const {
     OrdenAtaque orden;
     orden.tirada = EditResultado->valor();
     orden.aturdido = BoxAturdido->isChecked();
@@ -177,7 +179,11 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.enemigo = enemigoSeleccionado();
     orden.taPJ = taPulsada();
     orden.pagina = LibroArmas->currentIndex();
+    return orden;
+}
 
+void TInterfazPrincipal::BotonAtacarClick() {
+    const OrdenAtaque orden = ordenActual();
     const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);
     EditResultado->seleccionarTodo();
     ResultadoAtaque->setText(desdeWin1252(r.texto));
@@ -223,6 +229,8 @@ void TInterfazPrincipal::mostrarAtacantes(int n) {
     const QString cuenta = QString::number(estado_.atacantes[k]);
     botonesAtacantes[k]->setText(cuenta);
     botonesAtacantes[k]->setAccessibleName(QStringLiteral("Atacantes del enemigo %1: %2").arg(n).arg(cuenta));
+    // The count shares the enemy's BD of the next attack.
+    pedirProbabilidades();
 }
 
 // ---- Critical ----

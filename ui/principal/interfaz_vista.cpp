@@ -65,6 +65,7 @@ void TInterfazPrincipal::prepararVistas() {
 void TInterfazPrincipal::alRedibujarPanel(int n) {
     mostrarEnVista(n);
     refrescarPrevision();
+    pedirProbabilidades();
 }
 
 void TInterfazPrincipal::mostrarEnVista(int n) {

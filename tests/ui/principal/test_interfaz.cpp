@@ -175,7 +175,7 @@ private slots:
               "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
             {QStringLiteral("Menu_Ver"),
              {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]",
-              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[]")}},
+              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[]"), "Ver_Probabilidades=Probabilidades[]"}},
             {QStringLiteral("Menu_Ayuda"),
              {"Ayuda_Manual=Manual[F1]", "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]",
               "Ayuda_Sobre=Acerca de...[]", QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
