@@ -76,10 +76,9 @@ void TInterfazPrincipal::mostrarPanelProbabilidades(bool visible) {
         dockProbabilidades_->setWidget(desplazable);
         dockProbabilidades_->hide();
         addDockWidget(Qt::RightDockWidgetArea, dockProbabilidades_);
-        connect(panelProbabilidades_, &TPanelProbabilidades::cambiado, this, [this] {
-            guardarAjuste(ajusteTirada, static_cast<int>(panelProbabilidades_->regla()));
-            pedirProbabilidades();
-        });
+        connect(panelProbabilidades_, &TPanelProbabilidades::cambiado, this, [this] { pedirProbabilidades(); });
+        connect(panelProbabilidades_, &TPanelProbabilidades::reglaElegida, this,
+                [](probabilidades::ReglaTirada regla) { guardarAjuste(ajusteTirada, static_cast<int>(regla)); });
         connect(panelProbabilidades_, &TPanelProbabilidades::volverAlAtaque, this,
                 [this] { EditResultado->setFocus(Qt::OtherFocusReason); });
     }

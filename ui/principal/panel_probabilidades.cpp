@@ -1,5 +1,7 @@
 #include "ui/principal/panel_probabilidades.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +17,7 @@ namespace quelvard {
 namespace {
 
 constexpr int anchoPanel = 200;
+constexpr int altoPanel = 470;
 
 // One colour per part of the bar, from no effect (grey) through hits (blue)
 // and the criticals A to E (yellow to dark red) to the large creatures' (purple).
@@ -30,7 +33,6 @@ class Muestra : public QWidget {
 public:
     Muestra(probabilidades::Parte parte, QWidget* parent) : QWidget(parent), color_(colorParte(parte)) {
         setFixedSize(10, 10);
-        setAccessibleName(QString());
     }
 
 protected:
@@ -45,19 +47,25 @@ private:
     QColor color_;
 };
 
+// What a screen reader gets of a TextoPanel: static text, its text as the name.
+class AccesibleTexto : public QAccessibleWidget {
+public:
+    explicit AccesibleTexto(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<const TextoPanel*>(widget())->texto();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* fabricaAccesible(const QString& clase, QObject* objeto) {
+    if (clase == QLatin1String("quelvard::TextoPanel") && objeto != nullptr && objeto->isWidgetType())
+        return new AccesibleTexto(static_cast<QWidget*>(objeto));
+    return nullptr;
+}
+
 QLabel* etiquetaFija(const QString& texto, QWidget* parent) {
     auto* l = new QLabel(texto, parent);
     l->setAccessibleName(texto);
-    return l;
-}
-
-QLabel* etiquetaVariable(const QString& nombre, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(nombre);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setFocusPolicy(Qt::NoFocus);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }
 
@@ -69,6 +77,69 @@ QString unidas(const std::vector<std::string>& lineas) {
 
 }  // namespace
 
+// ---- TextoPanel ----
+
+TextoPanel::TextoPanel(const QString& nombre, QWidget* parent) : QWidget(parent) {
+    static const bool instalada = [] {
+        QAccessible::installFactory(fabricaAccesible);
+        return true;
+    }();
+    (void)instalada;
+    setObjectName(nombre);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(0);
+}
+
+QSize TextoPanel::sizeHint() const { return {anchoPanel, alto_}; }
+
+void TextoPanel::setTexto(const QString& texto) {
+    if (texto == texto_) return;
+    texto_ = texto;
+    preparar();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent cambio(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&cambio);
+    }
+}
+
+void TextoPanel::preparar() {
+    lineas_.clear();
+    int alto = 0;
+    if (!texto_.isEmpty()) {
+        for (const QString& linea : texto_.split(QLatin1Char('\n'))) {
+            QStaticText s(linea);
+            s.setTextFormat(Qt::PlainText);
+            s.setTextWidth(width() > 0 ? width() : anchoPanel);
+            s.prepare(QTransform(), font());
+            alto += static_cast<int>(s.size().height() + 0.999);
+            lineas_.push_back(std::move(s));
+        }
+    }
+    // Only a text of another height asks the panel to lay itself out again.
+    if (alto != alto_) {
+        alto_ = alto;
+        setFixedHeight(alto);
+    }
+}
+
+void TextoPanel::resizeEvent(QResizeEvent*) {
+    if (!lineas_.empty() && static_cast<int>(lineas_.front().textWidth()) != width()) preparar();
+}
+
+void TextoPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    double y = 0;
+    for (const QStaticText& s : lineas_) {
+        p.drawStaticText(QPointF(0, y), s);
+        y += static_cast<int>(s.size().height() + 0.999);
+    }
+}
+
+// ---- BarraProbabilidades ----
+
 BarraProbabilidades::BarraProbabilidades(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BarraProbabilidades"));
     setAccessibleName(QStringLiteral("Reparto del próximo ataque"));
@@ -79,11 +150,12 @@ BarraProbabilidades::BarraProbabilidades(QWidget* parent) : QWidget(parent) {
 QSize BarraProbabilidades::sizeHint() const { return {anchoPanel, 18}; }
 
 void BarraProbabilidades::mostrar(const std::vector<probabilidades::Segmento>& partes, const QString& enTexto) {
+    bool igual = partes.size() == partes_.size();
+    for (std::size_t i = 0; igual && i < partes.size(); ++i) igual = partes[i].probabilidad == partes_[i].probabilidad;
+    if (igual && accessibleDescription() == enTexto) return;
     partes_ = partes;
-    if (accessibleDescription() != enTexto) {
-        setAccessibleDescription(enTexto);
-        setToolTip(enTexto);
-    }
+    setAccessibleDescription(enTexto);
+    setToolTip(enTexto);
     update();
 }
 
@@ -106,10 +178,13 @@ void BarraProbabilidades::paintEvent(QPaintEvent*) {
     p.drawRect(marco);
 }
 
+// ---- TPanelProbabilidades ----
+
 TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PanelProbabilidades"));
     setAccessibleName(QStringLiteral("Probabilidades"));
-    setFixedWidth(anchoPanel);
+    // A fixed size: a figure that changes lays out the panel, never the window.
+    setFixedSize(anchoPanel, altoPanel);
 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(4, 4, 4, 4);
@@ -129,8 +204,8 @@ TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
     bo_->setFocusPolicy(Qt::ClickFocus);
     etiquetaBO->setBuddy(bo_);
     bo_->setAccessibleName(QStringLiteral("BO del atacante"));
-    origenBO_ = etiquetaVariable(QStringLiteral("ProbabilidadesOrigenBO"), this);
-    origenBO_->setText(QStringLiteral("BO tecleada"));
+    origenBO_ = new QLabel(QStringLiteral("BO tecleada"), this);
+    origenBO_->setObjectName(QStringLiteral("ProbabilidadesOrigenBO"));
     QLabel* etiquetaRegla = etiquetaFija(QStringLiteral("Tirada d100:"), this);
     regla_ = new QComboBox(this);
     regla_->setObjectName(QStringLiteral("ProbabilidadesTirada"));
@@ -162,8 +237,8 @@ TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
     opciones->setColumnStretch(1, 1);
     columna->addLayout(opciones);
 
-    ataque_ = etiquetaVariable(QStringLiteral("ProbabilidadesAtaque"), this);
-    tirada_ = etiquetaVariable(QStringLiteral("ProbabilidadesTiradaTexto"), this);
+    ataque_ = new TextoPanel(QStringLiteral("ProbabilidadesAtaque"), this);
+    tirada_ = new TextoPanel(QStringLiteral("ProbabilidadesTiradaTexto"), this);
     columna->addWidget(ataque_);
     columna->addWidget(tirada_);
 
@@ -175,8 +250,8 @@ TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
     cifras->setVerticalSpacing(0);
     for (int i = 0; i < probabilidades::numPartes; ++i) {
         auto* muestra = new Muestra(static_cast<probabilidades::Parte>(i), this);
-        auto* texto = etiquetaVariable(QStringLiteral("ProbabilidadesParte%1").arg(i), this);
-        cifras->addWidget(muestra, i, 0, Qt::AlignVCenter);
+        auto* texto = new TextoPanel(QStringLiteral("ProbabilidadesParte%1").arg(i), this);
+        cifras->addWidget(muestra, i, 0, Qt::AlignTop);
         cifras->addWidget(texto, i, 1);
         partes_[static_cast<std::size_t>(i)] = texto;
         if (i == static_cast<int>(probabilidades::Parte::grandesCriaturas)) {
@@ -185,26 +260,27 @@ TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
             texto->hide();
         }
     }
-    figuras_ = etiquetaVariable(QStringLiteral("ProbabilidadesMedia"), this);
-    cifras->addWidget(figuras_, probabilidades::numPartes, 0, 1, 2);
+    media_ = new TextoPanel(QStringLiteral("ProbabilidadesMedia"), this);
+    cifras->addWidget(media_, probabilidades::numPartes, 0, 1, 2);
     cifras->setColumnStretch(1, 1);
     columna->addLayout(cifras);
 
-    fuera_ = etiquetaVariable(QStringLiteral("ProbabilidadesFuera"), this);
+    fuera_ = new TextoPanel(QStringLiteral("ProbabilidadesFuera"), this);
     columna->addWidget(fuera_);
     columna->addWidget(etiquetaFija(QStringLiteral("Desde el total tecleado (tirada + BO):"), this));
-    bandas_ = etiquetaVariable(QStringLiteral("ProbabilidadesBandas"), this);
+    bandas_ = new TextoPanel(QStringLiteral("ProbabilidadesBandas"), this);
     columna->addWidget(bandas_);
     columna->addStretch(1);
 
     connect(bo_, &CampoNumerico::textChanged, this, [this] {
-        if (!fijandoBO_) ponerTexto(origenBO_, QStringLiteral("BO tecleada"));
+        if (!fijandoBO_ && origenBO_->text() != QLatin1String("BO tecleada")) origenBO_->setText(QStringLiteral("BO tecleada"));
         emit cambiado();
     });
     // Enter is kept by the field (it would run "Atacar" otherwise) and sends the game master back to the roll.
     connect(bo_, &CampoNumerico::teclaPulsada, this, [this](int tecla) {
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) emit volverAlAtaque();
     });
+    connect(regla_, &QComboBox::activated, this, [this] { emit reglaElegida(regla()); });
     for (QComboBox* lista : {regla_, columna_}) {
         connect(lista, &QComboBox::currentIndexChanged, this, &TPanelProbabilidades::cambiado);
         connect(lista, &QComboBox::activated, this, &TPanelProbabilidades::volverAlAtaque);
@@ -225,43 +301,38 @@ Gravedad TPanelProbabilidades::columnaGC() const {
 
 void TPanelProbabilidades::fijarBOActor(std::int32_t bo, const QString& quien) {
     fijandoBO_ = true;
-    ponerTexto(origenBO_, quien.isEmpty() ? QStringLiteral("BO del orden del asalto") : QStringLiteral("BO de ") + quien);
+    const QString origen = quien.isEmpty() ? QStringLiteral("BO del orden del asalto") : QStringLiteral("BO de ") + quien;
+    if (origenBO_->text() != origen) origenBO_->setText(origen);
     if (bo_->valor() != bo || bo_->text() != QString::number(bo)) bo_->setValor(bo);
     fijandoBO_ = false;
 }
 
 QString TPanelProbabilidades::origenBO() const { return origenBO_->text(); }
 
-void TPanelProbabilidades::ponerTexto(QLabel* etiqueta, const QString& texto) {
-    // An unchanged text is left alone: setText lays the panel out again.
-    if (etiqueta->text() != texto) etiqueta->setText(texto);
-}
-
 void TPanelProbabilidades::mostrar(const probabilidades::TextosProbabilidades& textos, bool granCriatura) {
-    ponerTexto(ataque_, desdeWin1252(textos.ataque));
-    ponerTexto(tirada_, desdeWin1252(textos.tirada) + QLatin1Char('\n') + desdeWin1252(textos.modificadores));
+    ataque_->setTexto(desdeWin1252(textos.ataque));
+    tirada_->setTexto(desdeWin1252(textos.tirada) + QLatin1Char('\n') + desdeWin1252(textos.modificadores));
     barra_->mostrar(textos.barra, desdeWin1252(textos.barraEnTexto));
     // The lines of the parts, then the mean hits; the large creatures' line
     // only when the core gives one.
     const bool lineaGC = textos.figuras.size() > static_cast<std::size_t>(probabilidades::numPartes);
     std::size_t linea = 0;
     for (int i = 0; i < probabilidades::numPartes; ++i) {
-        QLabel* texto = partes_[static_cast<std::size_t>(i)];
+        TextoPanel* texto = partes_[static_cast<std::size_t>(i)];
         if (i == static_cast<int>(probabilidades::Parte::grandesCriaturas) && !lineaGC) {
-            ponerTexto(texto, QString());
+            texto->setTexto(QString());
             continue;
         }
-        if (linea + 1 < textos.figuras.size()) ponerTexto(texto, desdeWin1252(textos.figuras[linea++]));
+        if (linea + 1 < textos.figuras.size()) texto->setTexto(desdeWin1252(textos.figuras[linea++]));
     }
-    QLabel* gc = partes_[static_cast<std::size_t>(probabilidades::Parte::grandesCriaturas)];
+    TextoPanel* gc = partes_[static_cast<std::size_t>(probabilidades::Parte::grandesCriaturas)];
     if (gc->isVisibleTo(this) != lineaGC) {
         gc->setVisible(lineaGC);
         muestraGC_->setVisible(lineaGC);
     }
-    ponerTexto(figuras_, textos.figuras.empty() ? QString() : desdeWin1252(textos.figuras.back()));
-    ponerTexto(fuera_, desdeWin1252(textos.fuera));
-    fuera_->setVisible(!textos.fuera.empty());
-    ponerTexto(bandas_, unidas(textos.bandas));
+    media_->setTexto(textos.figuras.empty() ? QString() : desdeWin1252(textos.figuras.back()));
+    fuera_->setTexto(desdeWin1252(textos.fuera));
+    bandas_->setTexto(unidas(textos.bandas));
     if (columna_->isEnabled() != granCriatura) columna_->setEnabled(granCriatura);
 }
 

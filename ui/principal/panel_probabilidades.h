@@ -4,8 +4,10 @@
 // the roll rule and the large-creature column) and shows the texts the core
 // works out (probabilidades/textos.h); the main window gathers everything
 // else, calls the core and hands the texts over. No rule lives here.
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
+#include <vector>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +38,29 @@ private:
     std::vector<probabilidades::Segmento> partes_;
 };
 
+// A text of the panel: its lines laid out once when it changes (not again at
+// every paint or size question, as a label would), wrapped to the panel's
+// width. A screen reader reads it as static text whose name is the text.
+class TextoPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextoPanel(const QString& nombre, QWidget* parent = nullptr);
+    // An unchanged text is left alone; a new one takes the height its lines need.
+    void setTexto(const QString& texto);
+    QString texto() const { return texto_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void preparar();
+    QString texto_;
+    std::vector<QStaticText> lineas_;
+    int alto_ = 0;
+};
+
 class TPanelProbabilidades : public QWidget {
     Q_OBJECT
 public:
@@ -62,24 +87,24 @@ public:
 signals:
     // The BO, the roll rule or the column changed: the figures are to be worked out again.
     void cambiado();
+    // The game master chose another roll rule (to be remembered).
+    void reglaElegida(probabilidades::ReglaTirada regla);
     // Enter in the BO field: the game master goes back to the roll.
     void volverAlAtaque();
 
 private:
-    void ponerTexto(QLabel* etiqueta, const QString& texto);
-
     CampoNumerico* bo_ = nullptr;
     QLabel* origenBO_ = nullptr;
     QComboBox* regla_ = nullptr;
     QComboBox* columna_ = nullptr;
-    QLabel* ataque_ = nullptr;
-    QLabel* tirada_ = nullptr;
+    TextoPanel* ataque_ = nullptr;
+    TextoPanel* tirada_ = nullptr;
     BarraProbabilidades* barra_ = nullptr;
-    std::array<QLabel*, probabilidades::numPartes> partes_{};  // the line of each part
+    std::array<TextoPanel*, probabilidades::numPartes> partes_{};  // the line of each part
     QWidget* muestraGC_ = nullptr;
-    QLabel* figuras_ = nullptr;  // the mean hits
-    QLabel* fuera_ = nullptr;
-    QLabel* bandas_ = nullptr;
+    TextoPanel* media_ = nullptr;  // the mean hits
+    TextoPanel* fuera_ = nullptr;
+    TextoPanel* bandas_ = nullptr;
     bool fijandoBO_ = false;
 };
 

@@ -45,8 +45,8 @@ QStringList mostrado(const TInterfazPrincipal& w) {
                                "ProbabilidadesParte4", "ProbabilidadesParte5", "ProbabilidadesParte6",
                                "ProbabilidadesParte7", "ProbabilidadesMedia", "ProbabilidadesFuera",
                                "ProbabilidadesBandas"}) {
-        auto* e = hijo<QLabel>(w, QLatin1String(nombre));
-        l << (e == nullptr ? QStringLiteral("<sin %1>").arg(QLatin1String(nombre)) : e->text());
+        auto* e = hijo<TextoPanel>(w, QLatin1String(nombre));
+        l << (e == nullptr ? QStringLiteral("<sin %1>").arg(QLatin1String(nombre)) : e->texto());
     }
     QAccessibleInterface* barra = QAccessible::queryAccessibleInterface(hijo<QWidget>(w, "BarraProbabilidades"));
     l << (barra != nullptr ? barra->text(QAccessible::Description) : QStringLiteral("<sin barra>"));
@@ -150,7 +150,6 @@ private slots:
         QVERIFY(w.width() >= 800 + dock->width());
         QCOMPARE(enfocado(), tirada);
         QCOMPARE(mostrado(w), calculado(w, w.planteamientoActual()));
-        if (qEnvironmentVariableIsSet("FOTO31")) w.grab().save(qEnvironmentVariable("FOTO31"));
         // Commands and changes with it open leave the focus where the game master put it.
         tirada->setValor(60);
         PULSAR(w, "BotonAtacar");
@@ -174,14 +173,18 @@ private slots:
         {
             TInterfazPrincipal w(proveedorPrueba());
             DISPARAR(w, "Ver_Probabilidades");
-            hijo<QComboBox>(w, "ProbabilidadesTirada")->setCurrentIndex(2);
+            // Chosen as the game master chooses it (the arrow keys on the list).
+            auto* tirada = hijo<QComboBox>(w, "ProbabilidadesTirada");
+            QTest::keyClick(tirada, Qt::Key_Down);
+            QTest::keyClick(tirada, Qt::Key_Down);
+            QCOMPARE(tirada->currentIndex(), 2);
         }
         {
             TInterfazPrincipal w(proveedorPrueba());
             QVERIFY(w.probabilidadesVisibles());
             QVERIFY(hijo<QAction>(w, "Ver_Probabilidades")->isChecked());
             QCOMPARE(w.panelProbabilidades()->regla(), probabilidades::ReglaTirada::Cerrada);
-            QVERIFY(hijo<QLabel>(w, "ProbabilidadesTiradaTexto")->text().startsWith(QStringLiteral("Tirada: d100 cerrada")));
+            QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesTiradaTexto")->texto().startsWith(QStringLiteral("Tirada: d100 cerrada")));
             DISPARAR(w, "Ver_Probabilidades");
         }
         {
@@ -247,7 +250,7 @@ private slots:
             w.AtacantesxMouseDown(hijo<QToolButton>(w, "name1"), Qt::LeftButton);
         QCOMPARE(w.grupo()[1].bdAtaque, 25);
         cambia("la BD repartida");
-        QVERIFY(hijo<QLabel>(w, "ProbabilidadesTiradaTexto")->text().endsWith(QStringLiteral("BD 25 (repartida entre 2 atacantes)")));
+        QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesTiradaTexto")->texto().endsWith(QStringLiteral("BD 25 (repartida entre 2 atacantes)")));
         // With the whole BD to the first attacker, an attack leaves the fixed BD for the next ones.
         w.setOpcionBD(0);
         w.mostrarBotonesAtacantes(false);
@@ -266,7 +269,7 @@ private slots:
         // The selection leaves "Aturdido" as the selected one's stun says.
         p.orden.aturdido = hijo<QCheckBox>(w, "BoxAturdido")->isChecked();
         cambia("el personaje jugador");
-        QCOMPARE(hijo<QLabel>(w, "ProbabilidadesFuera")->text(), QString());
+        QCOMPARE(hijo<TextoPanel>(w, "ProbabilidadesFuera")->texto(), QString());
 
         hijo<QComboBox>(w, "ProbabilidadesTirada")->setCurrentIndex(1);
         p.regla = probabilidades::ReglaTirada::AbiertaAmbas;
@@ -282,8 +285,8 @@ private slots:
         columna->setCurrentIndex(3);
         p.columnaGC = Gravedad::D;
         cambia("la columna de grandes criaturas");
-        QVERIFY(hijo<QLabel>(w, "ProbabilidadesParte7")->isVisible());
-        QVERIFY(hijo<QLabel>(w, "ProbabilidadesParte7")->text().contains(QStringLiteral("Sagrada")));
+        QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesParte7")->isVisible());
+        QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesParte7")->texto().contains(QStringLiteral("Sagrada")));
     }
 
     // "Recargar tablas" with an edited cell: the panel follows the new table at once.
@@ -322,7 +325,7 @@ private slots:
         const QStringList despues = mostrado(w);
         QVERIFY(despues != antes);
         QCOMPARE(despues, calculado(w, w.planteamientoActual()));
-        QCOMPARE(hijo<QLabel>(w, "ProbabilidadesParte6")->text(), QStringLiteral("Crítico E: 100 % (P 100 %)"));
+        QCOMPARE(hijo<TextoPanel>(w, "ProbabilidadesParte6")->texto(), QStringLiteral("Crítico E: 100 % (P 100 %)"));
     }
 
     // Everything shown is there for a screen reader: the labels' texts, the
@@ -341,10 +344,11 @@ private slots:
         QVERIFY(barra->text(QAccessible::Description).contains(QStringLiteral("; Crítico C ")));
         for (const char* nombre : {"ProbabilidadesAtaque", "ProbabilidadesParte4", "ProbabilidadesFuera",
                                    "ProbabilidadesBandas"}) {
-            auto* e = hijo<QLabel>(w, QLatin1String(nombre));
+            auto* e = hijo<TextoPanel>(w, QLatin1String(nombre));
             QAccessibleInterface* i = QAccessible::queryAccessibleInterface(e);
-            QVERIFY2(i != nullptr && !e->text().isEmpty(), nombre);
-            QCOMPARE(i->text(QAccessible::Name), e->text());
+            QVERIFY2(i != nullptr && !e->texto().isEmpty(), nombre);
+            QCOMPARE(i->role(), QAccessible::StaticText);
+            QCOMPARE(i->text(QAccessible::Name), e->texto());
         }
         QAccessibleInterface* bo = QAccessible::queryAccessibleInterface(hijo<QWidget>(w, "ProbabilidadesBO"));
         QCOMPARE(bo->text(QAccessible::Name), QStringLiteral("BO del atacante"));
@@ -367,7 +371,7 @@ private slots:
         w.fijarBOActor(90, QStringLiteral("Troll (2)"));
         esperarFiguras();
         QCOMPARE(w.panelProbabilidades()->origenBO(), QStringLiteral("BO de Troll (2)"));
-        QVERIFY(hijo<QLabel>(w, "ProbabilidadesTiradaTexto")->text().contains(QStringLiteral("+ BO 90")));
+        QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesTiradaTexto")->texto().contains(QStringLiteral("+ BO 90")));
         auto* bo = hijo<CampoNumerico>(w, "ProbabilidadesBO");
         bo->setFocus();
         bo->selectAll();
