@@ -333,6 +333,13 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         }
         a->ultimaEntrada_ = a->db_.entero("SELECT coalesce(max(id), 0) FROM diario");
         a->prepararSentencias();
+        {
+            auto uso = a->leerAnexo_.usar();
+            if (uso.fila() && uso.tipo(0) == SQLITE_BLOB) {
+                const auto b = uso.blob(0);
+                a->anexo_.assign(b.begin(), b.end());
+            }
+        }
     } catch (const bd::Error& e) {
         error = errorDe(e, ErrorAlmacen::abrir);
         return nullptr;
@@ -417,6 +424,8 @@ void AlmacenCombate::prepararSentencias() {
     ponerActual_ = p("INSERT OR REPLACE INTO actual(ranura, entrada, estado, mesa) VALUES(?,?,?,?)");
     leerPila_ = p("SELECT estado FROM pila WHERE id = ?");
     ponerMesa_ = p("UPDATE actual SET mesa = ? WHERE entrada = (SELECT max(entrada) FROM actual)");
+    ponerAnexo_ = p("INSERT OR REPLACE INTO combate(clave, valor) VALUES('anexo', ?)");
+    leerAnexo_ = p("SELECT valor FROM combate WHERE clave = 'anexo'");
 }
 
 AlmacenCombate::~AlmacenCombate() {
@@ -556,6 +565,14 @@ void AlmacenCombate::ponerActual(std::int64_t entrada, const EstadoCombate& desp
         .ligarBlob(3, bytesDe(codificarInstantanea(despues.estado)))
         .ligarBlob(4, bytesDe(codificarMesa(despues.mesa)))
         .hecho();
+    ponerAnexo(despues.mesa.anexo);
+}
+
+void AlmacenCombate::ponerAnexo(const std::vector<std::uint8_t>& anexo) {
+    // Written only when it changed: most commands leave the order as it was,
+    // and a page more in every record would cost every command.
+    if (anexo == anexo_) return;
+    ponerAnexo_.usar().ligarBlob(1, anexo).hecho();
 }
 
 void AlmacenCombate::insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado) {
@@ -577,6 +594,7 @@ ErrorAlmacen AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoComba
     }
     tam_[0] = nuevo[0];
     tam_[1] = nuevo[1];
+    anexo_ = despues.mesa.anexo;
     ultimaEntrada_ = entrada.id;
     ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
@@ -676,6 +694,7 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
     }
     tam_[0] = deshacer.getTamanyo();
     tam_[1] = rehacer.getTamanyo();
+    anexo_ = despues.mesa.anexo;
     ultimaEntrada_ = entrada.id;
     ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
@@ -685,8 +704,11 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
 
 ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
     try {
-        auto uso = ponerMesa_.usar();
-        uso.ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+        bd::Transaccion t(db_);
+        ponerMesa_.usar().ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+        ponerAnexo(mesa.anexo);
+        t.confirmar();
+        anexo_ = mesa.anexo;
     } catch (const bd::Error& e) {
         return errorDe(e, ErrorAlmacen::escribir);
     }
@@ -779,6 +801,7 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
             }
             r.mesaLeida = mesa.has_value();
             if (mesa) r.estado.mesa = *mesa;
+            r.estado.mesa.anexo = anexo_;
         }
         if (!hayEstado) return std::nullopt;
         const TipoEstado inicial = estadoInicial();

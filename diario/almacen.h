@@ -1,7 +1,9 @@
 #pragma once
 // The combat store: one SQLite database per running console with the combat
 // journal and everything recovery needs to rebuild the fight after a crash:
-// the state and the table after the last command and both undo stacks. Each
+// the state and the table after the last command and both undo stacks. The
+// table's annex (EstadoMesa::anexo) is one row of `combate`, rewritten in a
+// command's transaction only when it changed. Each
 // record is one transaction, written or not at all; a second connection on
 // its own thread syncs the write-ahead log and cuts it back whenever the
 // console is still, so the window's thread seldom waits for the disk; only
@@ -198,7 +200,11 @@ private:
 
     // Statements reused by every record.
     bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, tomarDeshechas_,
-        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_;
+        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_, ponerAnexo_,
+        leerAnexo_;
+    // The table's annex as last committed (combate 'anexo'), written again only when it changes.
+    std::vector<std::uint8_t> anexo_;
+    void ponerAnexo(const std::vector<std::uint8_t>& anexo);
 
     std::thread hilo_;
     mutable std::mutex mutex_;

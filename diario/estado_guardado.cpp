@@ -69,7 +69,7 @@ bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept {
     return a.seleccion == b.seleccion && a.opcionBD == b.opcionBD && a.atacantes == b.atacantes &&
            a.pagina == b.pagina && bitsCasillas(a.casillas) == bitsCasillas(b.casillas) && a.parapeto == b.parapeto &&
            a.tirada == b.tirada && a.tiradaCritico == b.tiradaCritico && a.tipoCritico == b.tipoCritico &&
-           a.gravedadCritico == b.gravedadCritico;
+           a.gravedadCritico == b.gravedadCritico && a.anexo == b.anexo;
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept {

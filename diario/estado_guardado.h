@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "engine/consola.h"
 
@@ -33,6 +34,10 @@ struct EstadoMesa {
     std::int32_t tiradaCritico = 1;                     // the critical field
     std::int32_t tipoCritico = 1;                       // kind button down: 1 S, 2 K, 3 P, 4 GC
     std::int32_t gravedadCritico = 1;                   // severity button down: 1..5
+    // What a feature beside the fight keeps with the table (the round's
+    // order, orden/): its own record, opaque here, kept by the store beside
+    // the table's record (AlmacenCombate); empty: none.
+    std::vector<std::uint8_t> anexo;
 };
 bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept;
 

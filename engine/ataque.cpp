@@ -167,7 +167,7 @@ ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva
     return r;
 }
 
-std::string_view textoParapeto(Parapeto parapeto) noexcept {
+VistaW1252 textoParapeto(Parapeto parapeto) noexcept {
     switch (parapeto) {
         case Parapeto::MedioBlando: return "Parapeto Medio Blando";
         case Parapeto::CompletoBlando: return "Parapeto Completo Blando";

@@ -1,7 +1,7 @@
 #pragma once
 // The combat state that the main window owns, and every command that changes
 // it. Commands take plain values gathered from the controls and return what
-// the window has to show; texts are Windows-1252 bytes. Each is named for
+// the window has to show. Each is named for
 // what it does; the window's handler that calls it keeps the control's name
 // (atacar for BotonAtacarClick, detenerHemorragia for Button2Click, ...).
 #include <array>
@@ -15,6 +15,7 @@
 #include "engine/deshacer.h"
 #include "model/enemigo.h"
 #include "model/tablas.h"
+#include "model/texto.h"
 #include "model/vocabulario.h"
 
 namespace quelvard {
@@ -35,11 +36,11 @@ void iniciarConsola(EstadoConsola& c);
 // ---- Panels and selection ----
 // Lines of slot n's panel; applies the redraw rule (pv < 1 clears `vivo`).
 // Slots outside 1..8 give no lines and change nothing (returns nullopt).
-std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n);
+std::optional<std::vector<TextoW1252>> mostrarEnemigo(TipoGrupo& grupo, int n);
 // What follows the selection (`BotonEnemigoxClick`): `enemigo` is 0..8, 0 meaning
 // the scratch slot 10.
 struct DetalleSeleccion {
-    std::string ultimoCritico;  // text and hint of the last-critical box
+    TextoW1252 ultimoCritico;  // text and hint of the last-critical box
     bool aturdido;              // what the "Aturdido" box takes (fijarAturdido)
 };
 DetalleSeleccion detalleSeleccion(const TipoGrupo& grupo, int enemigo);
@@ -60,7 +61,7 @@ enum class Parapeto { Ninguno = 0, MedioBlando = 1, CompletoBlando = 2, MedioDur
 // Item 0..4 of the list as its cover; any other number is none.
 Parapeto parapetoDeItem(int item) noexcept;
 // The item's caption: "Ninguno", "Parapeto Medio Blando", ...
-std::string_view textoParapeto(Parapeto parapeto) noexcept;
+VistaW1252 textoParapeto(Parapeto parapeto) noexcept;
 struct OrdenAtaque {
     std::int64_t tirada = 0;  // the roll field's value
     bool aturdido = false, sorprendido = false, caido = false, derribado = false;
@@ -74,7 +75,7 @@ struct OrdenAtaque {
 // journal: built once here so both always agree.
 struct DetalleAtaque {
     std::int64_t tirada = 0;                   // as typed (before any bound)
-    std::vector<std::pair<std::string, std::int32_t>> modificadores;  // by name (Windows-1252), in box order
+    std::vector<std::pair<TextoW1252, std::int32_t>> modificadores;  // by name, in box order
     std::int64_t bdRestada = 0;                // the target's bdAtaque, 0 against a player character
     std::int64_t totalSinLimite = 0;           // roll + modifiers - BD, before the clamp (roll bounded to +-2^40)
     std::int32_t total = 0;                    // clamped to -150..300
@@ -83,10 +84,10 @@ struct DetalleAtaque {
     TipoResultadoAtaque celda{};               // the cell read
     int enemigo = 0;                           // target slot 1..8, 0 a player character
 };
-// One line of Spanish text (Windows-1252) that names every step of `d`.
-std::string textoDetalleAtaque(const DetalleAtaque& d);
+// One line of Spanish text that names every step of `d`.
+TextoW1252 textoDetalleAtaque(const DetalleAtaque& d);
 struct ResultadoAtaqueOrden {
-    std::string texto;        // the new text of `ResultadoAtaque`
+    TextoW1252 texto;         // the new text of `ResultadoAtaque`
     std::int32_t totalAtaque; // clamped to -150..300
     int columna;              // armour type column read, 1..20
     bool critico = false;     // a critical was announced: focus to the critical field
@@ -170,8 +171,8 @@ struct OrdenCritico {
 struct ResultadoCriticoOrden {
     std::int32_t tirada;        // the value written back into the critical field
     int ranura;                 // slot that took the effects, 1..8 or 10
-    std::string texto;          // `ResultadoCritico`
-    std::string ultimoCritico;  // `EditUltimoCritico` text and hint
+    TextoW1252 texto;           // `ResultadoCritico`
+    TextoW1252 ultimoCritico;   // `EditUltimoCritico` text and hint
 };
 // "Tirar Crítico": copies the kind's table into the active one (S, K, P),
 // looks the entry up and applies it to the target.

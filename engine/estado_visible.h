@@ -1,11 +1,12 @@
 #pragma once
 // What the players may see of an enemy on the players' view: its description
-// and its state in words, never a number. Texts are Windows-1252.
+// and its state in words, never a number.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/enemigo.h"
+#include "model/texto.h"
 #include "model/vocabulario.h"
 
 namespace quelvard {
@@ -29,12 +30,12 @@ struct Postura {
 
 struct EstadoVisible {
     bool vacio = true;          // an empty slot: nothing at all is shown
-    std::string descripcion;    // as the record holds it
+    TextoW1252 descripcion;     // as the record holds it
     Salud salud = Salud::Muerto;
     // Beside the health, in this order when they apply to a living enemy:
     // "Aturdido" (stun rounds left), "Sangrando" (bleeding above 0), then
     // "Caído" or else "Derribado" from the posture.
-    std::vector<std::string_view> condiciones;
+    std::vector<VistaW1252> condiciones;
 
     bool operator==(const EstadoVisible&) const = default;
 };

@@ -1,12 +1,12 @@
 #pragma once
 // What "Otro Asalto" is about to do, worked out by running the round end on a
-// copy of the group, so the preview and the button cannot disagree. Texts are
-// Windows-1252.
+// copy of the group, so the preview and the button cannot disagree.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/enemigo.h"
+#include "model/texto.h"
 
 namespace quelvard {
 
@@ -26,7 +26,7 @@ ValoresAsalto valoresAsalto(const TipoEnemigo& e) noexcept;
 
 struct PrevisionEnemigo {
     int ranura = 0;                // 1..8
-    std::string descripcion;
+    TextoW1252 descripcion;
     std::int32_t hemorragia = 0;   // hit points it loses (negative: gains)
     ValoresAsalto antes, despues;
 };
@@ -44,6 +44,11 @@ PrevisionAsalto preverFinDeAsalto(const TipoGrupo& grupo, const Asalto& asalto);
 
 // The preview in words: a heading, then one line per enemy of the preview
 // (or one line saying that nothing changes).
-std::vector<std::string> textoPrevision(const PrevisionAsalto& prevision);
+std::vector<TextoW1252> textoPrevision(const PrevisionAsalto& prevision);
+// The same in a few words, for a status bar of one line: the round, how many
+// enemies change and which die ("Al terminar el asalto 3 (empieza el 4):
+// cambian 3 enemigos; muere el enemigo 2."); with `conPista`, where the
+// whole text is read.
+TextoW1252 resumenPrevision(const PrevisionAsalto& prevision, bool conPista);
 
 }  // namespace quelvard

@@ -395,6 +395,52 @@ def diario():
     diario_v2()
 
 
+# ---- The party's file and the order's record ----
+
+def jugador(nombre, ta, bono=None, bo=None, longitud=None):
+    banderas = (1 if bono is not None else 0) | (2 if bo is not None else 0)
+    return cadena(nombre, 30, longitud) + bytes([banderas]) + struct.pack("<iii", ta, bono or 0, bo or 0)
+
+
+def archivo_jugadores(*jugadores, firma=b"QVJG", version=1):
+    cuerpo = b"".join(jugadores).ljust(12 * 44, b"\0")
+    return firma + struct.pack("<i", version) + cuerpo
+
+
+def registro_orden(fases, lineas, actual, siguiente, empezado=0):
+    """lineas: (id, clase, ta, ranuras, fase, origen, ini, dado, bono, regla, marca, caidos, banderas, nombre)."""
+    r = b"QVOA" + struct.pack("<IiiiiII", 1, len(fases), len(lineas), actual, siguiente, empezado, 0)
+    for f in fases:
+        r += cadena(f, 30) + b"\0"
+    for l in lineas:
+        r += struct.pack("<iiiIiiiiiiiII", *l[:13]) + cadena(l[13], 30) + b"\0"
+    return r + struct.pack("<I", zlib.crc32(r))
+
+
+def orden():
+    partida = archivo_jugadores(jugador("Brena", 12, 5, 70), jugador("Tork", 17, None, 85), jugador("Íñigo", 1, -2))
+    escribir("orden", "jugadores", b"\0" + partida)
+    escribir("orden", "jugadores_cortos", b"\0" + partida[:100])
+    escribir("orden", "jugadores_extremos", b"\0" + archivo_jugadores(jugador("X", INT_MIN, INT_MAX, INT_MIN, 255),
+                                                                        jugador("", 3), jugador("Y", INT_MAX)))
+    escribir("orden", "jugadores_otra_version", b"\0" + archivo_jugadores(jugador("Brena", 12), version=2))
+    fases = ["Conjuros", "Proyectiles", "Movimiento", "Cuerpo a cuerpo"]
+    lineas = [(1, 0, 12, 0, 3, 1, 15, 0, 5, 0, 3, 0, 2, "Brena"),
+              (2, 0, 17, 0, 1, 2, 9, 7, 2, 1, 0, 0, 0, "Tork"),
+              (3, 1, 1, 0b111, 3, 2, 9, 9, 0, 3, 0, 0b010, 0, "Orco Nivel 2"),
+              (5, 1, 1, 0b1000, 3, 0, 0, 0, 0, 0, 0, 0, 1, "Lobo"),
+              (6, 1, 1, 0b10000, 3, 1, 9, 0, 0, 0, 4, 0, 4, "Lobo")]
+    escribir("orden", "orden", b"\1" + registro_orden(fases, lineas, 2, 7, 1))
+    escribir("orden", "orden_sin_fases", b"\1" + registro_orden([], lineas[:3], 1, 4))
+    escribir("orden", "orden_vacio", b"\1" + registro_orden([], [], 0, 1))
+    escribir("orden", "orden_ids_repetidos", b"\1" + registro_orden(fases, [lineas[0], lineas[0]], 1, 2))
+    extremos = [(INT_MAX - 1, 7, INT_MIN, 0xFFFFFFFF, INT_MAX, 9, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN,
+                 0xFFFFFFFF, 0xFFFFFFFF, "Z")]
+    escribir("orden", "orden_extremos", b"\1" + registro_orden(fases, extremos, INT_MIN, INT_MAX))
+    bueno = registro_orden(fases, lineas, 2, 7, 1)
+    escribir("orden", "orden_suma_mala", b"\1" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
+
+
 if __name__ == "__main__":
     grupos()
     patrones()
@@ -402,3 +448,4 @@ if __name__ == "__main__":
     simular()
     probabilidades()
     diario()
+    orden()

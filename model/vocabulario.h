@@ -1,24 +1,26 @@
 #pragma once
 // The game's words as the console shows them, in one place: weapons, critical
-// kinds, severities and large-creature columns, and the states of an enemy.
-// Texts are Windows-1252 bytes; the windows, the table files and the journal
-// convert them (model/win1252.h). A value outside a list gives the empty text.
+// kinds, severities and large-creature columns, and the states of an enemy,
+// as Windows-1252 bytes that the windows, the table files and the journal
+// convert (model/win1252.h). A value outside a list gives the empty text.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "model/texto.h"
 
 namespace quelvard {
 
 // ---- Weapons ----
 
 // The name of weapon code 0..19 (records keep codes: armaPrinc, armaSec, armaActual).
-std::string_view textoArma(int codigo) noexcept;
+VistaW1252 textoArma(int codigo) noexcept;
 // Inverse of textoArma: the exact name (case and blanks count); others give 0.
-int codigoArmaNombre(std::string_view nombre) noexcept;
+int codigoArmaNombre(VistaW1252 nombre) noexcept;
 // Weapon lists of the wizard and the template editor: 20 items, in their own order.
 constexpr int numArmasLista = 20;
-extern const std::array<std::string_view, numArmasLista> listaArmas;
+extern const std::array<VistaW1252, numArmasLista> listaArmas;
 int codigoArma(int indiceLista) noexcept;    // other indices give 0
 int indiceComboArma(int codigo) noexcept;    // codes outside 1..19 give 0
 
@@ -41,32 +43,32 @@ constexpr int numero(Gravedad gravedad) noexcept { return static_cast<int>(grave
 
 // As the attack's result says them: " de corte", " de Aplastamiento",
 // " de Perforación" (nothing for the large creatures'); " A" .. " E".
-std::string_view textoTipoCritico(ClaseCritico clase) noexcept;
-std::string_view textoGravedadCritico(Gravedad gravedad) noexcept;
+VistaW1252 textoTipoCritico(ClaseCritico clase) noexcept;
+VistaW1252 textoGravedadCritico(Gravedad gravedad) noexcept;
 // The letter of a kind ('S', 'K', 'P', the kind buttons' and the table files'
 // letters; '\0' for the large creatures') and of a severity ('A'..'E').
 char letraTipoCritico(ClaseCritico clase) noexcept;
 char letraGravedad(Gravedad gravedad) noexcept;
 // The kind by name: "corte", "aplastamiento", "perforación", "grandes criaturas".
-std::string_view nombreTipoCritico(ClaseCritico clase) noexcept;
+VistaW1252 nombreTipoCritico(ClaseCritico clase) noexcept;
 // The five columns of the large-creature table, which take the severity
 // buttons' place: "Normal", "Mágica", "Mithril", "Sagrada", "Exterm.".
-std::string_view textoColumnaGC(Gravedad columna) noexcept;
+VistaW1252 textoColumnaGC(Gravedad columna) noexcept;
 
 // ---- States of an enemy ----
 
 // Its health on the players' view (the thresholds: engine/estado_visible.h).
 enum class Salud { Ileso, Herido, Malherido, Grave, Moribundo, Muerto };
-std::string_view textoSalud(Salud salud) noexcept;
+VistaW1252 textoSalud(Salud salud) noexcept;
 // The boxes of "Estado del Oponente", as the attack names its modifiers;
 // "Aturdido", "Caído" and "Derribado" are also conditions beside the health.
-inline constexpr std::string_view palabraAturdido = "Aturdido";
-inline constexpr std::string_view palabraSorprendido = "Sorprendido";
-inline constexpr std::string_view palabraCaido = "Ca\xED" "do";
-inline constexpr std::string_view palabraDerribado = "Derribado";
-inline constexpr std::string_view palabraFlanco = "Flanco";
-inline constexpr std::string_view palabraEspalda = "Espalda";
+inline constexpr VistaW1252 palabraAturdido = "Aturdido";
+inline constexpr VistaW1252 palabraSorprendido = "Sorprendido";
+inline constexpr VistaW1252 palabraCaido = "Ca\xED" "do";
+inline constexpr VistaW1252 palabraDerribado = "Derribado";
+inline constexpr VistaW1252 palabraFlanco = "Flanco";
+inline constexpr VistaW1252 palabraEspalda = "Espalda";
 // The condition of an enemy that bleeds.
-inline constexpr std::string_view palabraSangrando = "Sangrando";
+inline constexpr VistaW1252 palabraSangrando = "Sangrando";
 
 }  // namespace quelvard

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/texto.h"
+
 namespace quelvard {
 
 // The character of byte `b`.
@@ -22,26 +24,26 @@ char32_t caracterWin1252(unsigned char b) noexcept;
 int byteWin1252(char32_t c) noexcept;
 
 // Every byte as its character, in UTF-8.
-std::string utf8DesdeWin1252(std::string_view texto);
+TextoUtf8 utf8DesdeWin1252(VistaW1252 texto);
 // Appends to `salida` the Windows-1252 bytes of `utf8` up to its first
 // invalid sequence or first character that Windows-1252 lacks; returns that
 // offset, or utf8.size() when everything was converted.
-std::size_t anyadirWin1252(std::string_view utf8, std::string& salida);
+std::size_t anyadirWin1252(VistaUtf8 utf8, TextoW1252& salida);
 // The whole of `utf8`: false (and `salida` cut short) at the first invalid
 // sequence or character that Windows-1252 lacks.
-bool win1252DesdeUtf8(std::string_view utf8, std::string& salida);
+bool win1252DesdeUtf8(VistaUtf8 utf8, TextoW1252& salida);
 
 // ---- UTF-8 ----
 
 // Length of the valid UTF-8 sequence starting at `texto[i]` (no overlong
 // forms, surrogates or code points past U+10FFFF), 0 if there is none.
-std::size_t largoUtf8(std::string_view texto, std::size_t i) noexcept;
+std::size_t largoUtf8(VistaUtf8 texto, std::size_t i) noexcept;
 // Whether `texto` is valid UTF-8 throughout.
 bool esUtf8(std::string_view texto) noexcept;
 // The code point of the valid sequence of `largo` bytes (as largoUtf8
 // measured it) at `texto[i]`.
-char32_t caracterUtf8(std::string_view texto, std::size_t i, std::size_t largo) noexcept;
+char32_t caracterUtf8(VistaUtf8 texto, std::size_t i, std::size_t largo) noexcept;
 // Appends code point `c` (at most U+10FFFF) in UTF-8.
-void anyadirUtf8(std::string& salida, char32_t c);
+void anyadirUtf8(TextoUtf8& salida, char32_t c);
 
 }  // namespace quelvard

@@ -69,7 +69,7 @@ double criticosGC(const Probabilidades& r) {
 
 }  // namespace
 
-std::string porcentaje(double p) {
+TextoW1252 porcentaje(double p) {
     if (p <= 0) return "0 %";
     if (p >= 1) return "100 %";
     if (p < 0.0005) return "< 0,1 %";
@@ -77,7 +77,7 @@ std::string porcentaje(double p) {
     return decimal(100 * p) + " %";
 }
 
-std::string textoBanda(const Banda& b) {
+TextoW1252 textoBanda(const Banda& b) {
     switch (b.desenlace) {
         case Desenlace::sinEfecto: return "sin efecto";
         case Desenlace::golpes: return unir({"golpes", rangoPV(b)});

@@ -92,7 +92,7 @@ ReglaTirada reglaDeNumero(int numero) noexcept {
     return numero == 1 ? ReglaTirada::AbiertaAmbas : numero == 2 ? ReglaTirada::Cerrada : ReglaTirada::AbiertaArriba;
 }
 
-std::string_view textoRegla(ReglaTirada regla) noexcept {
+VistaW1252 textoRegla(ReglaTirada regla) noexcept {
     switch (regla) {
         case ReglaTirada::AbiertaArriba: return "d100 abierta arriba (96-100: otra vez y se suma)";
         case ReglaTirada::AbiertaAmbas: return "d100 abierta arriba y abajo (01-05: otra vez y se resta)";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/tablas_tipos.h"
+#include "model/texto.h"
 
 namespace quelvard::probabilidades {
 
@@ -22,7 +23,7 @@ constexpr int numReglasTirada = 3;
 // 0..2 as its rule; any other number is the open-ended one.
 ReglaTirada reglaDeNumero(int numero) noexcept;
 // "d100 abierta arriba (96-100: otra vez y se suma)" and the others, Windows-1252.
-std::string_view textoRegla(ReglaTirada regla) noexcept;
+VistaW1252 textoRegla(ReglaTirada regla) noexcept;
 // The word a command line uses: "abierta", "ambas", "cerrada".
 std::string_view palabraRegla(ReglaTirada regla) noexcept;
 

@@ -60,17 +60,17 @@ struct Recarga {
 };
 bool recargarTablas(const std::string& carpeta, TablasCombate& tablas, ClaseCritico tipo, Recarga& recarga) noexcept;
 
-// What the journal says of a reload (UTF-8, one line per kind): the files now
+// What the journal says of a reload (one line per kind): the files now
 // used, those refused, and which tables changed.
-std::vector<std::string> resumenRecarga(const Recarga& recarga);
+std::vector<TextoUtf8> resumenRecarga(const Recarga& recarga);
 
-// Where a result came from, for the hint of the result (UTF-8): the file,
+// Where a result came from, for the hint of the result: the file,
 // the spreadsheet row that holds it with its range, and the column, as in
 // "ataque-daga.csv, fila 17 (96-100), TA 1"; "tabla integrada" when the
 // table is not a file's. `pagina` 0..18, `total` -150..300, `ta` 1..20.
-std::string origenAtaque(const InformeTablas& informe, int pagina, int total, int ta);
+TextoUtf8 origenAtaque(const InformeTablas& informe, int pagina, int total, int ta);
 // The same for a critical: `gravedad` is the column for GC; `tirada` 1..100
 // (1..251), as in "criticos-corte.csv, fila 12 (C, 41-45)".
-std::string origenCritico(const InformeTablas& informe, ClaseCritico tipo, Gravedad gravedad, int tirada);
+TextoUtf8 origenCritico(const InformeTablas& informe, ClaseCritico tipo, Gravedad gravedad, int tirada);
 
 }  // namespace quelvard::tablas

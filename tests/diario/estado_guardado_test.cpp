@@ -84,6 +84,13 @@ TEST(EstadoGuardado, IdaYVuelta) {
     EXPECT_FALSE(leerMesa(bytes(codificarInstantanea(e))));
 }
 
+// A feature's annex is part of the table as compared.
+TEST(EstadoGuardado, ElAnexoCuentaEnLaMesa) {
+    EstadoMesa otra = mesaEjemplo();
+    otra.anexo = {1};
+    EXPECT_FALSE(otra == mesaEjemplo());
+}
+
 // The first version kept the selection and the counts inside the state: its
 // records still read, as a snapshot and, whole, with what they kept of the table.
 TEST(EstadoGuardado, LaPrimeraVersionSeSigueLeyendo) {

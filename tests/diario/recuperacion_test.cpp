@@ -272,6 +272,32 @@ TEST(Recuperacion, UnCombateSinNadaNoOfreceNada) {
 // The table comes back beside the fight: the BD option, the attacker counts,
 // the page, the boxes, the cover and what was typed; and the next attack
 // gives what it would have given without the crash.
+// The annex as the last command left it, though only the command that changed
+// it wrote it; and a store opened again goes on from it.
+TEST(Recuperacion, ElAnexoVuelveComoLoDejoLaUltimaOrden) {
+    CarpetaTemporal carpeta;
+    auto diario = std::make_unique<DiarioCombate>(almacenPrueba(carpeta / "combate.db"));
+    EstadoConsola c;
+    iniciarConsola(c);
+    EstadoMesa mesa;
+    ASSERT_EQ(diario->comenzar(c, mesa, 0), DiarioCombate::Aviso::ninguno);
+    for (const std::vector<std::uint8_t>& anexo :
+         {std::vector<std::uint8_t>{1}, std::vector<std::uint8_t>{1}, std::vector<std::uint8_t>(3000, 7),
+          std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{2, 3}}) {
+        mesa.anexo = anexo;
+        quelvard::otroAsalto(c);
+        EntradaDiario e = entradaOrden("Otro Asalto", 0);
+        ASSERT_EQ(diario->anotar(c, mesa, e), DiarioCombate::Aviso::ninguno);
+        diario.reset();
+        auto almacen = almacenPrueba(carpeta / "combate.db");
+        const auto r = almacen->recuperar();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->estado.mesa.anexo, anexo);
+        diario = std::make_unique<DiarioCombate>(std::move(almacen));
+        diario->continuar(c, mesa);
+    }
+}
+
 TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     auto tablas = tablasSesion();
     CarpetaTemporal carpeta;
@@ -292,6 +318,7 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     c.opcionBD = 1;
     e = entradaNota("Opciones de BD");
     diario->anotar(c, mesa, e);
+    mesa.anexo = {9, 9};  // written with the first of these commands only
     for (int i = 0; i < 3; ++i) {
         quelvard::cambiarAtacantes(c, 1, 1);
         e = entradaOrden("Atacantes", 1);
@@ -306,6 +333,8 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     mesa.tiradaCritico = 40;
     mesa.tipoCritico = 3;
     mesa.gravedadCritico = 4;
+    // A feature's annex (the round's order) comes back byte for byte.
+    mesa.anexo = {'Q', 'V', 'O', 'A', 0, 255, 7};
     ASSERT_EQ(diario->guardarMesa(c, mesa), DiarioCombate::Aviso::ninguno);
     diario.reset();  // the crash: nothing ended
 

@@ -32,7 +32,6 @@ TEST(Codigos, ClaseYGravedadDeUnNumero) {
     for (int n = -1; n <= 6; ++n) {
         EXPECT_EQ(claseCritico(n).has_value(), n >= 1 && n <= 4) << n;
         EXPECT_EQ(gravedadCritico(n).has_value(), n >= 1 && n <= 5) << n;
-        // Braced: EXPECT_EQ is an if-else of its own.
         if (const auto c = claseCritico(n)) {
             EXPECT_EQ(numero(*c), n);
         }

@@ -14,8 +14,9 @@
 
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
-#include "probabilidades/probabilidades.h"
 #include "model/tablas.h"
+#include "orden/orden.h"
+#include "probabilidades/probabilidades.h"
 #include "tablas/uso.h"
 
 class QAbstractButton;
@@ -52,7 +53,13 @@ class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaDiario;
 class TPanelProbabilidades;
+class TVentanaJugadores;
+class TVentanaOrden;
 class GestorDiario;
+struct GrupoTeclas;
+struct PrevisionAsalto;
+class TVentanaTeclado;
+class TElegirPagina;
 struct EntradaDiario;
 struct Recuperacion;
 struct EstadoMesa;
@@ -84,6 +91,7 @@ public:
 
     // ---- State owned by the window ----
     EstadoConsola& estado() noexcept { return estado_; }
+    const EstadoConsola& estado() const noexcept { return estado_; }
     TipoGrupo& grupo() noexcept { return estado_.grupo; }
     TablasCombate& tablas() noexcept { return *tablas_; }
     int getGeneracion() const noexcept { return modoGeneracion; }
@@ -169,6 +177,18 @@ public:
     void Ayuda_ManualClick();
     // "Tablas en uso…": where each table came from, and the refused files' errors.
     void Ayuda_TablasEnUsoClick();
+    // "Teclado…": every key of the window, as listaTeclas gives them.
+    void Ayuda_TecladoClick();
+
+    // ---- The whole fight from the keyboard (interfaz_teclado.cpp) ----
+    // Every key of the window in groups, each with what it does: the menus'
+    // shortcuts (as the menus show them) and the fields' own keys.
+    QList<GrupoTeclas> listaTeclas() const;
+    // "Para empezar" over the empty panels, when nothing is on the table yet
+    // (no group open, no fight recovered) and the game master has not asked
+    // for it to stay away. It takes no focus and blocks nothing.
+    void ofrecerBienvenida();
+    QWidget* bienvenida() const noexcept { return bienvenida_; }
     // The table files of the folder tablas/, read again on a second thread
     // right after cargarTablas; the first call waits for that reading to end.
     // After "Recargar tablas", what that reading found.
@@ -226,6 +246,37 @@ public:
     EstadoMesa mesaActual() const;
     void aplicarMesa(const EstadoMesa& mesa);
 
+    // ---- The party and the round's order (interfaz_orden.cpp) ----
+    // "Jugadores…": the party, kept in the data folder (archivoJugadores).
+    void Ver_JugadoresClick();
+    // "Orden del asalto": opened beside the fight; from then on the order
+    // follows every command of this fight.
+    void Ver_OrdenClick();
+    // "Siguiente" (F10, shown in the menu entry and the button's hint).
+    void Orden_SiguienteClick();
+    TVentanaOrden* ventanaOrden() const noexcept { return ventanaOrden_; }
+    TVentanaJugadores* ventanaJugadores();
+    const Jugadores& partida() const noexcept { return partida_; }
+    // A new party: written to its file (an error box when it cannot be), and
+    // the order, the armour buttons' hints and the players' views follow it.
+    void setPartida(const Jugadores& partida);
+    const OrdenDelAsalto& ordenAsalto() const noexcept { return orden_; }
+    OrdenDelAsalto& ordenAsalto() noexcept { return orden_; }
+    bool ordenEnUso() const noexcept { return ordenEnUso_; }
+    // The BO of the current line's attacker (an enemy's with its weapon, a
+    // character's from the party); none without an order or a current line.
+    std::optional<std::int32_t> boActual() const;
+    // The character a player-character attack of armour type `ta` is aimed
+    // at: the one picked on its button when several share it; none when the
+    // party has nobody of that type.
+    std::optional<std::size_t> jugadorConTA(int ta) const;
+    // Picks the character of index `i` of the party for its armour type.
+    void elegirJugador(std::size_t i);
+    // The rolls of the console's initiative (tests seed them).
+    GeneradorTiradas& tiradasOrden() noexcept { return tiradas_; }
+    // <data folder>/jugadores.qvj
+    static QString archivoJugadores();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -241,6 +292,17 @@ private:
     QAction* accion(QMenu* menu, const char* nombre, const QString& texto,
                     Resultado (TInterfazPrincipal::*manejador)(), const QKeySequence& atajo);
     bool esAtajoDeMenu(const QKeyEvent& tecla) const;
+    void crearMenuMesa(QMenu* mesa);
+    // A click on a control that is not a text field leaves the cursor in
+    // "Ataque" (or in the critical's field, where it was): never elsewhere.
+    void devolverCursor();
+    void elegirPaginaPorNombre();
+    void cambiarPagina(int paso);
+    void cambiarParapeto(int paso);
+    void cerrarBienvenida(bool paraSiempre);
+    // The status bar's line for the round end's preview: the whole preview on
+    // one line when it fits the bar, else its summary; never past the bar's edge.
+    QString previsionQueCabe(const QStringList& lineas, const PrevisionAsalto& prevision) const;
 
     // Helpers of the handlers.
     // The attack the controls describe, as "Atacar" and the odds read it.
@@ -268,7 +330,9 @@ private:
     // round end follow the group from this one place.
     void alRedibujarPanel(int n);
     void mostrarEnVista(int n);
-    void refrescarPrevision();
+    // `alLeerla`: the mouse has just come onto "Otro Asalto", whose hint and
+    // status line are about to be read.
+    void refrescarPrevision(bool alLeerla = false);
     void mostrarDetalleAtaque(const DetalleAtaque& detalle);
     // Table files (interfaz_tablas.cpp): the hints that say where a result
     // came from, and the window "Tablas en uso…" with its buttons.
@@ -284,6 +348,30 @@ private:
     void vigilarMesa();
     void alDejarDeGuardar(const QString& mensaje);
     void alVolverAGuardar(const QString& mensaje);
+    // The order (interfaz_orden.cpp).
+    void prepararOrden();
+    void conectarVentanaOrden();
+    // After a command, an undo or a redo: the order follows the group.
+    // `mostrar` false: the caller changes it again before it is shown.
+    void ordenTrasOrden(MovimientoPila movimiento, bool mostrar = true);
+    // A change of the order alone: the journal's note, the window, the views.
+    void ordenCambiado(const std::string& titulo, std::vector<std::string> lineas);
+    void mostrarOrden();
+    void mostrarOrdenEnVistas();
+    void actualizarPistasTA();
+    std::string nombreObjetivoPJ(int ta) const;
+    void alUsarArma();
+    void guardarOpcionesOrden();
+    void aplicarOrdenGuardado(const std::vector<std::uint8_t>& anexo);
+    Jugadores partida_;
+    OrdenDelAsalto orden_ = ordenNuevo();
+    bool ordenEnUso_ = false;
+    bool iniciativasAJugadores_ = false;  // the players' views show the initiatives
+    GeneradorTiradas tiradas_{0};
+    std::array<std::size_t, 20> elegidoPorTA_{};  // index in the party, by armour type
+    TVentanaOrden* ventanaOrden_ = nullptr;
+    TVentanaJugadores* ventanaJugadores_ = nullptr;
+    QAction* Orden_Siguiente = nullptr;
     QLabel* indicadorDiario_ = nullptr;
     QString origenGrupo_;  // what put the next presented group in place
     // The odds (interfaz_probabilidades.cpp): what changes the next attack
@@ -291,6 +379,9 @@ private:
     void prepararProbabilidades();
     void pedirProbabilidades();
     void mostrarPanelProbabilidades(bool visible);
+    // The current line of the round's order gives the panel its attacker's
+    // BO when that line, or its BO, is another than the one given last.
+    void boDelOrdenEnProbabilidades();
     QDockWidget* dockProbabilidades_ = nullptr;
     TPanelProbabilidades* panelProbabilidades_ = nullptr;
     bool probabilidadesPedidas_ = false;
@@ -320,6 +411,8 @@ private:
     TVentanaTablas* ventanaTablas_ = nullptr;
     GestorDiario* gestorDiario_ = nullptr;
     TVentanaDiario* ventanaDiario_ = nullptr;
+    TVentanaTeclado* ventanaTeclado_ = nullptr;
+    TElegirPagina* elegirPagina_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -386,7 +479,10 @@ private:
     QAction* Archivo_Salir = nullptr;
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
+    QMenu* MenuMesa = nullptr;  // "&Mesa": the table's keys
     QMenu* MenuVer = nullptr;  // "&Ver"
+    QWidget* bienvenida_ = nullptr;  // "Para empezar", while it is offered
+    bool combateRecuperado_ = false;
     QAction* Ver_Diario = nullptr;
     QAction* Ver_Probabilidades = nullptr;
     QList<QAction*> accionesConAtajo;

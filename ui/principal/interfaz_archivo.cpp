@@ -158,6 +158,7 @@ void TInterfazPrincipal::CerrarGrupo1Click() {
     ResultadoCritico->clear();
     ResultadoAtaque->clear();
     textoEstadoGrupo(textoSinGrupo);
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaGrupo("Cerrar Grupo", {}, estado_.grupo));
 }
 

@@ -43,6 +43,7 @@ EstadoMesa TInterfazPrincipal::mesaActual() const {
     m.tiradaCritico = EditCritico->valor();
     m.tipoCritico = numero(tipoPulsado());
     m.gravedadCritico = numero(gravedadPulsada());
+    if (ordenEnUso_) m.anexo = codificarOrden(orden_);
     return m;
 }
 
@@ -75,6 +76,7 @@ void TInterfazPrincipal::aplicarMesa(const EstadoMesa& m) {
     }
     if (m.gravedadCritico >= 1 && m.gravedadCritico <= 5)
         botonesGravedad[static_cast<std::size_t>(m.gravedadCritico - 1)]->setChecked(true);
+    aplicarOrdenGuardado(m.anexo);
 }
 
 void TInterfazPrincipal::anotar(EntradaDiario&& entrada) {
@@ -137,6 +139,8 @@ void TInterfazPrincipal::setGestorDiario(GestorDiario* gestor) {
 }
 
 void TInterfazPrincipal::restaurarCombate(const Recuperacion& r) {
+    combateRecuperado_ = true;
+    cerrarBienvenida(false);
     mostrarEnemigos();
     mostrarAsalto();
     aplicarMesa(r.estado.mesa);
@@ -201,7 +205,9 @@ void prepararDiario(TInterfazPrincipal& principal, QObject* splash) {
     QPointer<TInterfazPrincipal> p = &principal;
     auto preguntar = [p] {
         QTimer::singleShot(0, p.data(), [p] {
-            if (p) p->ofrecerRecuperacion();
+            if (!p) return;
+            p->ofrecerRecuperacion();
+            p->ofrecerBienvenida();
         });
     };
     if (splash != nullptr)

@@ -12,7 +12,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "orden/orden.h"
 #include "probabilidades/textos.h"
+#include "ui/base/texto.h"
 #include "ui/base/campo_numerico.h"
 #include "ui/base/libro_paginas.h"
 #include "ui/principal/interfaz.h"
@@ -38,7 +40,7 @@ void TInterfazPrincipal::prepararProbabilidades() {
         connect(b, &QCheckBox::toggled, this, [this] { pedirProbabilidades(); });
     for (QButtonGroup* g : {itemsParapeto, tiposCritico, gravedades, seleccion})
         connect(g, &QButtonGroup::buttonToggled, this, [this] { pedirProbabilidades(); });
-    if (leerAjuste(ajusteVisible, false).toBool()) mostrarPanelProbabilidades(true);
+    if (ajustes()->value(ajusteVisible, false).toBool()) mostrarPanelProbabilidades(true);
 }
 
 bool TInterfazPrincipal::probabilidadesVisibles() const {
@@ -48,13 +50,13 @@ bool TInterfazPrincipal::probabilidadesVisibles() const {
 void TInterfazPrincipal::Ver_ProbabilidadesClick() {
     const bool visible = !probabilidadesVisibles();
     mostrarPanelProbabilidades(visible);
-    guardarAjuste(ajusteVisible, visible);
+    ajustes()->setValue(ajusteVisible, visible);
 }
 
 void TInterfazPrincipal::mostrarPanelProbabilidades(bool visible) {
     if (visible && dockProbabilidades_ == nullptr) {
         panelProbabilidades_ = new TPanelProbabilidades();
-        panelProbabilidades_->setRegla(probabilidades::reglaDeNumero(leerAjuste(ajusteTirada, 0).toInt()));
+        panelProbabilidades_->setRegla(probabilidades::reglaDeNumero(ajustes()->value(ajusteTirada, 0).toInt()));
         if (boActor_) panelProbabilidades_->fijarBOActor(boActor_->first, boActor_->second);
         // Taller than the fight's area on a small font: it scrolls, never wider.
         auto* desplazable = new QScrollArea();
@@ -78,7 +80,7 @@ void TInterfazPrincipal::mostrarPanelProbabilidades(bool visible) {
         addDockWidget(Qt::RightDockWidgetArea, dockProbabilidades_);
         connect(panelProbabilidades_, &TPanelProbabilidades::cambiado, this, [this] { pedirProbabilidades(); });
         connect(panelProbabilidades_, &TPanelProbabilidades::reglaElegida, this,
-                [](probabilidades::ReglaTirada regla) { guardarAjuste(ajusteTirada, static_cast<int>(regla)); });
+                [](probabilidades::ReglaTirada regla) { ajustes()->setValue(ajusteTirada, static_cast<int>(regla)); });
         connect(panelProbabilidades_, &TPanelProbabilidades::volverAlAtaque, this,
                 [this] { EditResultado->setFocus(Qt::OtherFocusReason); });
     }
@@ -138,6 +140,19 @@ void TInterfazPrincipal::refrescarProbabilidades() {
     // tables are those "Tirar Crítico" copies from: a reload is followed at once.
     const probabilidades::Probabilidades r = probabilidades::calcular(*tablas_, tablas_->tablaActiva, estado_, p);
     panelProbabilidades_->mostrar(probabilidades::textos(r, p, estado_), r.objetivo.granCriatura);
+}
+
+void TInterfazPrincipal::boDelOrdenEnProbabilidades() {
+    const LineaAsalto* l = ordenEnUso_ ? lineaActual(orden_) : nullptr;
+    const std::optional<std::int32_t> bo = boActual();
+    if (l == nullptr || !bo) return;
+    // Who attacks, as "Atacar" names them: the character, or the enemy of the line that strikes.
+    const QString quien = l->clase == ClaseLinea::Enemigos
+                              ? desdeWin1252(nombreEnemigo(estado_.grupo, atacanteDeLinea(*l, estado_.grupo)))
+                              : desdeWin1252(l->nombre);
+    // The same attacker with the same BO leaves alone a BO the game master typed over it.
+    if (boActor_ && boActor_->first == *bo && boActor_->second == quien) return;
+    fijarBOActor(*bo, quien);
 }
 
 void TInterfazPrincipal::fijarBOActor(std::int32_t bo, const QString& quien) {

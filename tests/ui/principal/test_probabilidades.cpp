@@ -383,6 +383,46 @@ private slots:
         QCOMPARE(hijo<QLineEdit>(w, "ResultadoAtaque")->text(), QString());
         QVERIFY(!hijo<QAction>(w, "Editar_Deshacer")->isEnabled());
     }
+
+    // The round's order gives the BO of whoever attacks now: a character's
+    // from the party, an enemy's own; a BO typed over it stays until the turn
+    // passes to another.
+    void elOrdenDelAsaltoDaLaBO() {
+        TInterfazPrincipal w(proveedorPrueba());
+        ponerGrupo(w);
+        mostrarActiva(w);
+        PULSAR(w, "BotonEnemigo1");
+        w.setPartida({{"Brena", 12, 5, 70}, {"Tork", 17, std::nullopt, 85}});
+        DISPARAR(w, "Ver_Probabilidades");
+        w.Ver_OrdenClick();
+        esperarFiguras();
+        TPanelProbabilidades* panel = w.panelProbabilidades();
+        QCOMPARE(panel->bo(), 70);
+        QCOMPARE(panel->origenBO(), QStringLiteral("BO de Brena"));
+        QCOMPARE(mostrado(w), calculado(w, w.planteamientoActual()));
+        QVERIFY(hijo<TextoPanel>(w, "ProbabilidadesTiradaTexto")->texto().contains(QStringLiteral("+ BO 70")));
+
+        auto* bo = hijo<CampoNumerico>(w, "ProbabilidadesBO");
+        bo->setFocus();
+        bo->selectAll();
+        teclear(bo, QStringLiteral("60"));
+        QCOMPARE(panel->origenBO(), QStringLiteral("BO tecleada"));
+        // An attack of hers (3 hits) changes the order, not her BO.
+        hijo<CampoNumerico>(w, "EditResultado")->setValor(45);
+        PULSAR(w, "BotonAtacar");
+        esperarFiguras();
+        QCOMPARE(panel->bo(), 60);
+
+        w.Orden_SiguienteClick();
+        esperarFiguras();
+        QCOMPARE(panel->bo(), 85);
+        QCOMPARE(panel->origenBO(), QStringLiteral("BO de Tork"));
+        w.Orden_SiguienteClick();
+        esperarFiguras();
+        QCOMPARE(panel->bo(), 45);
+        QCOMPARE(panel->origenBO(), QStringLiteral("BO de Uno (1)"));
+        QCOMPARE(mostrado(w), calculado(w, w.planteamientoActual()));
+    }
 };
 
 QTEST_MAIN(PruebaProbabilidades)
