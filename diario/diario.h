@@ -13,12 +13,14 @@
 // is, stacks and all, and with the whole journal. Recovery from the store therefore never shows a state
 // the fight did not have: the store always holds a whole prefix of the fight.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "diario/almacen.h"
+#include "model/texto.h"
 #include "engine/consola.h"
 
 namespace quelvard {
@@ -51,6 +53,9 @@ public:
     virtual void descartar(std::unique_ptr<AlmacenCombate> nuevo) = 0;
     // The old store, now replaced: kept as an ended fight.
     virtual void retirar(std::unique_ptr<AlmacenCombate> viejo) = 0;
+    // Whether the store in use is still this console's alone (its lock held):
+    // the reason, as an error of type perdido, when it is not.
+    virtual ErrorAlmacen almacenPerdido() { return {}; }
 
 protected:
     ~ProveedorAlmacen() = default;
@@ -82,7 +87,9 @@ public:
     Aviso anotar(EstadoConsola& c, const EstadoMesa& mesa, EntradaDiario& e);
     // The table changed without a command.
     Aviso guardarMesa(EstadoConsola& c, const EstadoMesa& mesa);
-    // Whether the store's background work failed since (a check for a timer).
+    // Whether the store's background work failed since, or its file was
+    // removed or replaced, or its lock lost (a check for a timer). A store so
+    // lost is never written again: the next try starts a new one.
     Aviso revisar(EstadoConsola& c);
     // While the store fails: writes what it missed when it takes writes
     // again, or starts a new store from `c` when the old one cannot go on.
@@ -90,13 +97,16 @@ public:
 
     bool guardando() const noexcept { return guardando_; }
     // Why the recording stopped, in Spanish ("el disco está lleno (...)").
-    const std::string& motivo() const noexcept { return motivo_; }
+    const TextoUtf8& motivo() const noexcept { return motivo_; }
     // Snapshots of the history that were lost when it stopped (unreadable).
     std::int32_t historialPerdido() const noexcept { return perdidas_; }
     // Records held in memory, waiting for the store.
     std::size_t pendientes() const noexcept { return pendientes_.size(); }
     // The journal: what the store holds, then what waits in memory.
     std::vector<EntradaDiario> entradas();
+    // Its entries with `desde` < id <= `hasta` (what waits without an id
+    // comes only with the last ones); `textos` as AlmacenCombate::leerDiario.
+    std::vector<EntradaDiario> entradas(std::int64_t desde, std::int64_t hasta, bool textos = true);
     // The clean end: the fight is marked ended and written to the disk.
     ErrorAlmacen terminar();
 
@@ -122,8 +132,9 @@ private:
     std::int32_t enMemoria_ = 0;
     EstadoCombate ultimo_{};
     bool guardando_ = true;
-    std::string motivo_;
+    TextoUtf8 motivo_;
     std::int32_t perdidas_ = 0;
+    bool perdido_ = false;  // the store's file is not where it was: it takes no more records
     std::vector<Pendiente> pendientes_;
     // While the store fails, the journal goes on here, in memory, so that an
     // undo marks and names what it takes back, the summary counts only what
@@ -139,17 +150,17 @@ void restaurarConsola(const Recuperacion& r, EstadoConsola& c);
 
 // ---- Journal entries (UTF-8) ----
 // Any command, named as its menu entry or button names it.
-EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado = {}, std::string resultado = {});
+EntradaDiario entradaOrden(TextoUtf8 orden, int enemigo, TextoUtf8 tecleado = {}, TextoUtf8 resultado = {});
 // Something done beside the fight, which no undo takes back (a reload of the
 // tables, the BD option): a title and free lines of what it changed.
-EntradaDiario entradaNota(std::string titulo, std::vector<std::string> lineas = {});
+EntradaDiario entradaNota(TextoUtf8 titulo, std::vector<TextoUtf8> lineas = {});
 EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden& r);
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r);
 // `campo` is the prompt's selector ("PV", "BD", "hemorragia", ...).
 EntradaDiario entradaAjuste(std::string_view campo, std::int32_t valor, int enemigo);
 // A group put into the slots ("Abrir Grupo" with its file, "Generar Grupo"),
 // or "Cerrar Grupo": one line that names the group and its enemies.
-EntradaDiario entradaGrupo(std::string orden, std::string_view archivo, const TipoGrupo& grupo);
+EntradaDiario entradaGrupo(TextoUtf8 orden, std::string_view archivo, const TipoGrupo& grupo);
 // "Deshacer" and "Rehacer": entries of their own kind, which the store reads
 // to mark and unmark the entries they take back and bring again.
 EntradaDiario entradaDeshacer();

@@ -361,6 +361,89 @@ def diario_v2():
                                                 "Ranura 1 (x): efectoNuevo 0 \u2192 4").encode("utf-8"))
 
 
+def numero(n):
+    """A count of the store's differences: seven bits a byte, the high bit saying another follows."""
+    r = b""
+    while n >= 0x80:
+        r += bytes([(n & 0x7F) | 0x80])
+        n >>= 7
+    return r + bytes([n])
+
+
+def diferencia(grupo, asalto=1, base=None, distancia=0):
+    """A stack's snapshot as the store's third version keeps it (QVCD): against
+    the whole snapshot `base` (the group's and round's 3644 bytes), or whole."""
+    estado = grupo + struct.pack("<i", asalto)
+    x = bytes(a ^ b for a, b in zip(estado, base)) if base is not None else estado
+    if base is None:
+        distancia = 0
+    rachas, i = b"", 0
+    while i < len(x):
+        z = 0
+        while i + z < len(x) and x[i + z] == 0:
+            z += 1
+        i += z
+        j = i
+        while j < len(x) and x[j] != 0:
+            j += 1
+        rachas += numero(z) + numero(j - i) + x[i:j]
+        i = j
+    cabecera = b"QVCD" + struct.pack("<IIII", 1, distancia, len(rachas), zlib.crc32(estado) & 0xFFFFFFFF)
+    return cabecera + struct.pack("<I", zlib.crc32(cabecera + rachas) & 0xFFFFFFFF) + rachas
+
+
+MIGRACION_3 = "CREATE INDEX diario_inicio ON diario(id) WHERE clase = 3;"
+
+
+def diario_v3():
+    inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
+    combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    base = combate + struct.pack("<i", 1)
+    entera = diferencia(combate, 1)
+    contra = diferencia(herido, 2, base, 3)
+    # A difference read against the whole snapshot before it: its length, the whole one, the difference.
+    def par(entera_, diferencia_):
+        return b"\3" + struct.pack("<H", len(entera_)) + entera_ + diferencia_
+    escribir("diario", "diferencia_entera", par(b"", entera))
+    escribir("diario", "diferencia_contra", par(entera, contra))
+    escribir("diario", "diferencia_otra_base", par(diferencia(inicio, 0), contra))
+    escribir("diario", "diferencia_cortada", par(entera, contra[:len(contra) - 3]))
+    escribir("diario", "diferencia_suma_mala", par(entera, contra[:-1] + bytes([contra[-1] ^ 1])))
+    escribir("diario", "diferencia_sin_base", par(b"", contra))
+
+    # The third version: snapshots as differences, one garbled, one against a base past the bottom.
+    def v3(db):
+        db.executescript(ESQUEMA_V1 + MIGRACION_2 + MIGRACION_3 + "PRAGMA user_version=3;")
+        filas = [(0, 0, "", "Consola iniciada", "", "", "", 3, None),
+                 (1, 0, "", "Abrir Grupo", "orcos.pnj", "Grupo abierto: orcos.pnj, 2 enemigos: Orco Nivel 3, Troll",
+                  "", 4, None),
+                 (1, 1, "Orco Nivel 3", "Atacar", "75", "5 Puntos de Vida\nTirada 75; BD -20; total 55", "", 0, None),
+                 (2, 0, "", "Otro Asalto", "", "", "", 0, None)]
+        for i, f in enumerate(filas):
+            db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado,"
+                       " cambios, clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i * 1000,) + f)
+        cambios = [(2, 0, 1, "descripcion", "No disponible o", "Orco Nivel 3"), (2, 1, 1, "pv", 0, 40),
+                   (2, 2, 2, "descripcion", "No disponible o", "Troll"), (2, 3, 0, "asalto", 0, 1),
+                   (3, 0, 1, "pv", 40, 35), (4, 0, 0, "asalto", 1, 2)]
+        db.executemany("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)", cambios)
+        mesa = guardado_mesa()
+        db.execute("INSERT INTO actual VALUES(1, 3, ?, ?)", (guardado_instantanea(herido), mesa))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (guardado_instantanea(herido, 2), mesa))
+        cero = inicio + struct.pack("<i", 0)
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (diferencia(inicio, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 3, ?)", (diferencia(combate, 1, cero, 1),))
+        db.execute("INSERT INTO pila VALUES(2, 4, ?)", (diferencia(herido, 1, cero, 2),))
+        db.execute("INSERT INTO pila VALUES(3, 4, ?)", (diferencia(herido, 2, cero, 9),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, diferencia(herido, 2),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", ((1 << 40) + 1, diferencia(herido, 2)[:-2] + b"\xff\xff",))
+    base_v3 = base_de_datos(v3)
+    escribir("diario", "base_v3_diferencias", b"\1" + base_v3)
+    escribir("diario", "base_v3_cortada", b"\1" + base_v3[:len(base_v3) * 3 // 4])
+
+
 def diario():
     inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
     combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
@@ -393,6 +476,7 @@ def diario():
     escribir("diario", "base_cortada", b"\1" + base[:len(base) // 2])
     escribir("diario", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)
     diario_v2()
+    diario_v3()
 
 
 # ---- The party's file and the order's record ----

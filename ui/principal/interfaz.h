@@ -347,6 +347,7 @@ private:
     // The journal's watch on the table, and what a failing store shows.
     void vigilarMesa();
     void alDejarDeGuardar(const QString& mensaje);
+    void alNoHaberDiario(const QString& mensaje);
     void alVolverAGuardar(const QString& mensaje);
     // The order (interfaz_orden.cpp).
     void prepararOrden();

@@ -16,6 +16,7 @@
 #include "ui/base/libro_paginas.h"
 #include "ui/base/texto.h"
 #include "ui/principal/interfaz.h"
+#include "ui/servicios/ajustes.h"
 #include "ui/servicios/carpeta_partida.h"
 #include "ui/ventanas/ventana_jugadores.h"
 #include "ui/ventanas/ventana_orden.h"
@@ -26,11 +27,8 @@ namespace quelvard {
 
 namespace {
 
-// The order's options live in the user's settings, never in the working folder.
-QSettings ajustes() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(nombreAplicacion),
-                     QStringLiteral("orden"));
-}
+// The order's options, in the user's settings ("orden/..."), never in the working folder.
+QString clave(const char* nombre) { return QStringLiteral("orden/") + QLatin1String(nombre); }
 
 std::string utf8(const std::string& win1252) { return desdeWin1252(win1252).toStdString(); }
 
@@ -43,11 +41,11 @@ QString TInterfazPrincipal::archivoJugadores() {
 
 void TInterfazPrincipal::prepararOrden() {
     tiradas_ = GeneradorTiradas(QRandomGenerator::system()->generate64());
-    QSettings s = ajustes();
-    iniciativasAJugadores_ = s.value(QStringLiteral("mostrarIniciativas"), false).toBool();
-    if (s.contains(QStringLiteral("fases"))) {
+    const std::unique_ptr<QSettings> s = ajustes();
+    iniciativasAJugadores_ = s->value(clave("mostrarIniciativas"), false).toBool();
+    if (s->contains(clave("fases"))) {
         std::vector<std::string> fases;
-        for (const QString& f : s.value(QStringLiteral("fases")).toStringList()) fases.push_back(aWin1252(f));
+        for (const QString& f : s->value(clave("fases")).toStringList()) fases.push_back(aWin1252(f));
         orden_.fases = fasesLimpias(fases);
     }
     const QString archivo = archivoJugadores();
@@ -210,7 +208,7 @@ void TInterfazPrincipal::conectarVentanaOrden() {
         cambiarFases(orden_, fases, g);
         QStringList lista;
         for (const std::string& f : orden_.fases) lista << desdeWin1252(f);
-        ajustes().setValue(QStringLiteral("fases"), lista);
+        ajustes()->setValue(clave("fases"), lista);
         ordenCambiado("Fases del asalto",
                       {lista.isEmpty() ? std::string("Sin fases: un solo orden por iniciativa")
                                        : lista.join(QStringLiteral(", ")).toStdString()});
@@ -224,20 +222,20 @@ void TInterfazPrincipal::conectarVentanaOrden() {
 }
 
 void TInterfazPrincipal::guardarOpcionesOrden() {
-    QSettings s = ajustes();
-    s.setValue(QStringLiteral("regla"), static_cast<int>(ventanaOrden_->regla()));
-    s.setValue(QStringLiteral("siguiente"), static_cast<int>(ventanaOrden_->iniciativaSiguiente()));
-    s.setValue(QStringLiteral("mostrarIniciativas"), ventanaOrden_->mostrarIniciativas());
+    const std::unique_ptr<QSettings> s = ajustes();
+    s->setValue(clave("regla"), static_cast<int>(ventanaOrden_->regla()));
+    s->setValue(clave("siguiente"), static_cast<int>(ventanaOrden_->iniciativaSiguiente()));
+    s->setValue(clave("mostrarIniciativas"), ventanaOrden_->mostrarIniciativas());
 }
 
 void TInterfazPrincipal::Ver_OrdenClick() {
     if (ventanaOrden_ == nullptr) {
         ventanaOrden_ = new TVentanaOrden(this);
         ventanaOrden_->setWindowIcon(windowIcon());
-        QSettings s = ajustes();
-        ventanaOrden_->setOpciones(reglaIniciativa(s.value(QStringLiteral("regla"), 0).toInt()),
-                                   iniciativaSiguiente(s.value(QStringLiteral("siguiente"), 0).toInt()),
-                                   s.value(QStringLiteral("mostrarIniciativas"), false).toBool());
+        const std::unique_ptr<QSettings> s = ajustes();
+        ventanaOrden_->setOpciones(reglaIniciativa(s->value(clave("regla"), 0).toInt()),
+                                   iniciativaSiguiente(s->value(clave("siguiente"), 0).toInt()),
+                                   s->value(clave("mostrarIniciativas"), false).toBool());
         ventanaOrden_->setAtajoSiguiente(Orden_Siguiente->shortcut());
         // "Siguiente" also from the order's window.
         ventanaOrden_->addAction(Orden_Siguiente);
