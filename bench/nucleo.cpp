@@ -27,6 +27,8 @@
 #include "generation/patrones.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "probabilidades/probabilidades.h"
+#include "probabilidades/textos.h"
 #include "simulacion/simulacion.h"
 #include "tablas/exportacion.h"
 #include "tablas/uso.h"
@@ -445,6 +447,34 @@ void BM_Simular(benchmark::State& state) {
 }
 BENCHMARK(BM_Simular)->Unit(benchmark::kMillisecond);
 
+// ---- The odds of the next attack ----
+
+// What the panel "Probabilidades" has worked out at every change: the
+// figures of the attack as it stands, and their texts. The enemies, boxes,
+// cover, weapons and roll rules change from one call to the next.
+void medirProbabilidades(benchmark::State& state, bool conTextos) {
+    Consola k;
+    int i = 0;
+    for (auto _ : state) {
+        probabilidades::Planteamiento p;
+        p.orden.enemigo = 1 + (i & 7);
+        p.orden.aturdido = (i & 8) != 0;
+        p.orden.parapeto = parapetoDeItem(i % 5);
+        p.orden.pagina = i % numPaginasArma;
+        p.bo = 40 + (i * 7) % 80;
+        p.regla = probabilidades::reglaDeNumero(i % 3);
+        const probabilidades::Probabilidades r =
+            probabilidades::calcular(tablas(), tablas().tablasArma[p.orden.pagina], k.c, p);
+        benchmark::DoNotOptimize(r);
+        if (conTextos) benchmark::DoNotOptimize(probabilidades::textos(r, p, k.c));
+        ++i;
+    }
+}
+void BM_Probabilidades(benchmark::State& state) { medirProbabilidades(state, false); }
+BENCHMARK(BM_Probabilidades);
+void BM_ProbabilidadesConTextos(benchmark::State& state) { medirProbabilidades(state, true); }
+BENCHMARK(BM_ProbabilidadesConTextos);
+
 // ---- Memory of the undo stack ----
 
 int memoria() {
@@ -581,6 +611,10 @@ int main(int argc, char** argv) {
          "leer pstandar.ini (open + read + close)", 0, 0},
         {"simular: 100\u00a0000 ataques de un arma", "BM_Simular", "BM_CienMilAtaques",
          "100\u00a0000 \u00d7 Atacar, memoria reutilizada", 2, 3e6},
+        {"N\u00facleo: probabilidades del pr\u00f3ximo ataque", "BM_Probabilidades", "BM_Atacar/1",
+         "Atacar, memoria reutilizada", 0, 300},
+        {"N\u00facleo: probabilidades del pr\u00f3ximo ataque, con sus textos", "BM_ProbabilidadesConTextos",
+         "BM_Atacar/1", "Atacar, memoria reutilizada", 0, 300},
     });
     banco::imprimirFilas(tiempos, filas);
     return 0;

@@ -32,6 +32,7 @@
 #include "ui/base/campo_numerico.h"
 #include "ui/ventanas/diag_salir.h"
 #include "ui/principal/interfaz.h"
+#include "ui/principal/panel_probabilidades.h"
 #include "ui/base/libro_paginas.h"
 #include "ui/base/panel_texto.h"
 #include "ui/ventanas/splash.h"
@@ -204,6 +205,11 @@ struct Ventana {
             QCoreApplication::processEvents();
         }
     }
+    // The panel "Probabilidades" shown or hidden, as vista() does for the view.
+    void probabilidades(bool abierto) {
+        if (abierto != w.probabilidadesVisibles()) w.Ver_ProbabilidadesClick();
+        QCoreApplication::processEvents();
+    }
     // The group as opened, only the start-up snapshot left.
     void reiniciar() {
         w.estado().pilaDeshacer.vaciar();
@@ -224,9 +230,10 @@ Ventana& ventana() {
 }
 
 template <typename Orden>
-void medirVentana(benchmark::State& state, Orden orden, bool conVista = false) {
+void medirVentana(benchmark::State& state, Orden orden, bool conVista = false, bool conProbabilidades = false) {
     Ventana& v = ventana();
     v.vista(conVista);
+    v.probabilidades(conProbabilidades);
     v.reiniciar();
     int i = 0;
     for (auto _ : state) {
@@ -282,6 +289,37 @@ void BM_VentanaOtroAsaltoConVista(benchmark::State& state) {
 }
 BENCHMARK(BM_VentanaOtroAsaltoConVista);
 
+// The same commands with the panel "Probabilidades" open: after each one it
+// works the figures out again and shows them, in the same events.
+void BM_VentanaAtacarConProbabilidades(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonAtacarClick(); }, false, true);
+}
+BENCHMARK(BM_VentanaAtacarConProbabilidades);
+
+void BM_VentanaOtroAsaltoConProbabilidades(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int) { v.w.BotonEndAsaltoClick(); }, false, true);
+}
+BENCHMARK(BM_VentanaOtroAsaltoConProbabilidades);
+
+void BM_VentanaPaginaConProbabilidades(benchmark::State& state) {
+    medirVentana(state, [](Ventana& v, int i) { v.paginas->setCurrentIndex((i + 1) % numPaginasArma); }, false, true);
+}
+BENCHMARK(BM_VentanaPaginaConProbabilidades);
+
+// The panel's own work for one change of what the attack reads (here the BO
+// typed in it, another every time): the figures worked out, the texts that
+// changed set and the panel repainted.
+void BM_VentanaRecalcularProbabilidades(benchmark::State& state) {
+    medirVentana(
+        state,
+        [](Ventana& v, int i) {
+            auto* bo = v.w.panelProbabilidades()->findChild<CampoNumerico*>(QStringLiteral("ProbabilidadesBO"));
+            bo->setValor(40 + i % 60);
+        },
+        false, true);
+}
+BENCHMARK(BM_VentanaRecalcularProbabilidades);
+
 // The worst case for the view: every one of its eight cards changes its words.
 // Two groups presented in turn, as opening files one after the other does.
 void medirOchoTarjetas(benchmark::State& state, bool conVista) {
@@ -306,9 +344,10 @@ void BM_VentanaOchoTarjetasConVista(benchmark::State& state) { medirOchoTarjetas
 BENCHMARK(BM_VentanaOchoTarjetasConVista);
 
 // Undo and redo walk `lote` snapshots taken by "Otro Asalto"; refilling is not timed.
-void medirDeshacer(benchmark::State& state, bool conVista) {
+void medirDeshacer(benchmark::State& state, bool conVista, bool conProbabilidades = false) {
     Ventana& v = ventana();
     v.vista(conVista);
+    v.probabilidades(conProbabilidades);
     v.reiniciar();
     for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
     QCoreApplication::processEvents();
@@ -327,12 +366,16 @@ void medirDeshacer(benchmark::State& state, bool conVista) {
 void BM_VentanaDeshacer(benchmark::State& state) { medirDeshacer(state, false); }
 BENCHMARK(BM_VentanaDeshacer);
 
+void BM_VentanaDeshacerConProbabilidades(benchmark::State& state) { medirDeshacer(state, false, true); }
+BENCHMARK(BM_VentanaDeshacerConProbabilidades);
+
 void BM_VentanaDeshacerConVista(benchmark::State& state) { medirDeshacer(state, true); }
 BENCHMARK(BM_VentanaDeshacerConVista);
 
 void BM_VentanaRehacer(benchmark::State& state) {
     Ventana& v = ventana();
     v.vista(false);
+    v.probabilidades(false);
     v.reiniciar();
     for (int i = 0; i < lote; ++i) v.w.BotonEndAsaltoClick();
     while (puedeDeshacer(v.w.estado())) v.w.Editar_DeshacerClick();
@@ -355,6 +398,7 @@ int comandos(int argc, char** argv) {
     constexpr double unMs = 1000;
     const std::string suelo = "update() del panel + eventos";
     const std::string sinVista = "la misma orden con la vista cerrada";
+    const std::string sinPanel = "la misma orden con el panel cerrado";
     const std::vector<banco::Relacion> filas = {
         {"Ventana: Atacar", "BM_VentanaAtacar", "BM_VentanaUpdate", suelo, 0, unMs},
         {"Ventana: Tirar Cr\u00edtico", "BM_VentanaCritico", "BM_VentanaUpdate", suelo, 0, unMs},
@@ -373,6 +417,18 @@ int comandos(int argc, char** argv) {
          sinVista, 1.2, unMs},
         {"Ventana: presentar otro grupo (cambian las ocho tarjetas), con la vista abierta",
          "BM_VentanaOchoTarjetasConVista", "BM_VentanaOchoTarjetas", sinVista, 0, unMs},
+        // What the panel "Probabilidades" costs: its own work for one change, and
+        // the commands with it open against the same commands with it closed.
+        {"Ventana: recalcular y mostrar el panel Probabilidades (otra BO)", "BM_VentanaRecalcularProbabilidades",
+         "BM_VentanaUpdate", suelo, 0, 300},
+        {"Ventana: Atacar, con el panel Probabilidades abierto", "BM_VentanaAtacarConProbabilidades",
+         "BM_VentanaAtacar", sinPanel, 1.2, unMs},
+        {"Ventana: Otro Asalto, con el panel Probabilidades abierto", "BM_VentanaOtroAsaltoConProbabilidades",
+         "BM_VentanaOtroAsalto", sinPanel, 1.2, unMs},
+        {"Ventana: Deshacer, con el panel Probabilidades abierto", "BM_VentanaDeshacerConProbabilidades",
+         "BM_VentanaDeshacer", sinPanel, 1.2, unMs},
+        {"Ventana: otra p\u00e1gina de arma, con el panel Probabilidades abierto", "BM_VentanaPaginaConProbabilidades",
+         "BM_VentanaPagina", sinPanel, 1.2, unMs},
     };
     banco::imprimirFilas(tiempos, filas);
     unicaVentana.reset();

@@ -555,6 +555,25 @@ QImage diarioResumen(const QString& datos) {
     return recorte(imagen, QRect(0, 0, imagen.width(), bordeMarco + altoTitulo + abajo + 12));
 }
 
+// ---- The odds of the next attack ----
+
+// "Ver" > "Probabilidades" beside the fight of the sample: the second orc
+// after its critical, the next attack with "Espada Ancha" by an attacker of
+// BO 75, the orc stunned.
+QImage panelProbabilidades(const QString& datos) {
+    Mesa mesa(datos);
+    mesa.atacarYTirarCritico();
+    TInterfazPrincipal& w = mesa.principal();
+    w.Ver_ProbabilidadesClick();
+    valor(w, "ProbabilidadesBO", 75);
+    marcarCasilla(w, "BoxAturdido", true);
+    Mesa::procesar();
+    const QImage imagen = conMarco(w);
+    // Hidden again, so the console remembers it off for the pictures made after this one.
+    w.Ver_ProbabilidadesClick();
+    return imagen;
+}
+
 // ---- The round's order ----
 
 void partidaDeMuestra(TInterfazPrincipal& w) {
@@ -635,6 +654,7 @@ const std::vector<Foto>& fotos() {
         {"registro-resumen.png", diarioResumen},
         {"jugadores.png", ventanaJugadores},
         {"orden-asalto.png", ordenAsalto},
+        {"probabilidades.png", panelProbabilidades},
     };
     return lista;
 }

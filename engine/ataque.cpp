@@ -1,5 +1,6 @@
 // "Atacar", the attacker counts and the state boxes of the attack panel.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,18 +26,25 @@ constexpr std::int32_t valorParapeto(Parapeto p) noexcept {
     return 0;
 }
 
+// The state boxes by name and value, in the order they stand in the window:
+// the one list both the sum and the named steps of the detail are made from.
+struct CasillaAtaque {
+    bool OrdenAtaque::*marcada;
+    std::string_view nombre;
+    std::int32_t valor;
+};
+constexpr CasillaAtaque casillasAtaque[] = {
+    {&OrdenAtaque::aturdido, palabraAturdido, 20}, {&OrdenAtaque::sorprendido, palabraSorprendido, 20},
+    {&OrdenAtaque::caido, palabraCaido, 50},       {&OrdenAtaque::derribado, palabraDerribado, 30},
+    {&OrdenAtaque::flanco, palabraFlanco, 15},     {&OrdenAtaque::espalda, palabraEspalda, 20},
+};
+
 // The boxes and the cover, by name and value, in the order they stand in the window.
 std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaque& o) {
     std::vector<std::pair<std::string, std::int32_t>> m;
-    if (o.aturdido) m.emplace_back(palabraAturdido, 20);
-    if (o.sorprendido) m.emplace_back(palabraSorprendido, 20);
-    if (o.caido) m.emplace_back(palabraCaido, 50);
-    if (o.derribado) m.emplace_back(palabraDerribado, 30);
-    if (o.flanco) m.emplace_back(palabraFlanco, 15);
-    if (o.espalda) m.emplace_back(palabraEspalda, 20);
-    static constexpr const char* parapetos[5] = {"", "Parapeto Medio Blando", "Parapeto Completo Blando",
-                                                 "Parapeto Medio Duro", "Parapeto Completo Duro"};
-    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(parapetos[static_cast<int>(o.parapeto)], v);
+    for (const CasillaAtaque& k : casillasAtaque)
+        if (o.*k.marcada) m.emplace_back(std::string(k.nombre), k.valor);
+    if (const std::int32_t v = valorParapeto(o.parapeto); v != 0) m.emplace_back(std::string(textoParapeto(o.parapeto)), v);
     return m;
 }
 
@@ -52,70 +60,104 @@ constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, column
 
 }  // namespace
 
+ObjetivoAtaque objetivoAtaque(const TipoGrupo& grupo, const OrdenAtaque& orden) noexcept {
+    ObjetivoAtaque o;
+    o.enemigo = esEnemigo(orden.enemigo) ? orden.enemigo : 0;
+    if (o.enemigo == 0) {
+        o.columna = columnaTA(orden.taPJ);
+    } else {
+        // An armour type outside 1..20 (a file may hold one) reads the nearest
+        // column; the record keeps its value.
+        const TipoEnemigo& e = grupo[o.enemigo];
+        o.columna = columnaTA(e.ta);
+        o.bd = e.bdAtaque;
+        o.granCriatura = activa(e.criticosGC);
+    }
+    return o;
+}
+
+std::int32_t modificadorEstado(const OrdenAtaque& orden) noexcept {
+    std::int32_t suma = valorParapeto(orden.parapeto);
+    for (const CasillaAtaque& k : casillasAtaque)
+        if (orden.*k.marcada) suma += k.valor;
+    return suma;
+}
+
+std::int64_t sumaAtaque(std::int64_t tirada, std::int64_t modificador, std::int64_t bd) noexcept {
+    // Any roll far outside the table lands on the same clamped row, so
+    // bounding it first keeps the 64-bit sum from overflowing.
+    constexpr std::int64_t tope = std::int64_t{1} << 40;
+    const std::int64_t t = tirada < -tope ? -tope : tirada > tope ? tope : tirada;
+    return t + modificador - bd;
+}
+
+AnuncioCritico anuncioCritico(const TipoResultadoAtaque& celda, bool granCriatura) noexcept {
+    AnuncioCritico a;
+    const int gravedad = celda.gravedadCritico;
+    if (gravedad == 0 || (granCriatura && gravedad == 1)) return a;
+    a.critico = true;
+    if (granCriatura) {
+        // Large-creature criticals always start on the first column, "Normal".
+        a.botonGravedad = Gravedad::A;
+        a.botonTipo = ClaseCritico::GrandesCriaturas;
+    } else {
+        // A cell's bytes name no large-creature kind; other bytes press no button.
+        a.botonGravedad = gravedadCritico(gravedad);
+        a.botonTipo = celda.tipoCritico <= 3 ? claseCritico(celda.tipoCritico) : std::nullopt;
+    }
+    return a;
+}
+
+void recibirAtaque(TipoEnemigo& e, std::int32_t puntosVida, std::int32_t opcionBD) noexcept {
+    e.pv = restar(e.pv, puntosVida);
+    if (opcionBD == 0) e.bdAtaque = e.bdFija;
+}
+
+std::int32_t bdRepartida(const TipoEnemigo& e, std::int32_t atacantes) noexcept {
+    if (atacantes == 0) return e.bdAtaque;
+    const std::int64_t parte = (static_cast<std::int64_t>(e.bd) - e.bdFija) / atacantes;
+    return envolver(parte + e.bdFija);
+}
+
 ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva,
                                       const OrdenAtaque& orden) {
     guardarEstado(c);
 
-    const int n = esEnemigo(orden.enemigo) ? orden.enemigo : 0;
-    int columna;
-    std::int64_t bdRestar;
-    if (n == 0) {
-        columna = columnaTA(orden.taPJ);
-        bdRestar = 0;
-    } else {
-        // An armour type outside 1..20 (a file may hold one) reads the nearest
-        // column; the record keeps its value.
-        columna = columnaTA(c.grupo[n].ta);
-        bdRestar = c.grupo[n].bdAtaque;
-    }
-
-    // Any roll far outside the table lands on the same clamped row, so
-    // bounding it first keeps the 64-bit sum from overflowing.
-    constexpr std::int64_t tope = std::int64_t{1} << 40;
-    const std::int64_t tirada = orden.tirada < -tope ? -tope : orden.tirada > tope ? tope : orden.tirada;
+    const ObjetivoAtaque objetivo = objetivoAtaque(c.grupo, orden);
+    const int n = objetivo.enemigo;
     ResultadoAtaqueOrden r;
     DetalleAtaque& d = r.detalle;
     d.tirada = orden.tirada;
     d.modificadores = modificadores(orden);
-    std::int64_t suma = 0;
-    for (const auto& m : d.modificadores) suma += m.second;
-    d.bdRestada = bdRestar;
-    d.totalSinLimite = tirada + suma - bdRestar;
+    d.bdRestada = objetivo.bd;
+    d.totalSinLimite = sumaAtaque(orden.tirada, modificadorEstado(orden), objetivo.bd);
     const std::int32_t total = limitar(d.totalSinLimite, totalMinimo, totalMaximo);
     d.total = total;
-    d.columna = columna;
+    d.columna = objetivo.columna;
     d.pagina = orden.pagina;
     d.enemigo = n;
 
-    const TipoResultadoAtaque celda = tablaActiva.celda(total, columna);
+    const TipoResultadoAtaque celda = tablaActiva.celda(total, objetivo.columna);
     d.celda = celda;
 
     r.totalAtaque = total;
-    r.columna = columna;
+    r.columna = objetivo.columna;
     r.texto = std::to_string(celda.puntosVida) + " Puntos de Vida ";
 
-    bool granCriatura = false;
     if (n != 0) {
-        TipoEnemigo& e = c.grupo[n];
-        e.pv = restar(e.pv, celda.puntosVida);
-        if (c.opcionBD == 0) e.bdAtaque = e.bdFija;
+        recibirAtaque(c.grupo[n], celda.puntosVida, c.opcionBD);
         actualizarHeridas(c.grupo, n);
-        granCriatura = activa(e.criticosGC);
     }
 
-    const int gravedad = celda.gravedadCritico;
-    if (gravedad != 0 && !(granCriatura && gravedad == 1)) {
+    const AnuncioCritico anuncio = anuncioCritico(celda, objetivo.granCriatura);
+    if (anuncio.critico) {
         r.critico = true;
+        r.botonGravedad = anuncio.botonGravedad;
+        r.botonTipo = anuncio.botonTipo;
         r.texto += "y un cr\xEDtico";
-        if (granCriatura) {
+        if (objetivo.granCriatura) {
             r.texto += " contra grandes criaturas";
-            // Large-creature criticals always start on the first column, "Normal".
-            r.botonGravedad = Gravedad::A;
-            r.botonTipo = ClaseCritico::GrandesCriaturas;
         } else {
-            // A cell's bytes name no large-creature kind; other bytes add no words and press no button.
-            r.botonGravedad = gravedadCritico(gravedad);
-            r.botonTipo = celda.tipoCritico <= 3 ? claseCritico(celda.tipoCritico) : std::nullopt;
             if (r.botonGravedad) r.texto += textoGravedadCritico(*r.botonGravedad);
             if (r.botonTipo) r.texto += textoTipoCritico(*r.botonTipo);
         }
@@ -123,6 +165,17 @@ ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva
 
     detalle::reglaDelPanel(c.grupo, n);
     return r;
+}
+
+VistaW1252 textoParapeto(Parapeto parapeto) noexcept {
+    switch (parapeto) {
+        case Parapeto::MedioBlando: return "Parapeto Medio Blando";
+        case Parapeto::CompletoBlando: return "Parapeto Completo Blando";
+        case Parapeto::MedioDuro: return "Parapeto Medio Duro";
+        case Parapeto::CompletoDuro: return "Parapeto Completo Duro";
+        case Parapeto::Ninguno: break;
+    }
+    return "Ninguno";
 }
 
 Parapeto parapetoDeItem(int item) noexcept {
@@ -158,10 +211,7 @@ void cambiarAtacantes(EstadoConsola& c, int slot, int boton) {
         --cuenta;
     }
     TipoEnemigo& e = c.grupo[slot];
-    if (activa(e.vivo) && cuenta != 0) {
-        const std::int64_t parte = (static_cast<std::int64_t>(e.bd) - e.bdFija) / cuenta;
-        e.bdAtaque = envolver(parte + e.bdFija);
-    }
+    if (activa(e.vivo) && cuenta != 0) e.bdAtaque = bdRepartida(e, cuenta);
 }
 
 namespace {

@@ -60,6 +60,8 @@ bool puedeRehacer(const EstadoConsola& c) noexcept;
 enum class Parapeto { Ninguno = 0, MedioBlando = 1, CompletoBlando = 2, MedioDuro = 3, CompletoDuro = 4 };
 // Item 0..4 of the list as its cover; any other number is none.
 Parapeto parapetoDeItem(int item) noexcept;
+// The item's caption: "Ninguno", "Parapeto Medio Blando", ...
+VistaW1252 textoParapeto(Parapeto parapeto) noexcept;
 struct OrdenAtaque {
     std::int64_t tirada = 0;  // the roll field's value
     bool aturdido = false, sorprendido = false, caido = false, derribado = false;
@@ -97,6 +99,46 @@ struct ResultadoAtaqueOrden {
 // itself, so the window's own mostrarEnemigo afterwards only refreshes the
 // panel text.
 ResultadoAtaqueOrden atacar(EstadoConsola& c, const TipoTablaAtaque& tablaActiva, const OrdenAtaque& orden);
+
+// The steps of "Atacar" that read and decide without changing anything. The
+// command is made of them, and so are the odds of an attack before its roll
+// (probabilidades/), so both always follow the same rule.
+//
+// Who is attacked: the selected enemy's armour column (clamped to 1..20) and
+// BD of this attack (its bdAtaque), or the player character of armour type
+// taPJ with no BD; and whether the target takes large-creature criticals.
+struct ObjetivoAtaque {
+    int enemigo = 0;          // 1..8, 0 a player character
+    int columna = 1;          // 1..20
+    std::int64_t bd = 0;      // subtracted from the roll
+    bool granCriatura = false;
+};
+ObjetivoAtaque objetivoAtaque(const TipoGrupo& grupo, const OrdenAtaque& orden) noexcept;
+// The sum of the ticked state boxes and the cover (`modificadorEstado`).
+std::int32_t modificadorEstado(const OrdenAtaque& orden) noexcept;
+// Roll + modifier - BD, the roll first bounded to +-2^40 so no sum overflows;
+// not yet clamped to the table's rows (limitar to totalMinimo..totalMaximo).
+std::int64_t sumaAtaque(std::int64_t tirada, std::int64_t modificador, std::int64_t bd) noexcept;
+// Whether a cell announces a critical and which buttons it presses: severity
+// 0 announces nothing, nor does A against a large creature; against one the
+// critical is always "GC" on its first column ("Normal"). A button the cell
+// cannot name (a byte outside the codes) stays as it was: nullopt.
+struct AnuncioCritico {
+    bool critico = false;
+    std::optional<Gravedad> botonGravedad;
+    std::optional<ClaseCritico> botonTipo;
+};
+AnuncioCritico anuncioCritico(const TipoResultadoAtaque& celda, bool granCriatura) noexcept;
+// What the attack's hits do to the enemy's record: its PV go down by them and,
+// with opcionBD 0, later attacks of the round face only its fixed BD. (The
+// command then applies the wound rule and the redraw rule to the slot.)
+void recibirAtaque(TipoEnemigo& e, std::int32_t puntosVida, std::int32_t opcionBD) noexcept;
+// What redrawing an enemy's panel does to its record: with no hit points left
+// (below 1) it stops being alive. Every command on an enemy on screen ends with it.
+void reglaDelPanel(TipoEnemigo& e) noexcept;
+// The BD of the attack that `atacantes` attackers (1 or more) share:
+// (bd - bdFija) truncated-divided among them, plus bdFija.
+std::int32_t bdRepartida(const TipoEnemigo& e, std::int32_t atacantes) noexcept;
 // A click on slot's attacker button: its count +1 (boton +1, left), -1 down
 // to 0 (boton -1, right) or as it is (0, another button); then a living
 // enemy with attackers shares its BD of the attack among them. slot 1..8; no
@@ -135,6 +177,25 @@ struct ResultadoCriticoOrden {
 // "Tirar Crítico": copies the kind's table into the active one (S, K, P),
 // looks the entry up and applies it to the target.
 ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden);
+
+// The steps of "Tirar Crítico" that the odds of an attack share with it.
+// The highest roll of a kind's table: 251 for the large creatures', else 100.
+std::int32_t tiradasDeClase(ClaseCritico tipo) noexcept;
+// The roll as the command takes it: above the kind's limit the limit, below 1 one.
+std::int32_t tiradaCritico(std::int64_t tirada, ClaseCritico tipo) noexcept;
+// The stored table the command copies into the active one before reading it
+// (S, K, P); nullptr for "GC", which is read where it is.
+const TipoTablaCritico* tablaDeClase(const TablasCombate& tablas, ClaseCritico tipo) noexcept;
+// The entry of kind `tipo`, severity (or column) and roll, read from the
+// stored tables (what the command reads from its fresh active copy). The
+// severity is brought into 1..5 and the roll into its kind's range.
+const TipoContenidoCritico& entradaCritico(const TablasCombate& tablas, ClaseCritico tipo, Gravedad gravedad,
+                                           std::int64_t tirada) noexcept;
+// An entry's effects on the record, all but the text of `ultimoCritico`: the
+// counter it starts (efectoNuevo), PV, BO, stun (if aturdible), parry rounds,
+// bleeding (if it bleeds), modifiers, the death countdown (the sooner one
+// stays) and the further effect.
+void aplicarCritico(TipoEnemigo& e, const TipoContenidoCritico& entrada) noexcept;
 
 // ---- Round end ("Otro Asalto"): the snapshot, the round end, and the
 // attacker counts back to 0 when opcionBD is 1. The window then redraws 1..8,

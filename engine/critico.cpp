@@ -9,28 +9,33 @@ namespace quelvard {
 
 using detalle::esEnemigo;
 
-ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden) {
-    int s = ranuraCriticoSinEnemigo;
-    guardarEstado(c);
+std::int32_t tiradasDeClase(ClaseCritico tipo) noexcept {
+    return tipo == ClaseCritico::GrandesCriaturas ? tiradasGC : tiradasCritico;
+}
 
-    const bool gc = orden.tipo == ClaseCritico::GrandesCriaturas;
-    const std::int32_t limite = gc ? tiradasGC : tiradasCritico;
-    const std::int32_t tirada = orden.tirada > limite ? limite : orden.tirada < 1 ? 1 : static_cast<std::int32_t>(orden.tirada);
+std::int32_t tiradaCritico(std::int64_t tirada, ClaseCritico tipo) noexcept {
+    return limitar(tirada, 1, tiradasDeClase(tipo));
+}
 
-    if (esEnemigo(orden.enemigo)) s = orden.enemigo;
-    const int gravedad = limitar(numero(orden.gravedad), 1, gravedades);
-
-    switch (orden.tipo) {
-        case ClaseCritico::Corte: tablas.criticosActivos = tablas.criticosCorte; break;
-        case ClaseCritico::Aplastamiento: tablas.criticosActivos = tablas.criticosAplastamiento; break;
-        case ClaseCritico::Perforacion: tablas.criticosActivos = tablas.criticosPerforacion; break;
+const TipoTablaCritico* tablaDeClase(const TablasCombate& tablas, ClaseCritico tipo) noexcept {
+    switch (tipo) {
+        case ClaseCritico::Corte: return &tablas.criticosCorte;
+        case ClaseCritico::Aplastamiento: return &tablas.criticosAplastamiento;
+        case ClaseCritico::Perforacion: return &tablas.criticosPerforacion;
         case ClaseCritico::GrandesCriaturas: break;
     }
-    const TipoContenidoCritico ent =
-        gc ? tablas.criticosGCriaturas.entrada(gravedad, tirada) : tablas.criticosActivos.entrada(gravedad, tirada);
+    return nullptr;
+}
 
-    TipoEnemigo& e = c.grupo[s];
+const TipoContenidoCritico& entradaCritico(const TablasCombate& tablas, ClaseCritico tipo, Gravedad gravedad,
+                                           std::int64_t tirada) noexcept {
+    const int g = limitar(numero(gravedad), 1, gravedades);
+    const std::int32_t r = tiradaCritico(tirada, tipo);
+    const TipoTablaCritico* tabla = tablaDeClase(tablas, tipo);
+    return tabla != nullptr ? tabla->entrada(g, r) : tablas.criticosGCriaturas.entrada(g, r);
+}
 
+void aplicarCritico(TipoEnemigo& e, const TipoContenidoCritico& ent) noexcept {
     // Which counter this critical starts, judged before the effects land; a
     // later test that passes overrides an earlier one.
     if (ent.asaltosAturdido > 0 && e.asaltosAturdido == 0) e.efectoNuevo = 1;
@@ -38,11 +43,6 @@ ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, cons
     if (ent.asaltosDebeParar > 0 && e.asaltosDebeParar == 0) e.efectoNuevo = 3;
     if (ent.asaltosAturdido > 0 && ent.asaltosSinParar > 0 && e.asaltosAturdido == 0 && e.asaltosSinParar == 0)
         e.efectoNuevo = 4;
-
-    ResultadoCriticoOrden r;
-    r.tirada = tirada;
-    r.ranura = s;
-    r.texto = ent.texto != nullptr ? std::string(ent.texto) : std::string();
 
     e.pv = restar(e.pv, ent.puntosVida);
     e.bo = sumar(e.bo, ent.modificador);
@@ -53,8 +53,31 @@ ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, cons
     e.modificadores = sumar(e.modificadores, ent.modificador);
     // Of two countdowns the sooner one stands; an entry without one (-1) leaves it.
     if (ent.muereEn >= 0 && (e.muereEn == -1 || e.muereEn > ent.muereEn)) e.muereEn = ent.muereEn;
-    e.ultimoCritico.asignar(r.texto);
     e.efectoAdicional = ent.efectoAdicional;
+}
+
+ResultadoCriticoOrden tirarCritico(EstadoConsola& c, TablasCombate& tablas, const OrdenCritico& orden) {
+    int s = ranuraCriticoSinEnemigo;
+    guardarEstado(c);
+
+    const std::int32_t tirada = tiradaCritico(orden.tirada, orden.tipo);
+    if (esEnemigo(orden.enemigo)) s = orden.enemigo;
+    const int gravedad = limitar(numero(orden.gravedad), 1, gravedades);
+
+    // The kind's table is copied into the active one before every roll, and read there.
+    if (const TipoTablaCritico* tabla = tablaDeClase(tablas, orden.tipo)) tablas.criticosActivos = *tabla;
+    const TipoContenidoCritico ent = orden.tipo == ClaseCritico::GrandesCriaturas
+                                         ? tablas.criticosGCriaturas.entrada(gravedad, tirada)
+                                         : tablas.criticosActivos.entrada(gravedad, tirada);
+
+    TipoEnemigo& e = c.grupo[s];
+    ResultadoCriticoOrden r;
+    r.tirada = tirada;
+    r.ranura = s;
+    r.texto = ent.texto != nullptr ? std::string(ent.texto) : std::string();
+
+    aplicarCritico(e, ent);
+    e.ultimoCritico.asignar(r.texto);
 
     if (s != ranuraCriticoSinEnemigo) actualizarHeridas(c.grupo, s);
     r.ultimoCritico = e.ultimoCritico.cadena();

@@ -9,6 +9,10 @@ namespace quelvard {
 
 using detalle::esEnemigo;
 
+void reglaDelPanel(TipoEnemigo& e) noexcept {
+    if (e.pv < 1) e.vivo = bandera(false);
+}
+
 std::optional<std::vector<std::string>> mostrarEnemigo(TipoGrupo& grupo, int n) {
     if (!esEnemigo(n)) return std::nullopt;
     TipoEnemigo& e = grupo[n];

@@ -1,5 +1,6 @@
 #pragma once
 // Private to the engine: how a command's target number becomes a slot.
+#include "engine/consola.h"
 #include "model/enemigo.h"
 
 namespace quelvard::detalle {
@@ -12,7 +13,7 @@ constexpr bool esEnemigo(int n) noexcept { return n >= 1 && n <= numEnemigos; }
 // points left stops being alive. Commands apply it where the window redraws,
 // without building the panel's text.
 inline void reglaDelPanel(TipoGrupo& grupo, int n) noexcept {
-    if (esEnemigo(n) && grupo[n].pv < 1) grupo[n].vivo = bandera(false);
+    if (esEnemigo(n)) quelvard::reglaDelPanel(grupo[n]);
 }
 
 }  // namespace quelvard::detalle

@@ -239,6 +239,23 @@ def simular():
     escribir("simular", "fuera_de_rango.txt", palabras("--ataques", "99999999999999999999"))
     escribir("simular", "ayuda.txt", palabras("--ayuda"))
 
+def probabilidades():
+    """The words of the odds' command line, one per line."""
+    def palabras(*p):
+        return "\n".join(p).encode("utf-8")
+    escribir("probabilidades", "vacio", b"")
+    escribir("probabilidades", "todas.txt", palabras(
+        "--arma", "daga", "--ta", "1-3", "--bo", "80", "--bd", "30", "--pv", "25", "--estado", "aturdido,espalda",
+        "--parapeto", "medio-blando", "--tirada", "ambas", "--aturdido", "4", "--csv"))
+    escribir("probabilidades", "grandes.txt", palabras(
+        "--arma", "Espada a 2 manos", "--grandes-criaturas", "--columna-gc", "M\u00e1gica", "--ta", "20"))
+    escribir("probabilidades", "jugador.txt", palabras("--pj", "--arma", "0", "--ta", "7", "--tirada", "cerrada"))
+    escribir("probabilidades", "extremos.txt", palabras(
+        "--bo", "-10000", "--bd", "10000", "--pv", "1000000", "--tirada", "ambas", "--arma", "18",
+        "--estado", "Ca\u00eddo,sorprendido,flanco", "--parapeto", "4"))
+    escribir("probabilidades", "malas.txt", palabras("--estado", "aturdido,derribado", "--tirada", "x", "--bd"))
+    escribir("probabilidades", "ayuda.txt", palabras("--ayuda"))
+
 # ---- The combat store: its records (first byte 0), a database (1) or change lines of its first version (2) ----
 
 def guardado_estado(grupo, asalto=1, seleccion=0, atacantes=(0,) * 8):
@@ -571,6 +588,7 @@ if __name__ == "__main__":
     patrones()
     pstandar()
     simular()
+    probabilidades()
     diario()
     orden()
     red()

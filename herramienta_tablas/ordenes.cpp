@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "herramienta_tablas/probabilidades.h"
 #include "herramienta_tablas/simular.h"
 #include "model/tablas.h"
 #include "model/visible.h"
@@ -159,19 +160,20 @@ std::unique_ptr<TablasCombate> tablasDeCarpeta(const std::string& carpeta) {
     return cargarTablas(proveedor);
 }
 
-// "simular [--carpeta CARPETA] [opciones]": without a folder, the built-in
-// tables; with one, each table from its file there, or the built-in one where
+// "--carpeta CARPETA" among the words of `orden`: without it, the built-in
+// tables; with it, each table from its file there, or the built-in one where
 // the file is missing or refused (said on the error stream, as the console
-// would say it at start-up).
-int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
-    std::vector<std::string> resto;
+// would say it at start-up). The other words are left in `resto`; misuse
+// gives nullptr.
+std::unique_ptr<TablasCombate> tablasDeLaOrden(std::string_view orden, const std::vector<std::string>& argumentos,
+                                               std::vector<std::string>& resto, std::ostream& errores) {
     std::string carpeta;
     bool conCarpeta = false;
     for (std::size_t i = 0; i < argumentos.size(); ++i) {
         if (argumentos[i] == "--carpeta") {
             if (i + 1 >= argumentos.size() || conCarpeta) {
-                errores << "uso: quelvard-tablas simular [--carpeta CARPETA] [opciones]\n";
-                return malUso;
+                errores << "uso: quelvard-tablas " << orden << " [--carpeta CARPETA] [opciones]\n";
+                return nullptr;
             }
             carpeta = argumentos[++i];
             conCarpeta = true;
@@ -183,17 +185,30 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
         std::error_code ec;
         if (carpeta.empty() || !fs::is_directory(carpeta, ec)) {
             errores << textoVisible(carpeta) << ": no es una carpeta\n";
-            return malUso;
+            return nullptr;
         }
         for (int i = 0; i < tablas::numTablas; ++i) {
             const tablas::TablaLeida leida = tablas::leerTabla(carpeta, i);
             if (!leida.ausente && !leida.usable())
                 errores << unir(carpeta, tablas::listaTablas[static_cast<std::size_t>(i)].archivo)
-                        << ": tiene errores; se juega con la tabla integrada (quelvard-tablas comprobar los muestra)\n";
+                        << (orden == "simular" ? ": tiene errores; se juega con la tabla integrada"
+                                               : ": tiene errores; se usa la tabla integrada")
+                        << " (quelvard-tablas comprobar los muestra)\n";
         }
     }
-    const auto tablas = tablasDeCarpeta(conCarpeta ? carpeta : std::string());
-    return simular(resto, *tablas, salida, errores);
+    return tablasDeCarpeta(conCarpeta ? carpeta : std::string());
+}
+
+int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
+    std::vector<std::string> resto;
+    const auto tablas = tablasDeLaOrden("simular", argumentos, resto, errores);
+    return tablas ? simular(resto, *tablas, salida, errores) : malUso;
+}
+
+int ordenProbabilidades(const std::vector<std::string>& argumentos, std::ostream& salida, std::ostream& errores) {
+    std::vector<std::string> resto;
+    const auto tablas = tablasDeLaOrden("probabilidades", argumentos, resto, errores);
+    return tablas ? mostrarProbabilidades(resto, *tablas, salida, errores) : malUso;
 }
 
 }  // namespace
@@ -207,6 +222,10 @@ const std::vector<Orden>& ordenes() {
         {"comprobar", "comprobar CARPETA    revisa los archivos de tablas de CARPETA", &ordenComprobar},
         {"simular", "simular [--carpeta CARPETA] [opciones]   juega muchos ataques con las tablas (--ayuda: opciones)",
          &ordenSimular},
+        {"probabilidades",
+         "probabilidades [--carpeta CARPETA] [opciones]   probabilidades exactas de un ataque antes de tirar "
+         "(--ayuda: opciones)",
+         &ordenProbabilidades},
     };
     return lista;
 }

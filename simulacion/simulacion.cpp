@@ -62,21 +62,6 @@ std::string aDerecha(const std::string& s, std::size_t ancho) {
 // ---------------------------------------------------------------------------
 // Playing
 
-TipoEnemigo enemigoDePrueba(const Opciones& o, std::int32_t ta) {
-    TipoEnemigo e{};
-    e.pv = o.pv;
-    e.pvMax = o.pv;
-    e.ta = ta;
-    e.muereEn = -1;
-    e.bd = o.bd;
-    e.bdAtaque = o.bd;
-    e.vivo = 1;
-    e.aturdible = 1;
-    e.sufreHemorragias = 1;
-    e.descripcion.asignar("Enemigo de prueba");
-    return e;
-}
-
 // Every command leaves an undo snapshot; a simulation undoes nothing, so each
 // one goes at once and its memory serves the next: a stack left to grow would
 // take a fresh page for every command and cost more than the commands.
@@ -91,7 +76,7 @@ void atacarGrupos(EstadoConsola& c, const TipoTablaAtaque& tabla, int pagina, co
         CifrasGrupo& k = cifras.grupos[static_cast<std::size_t>(g)];
         for (std::int64_t i = 0; i < o.ataques; ++i) {
             olvidarDeshacer(c);
-            if (i % 512 == 0) c.grupo[1] = enemigoDePrueba(o, 1);
+            if (i % 512 == 0) c.grupo[1] = enemigoDePrueba(o.pv, o.bd, 1);
             TipoEnemigo& e = c.grupo[1];
             e.ta = g * armadurasPorGrupo + 1 + static_cast<std::int32_t>(azar(armadurasPorGrupo));
             // The whole BD against every attack, as against the first one of a round.
@@ -126,18 +111,11 @@ void combatir(EstadoConsola& c, TablasCombate& tablas, int pagina, const Opcione
               CifrasCombates& k) {
     olvidarDeshacer(c);
     const std::int32_t ta = o.taDesde + static_cast<std::int32_t>(azar(static_cast<std::uint64_t>(o.taHasta - o.taDesde + 1)));
-    c.grupo[1] = enemigoDePrueba(o, ta);
+    c.grupo[1] = enemigoDePrueba(o.pv, o.bd, ta);
     c.asalto.reiniciarAsalto();
     Gravedad gravedad = Gravedad::A;
     ClaseCritico tipo = ClaseCritico::Corte;
-    auto fuera = [&]() -> std::optional<Final> {
-        const TipoEnemigo& e = c.grupo[1];
-        if (e.muereEn >= 0) return Final::muere;
-        if (e.pv <= 0) return Final::sinPV;  // the redraw has already cleared `vivo`
-        if (!activa(e.vivo)) return Final::muere;
-        if (e.asaltosAturdido >= o.aturdidoFuera) return Final::aturdido;
-        return std::nullopt;
-    };
+    auto fuera = [&] { return fueraDeCombate(c.grupo[1], o.aturdidoFuera); };
     for (std::int32_t asalto = 1; asalto <= o.asaltosMaximos; ++asalto) {
         OrdenAtaque orden;
         // Selecting a stunned enemy ticks "Aturdido", and the round end keeps it so.
@@ -233,6 +211,29 @@ std::string asaltosTexto(std::int32_t n, const Opciones& o) {
 std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
 
 }  // namespace
+
+std::optional<Final> fueraDeCombate(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept {
+    if (e.muereEn >= 0) return Final::muere;
+    if (e.pv <= 0) return Final::sinPV;  // the redraw has already cleared `vivo`
+    if (!activa(e.vivo)) return Final::muere;
+    if (e.asaltosAturdido >= aturdidoFuera) return Final::aturdido;
+    return std::nullopt;
+}
+
+TipoEnemigo enemigoDePrueba(std::int32_t pv, std::int32_t bd, std::int32_t ta) {
+    TipoEnemigo e{};
+    e.pv = pv;
+    e.pvMax = pv;
+    e.ta = ta;
+    e.muereEn = -1;
+    e.bd = bd;
+    e.bdAtaque = bd;
+    e.vivo = 1;
+    e.aturdible = 1;
+    e.sufreHemorragias = 1;
+    e.descripcion.asignar("Enemigo de prueba");
+    return e;
+}
 
 std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opciones& o) {
     const std::unique_ptr<TablasCombate, void (*)(TablasCombate*)> copia(copiaDeTrabajo(originales), &soltarCopia);

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/enemigo.h"
 #include "model/tablas.h"
 
 namespace quelvard::simulacion {
@@ -41,6 +43,17 @@ struct CifrasGrupo {
 
 // How a fight ended.
 enum class Final { muere, sinPV, aturdido, sinAcabar };
+
+// Whether the enemy is out of the fight, and how, as the fights count it
+// after each command: dead or dying (a death countdown, or no longer alive),
+// no hit points left, or stunned for `aturdidoFuera` rounds or more (the
+// critical tables' "queda inconsciente"); nullopt while it fights on.
+std::optional<Final> fueraDeCombate(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept;
+
+// The sample enemy of the fights: `pv` hit points (all of them), BD `bd`
+// (all of it for the next attack), no fixed BD, armour `ta`, alive, stunnable
+// and bleeding, no large-creature criticals.
+TipoEnemigo enemigoDePrueba(std::int32_t pv, std::int32_t bd, std::int32_t ta);
 
 struct CifrasCombates {
     std::vector<std::int32_t> asaltos;  // rounds each fight lasted, sorted; cut fights count asaltosMaximos + 1

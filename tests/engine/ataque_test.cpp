@@ -431,3 +431,59 @@ TEST(Casillas, FijarAturdido) {
 
 }  // namespace
 }  // namespace quelvard
+
+namespace quelvard {
+namespace {
+
+// The pieces "Atacar" is made of, which the odds before a roll use too, give
+// exactly what the command does: for every combination of boxes and cover the
+// modifier is the sum of the detail's named steps (each cover by its caption),
+// and the announcement is the command's.
+TEST_F(Ataque, LosPasosDeAtacarSonLosDeLaOrden) {
+    for (int casillas = 0; casillas < 64; ++casillas)
+        for (int item = 0; item <= 4; ++item) {
+            OrdenAtaque o = orden(37);
+            o.aturdido = (casillas & 1) != 0;
+            o.sorprendido = (casillas & 2) != 0;
+            o.caido = (casillas & 4) != 0;
+            o.derribado = (casillas & 8) != 0;
+            o.flanco = (casillas & 16) != 0;
+            o.espalda = (casillas & 32) != 0;
+            o.parapeto = parapetoDeItem(item);
+            const TipoEnemigo antes = en(1);
+            const ResultadoAtaqueOrden r = quelvard::atacar(c, *tabla, o);
+            en(1) = antes;
+            std::int64_t suma = 0;
+            for (const auto& [nombre, valor] : r.detalle.modificadores) suma += valor;
+            EXPECT_EQ(modificadorEstado(o), suma) << casillas << " " << item;
+            EXPECT_EQ(sumaAtaque(o.tirada, modificadorEstado(o), antes.bdAtaque), r.detalle.totalSinLimite);
+            if (item != 0) {
+                ASSERT_FALSE(r.detalle.modificadores.empty());
+                EXPECT_EQ(r.detalle.modificadores.back().first, textoParapeto(o.parapeto));
+            }
+        }
+    EXPECT_EQ(textoParapeto(Parapeto::Ninguno), "Ninguno");
+
+    // The announcement, for every byte of severity and kind, on an enemy and a large creature.
+    const TipoEnemigo base = en(1);
+    for (const bool grande : {false, true}) {
+        for (int g = 0; g <= 6; ++g)
+            for (int k = 0; k <= 5; ++k) {
+                en(1) = base;
+                en(1).criticosGC = grande ? 1 : 0;
+                // Roll 37 against BD 20: row 17.
+                TipoResultadoAtaque& celda = tabla->celdas[indiceAtaque(17, base.ta)];
+                celda = {2, static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(g), {0, 0}};
+                const ResultadoAtaqueOrden r = atacar(37, 1);
+                EXPECT_EQ(r.totalAtaque, 17);
+                const AnuncioCritico a = anuncioCritico(celda, grande);
+                EXPECT_EQ(a.critico, r.critico) << g << " " << k << " " << grande;
+                EXPECT_EQ(a.botonGravedad, r.botonGravedad);
+                EXPECT_EQ(a.botonTipo, r.botonTipo);
+                EXPECT_EQ(objetivoAtaque(c.grupo, orden(37)).granCriatura, grande);
+            }
+    }
+}
+
+}  // namespace
+}  // namespace quelvard

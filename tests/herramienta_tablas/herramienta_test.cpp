@@ -243,6 +243,46 @@ TEST(Simular, JuegaLasTablasDeLaCarpeta) {
     EXPECT_NE(noCarpeta.errores.find("no es una carpeta"), std::string::npos);
 }
 
+// probabilidades reads the same folder the same way: the dagger of the
+// folder never hits, the built-in one does.
+TEST(Probabilidades, CalculaConLasTablasDeLaCarpeta) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    std::string ataque = "Total";
+    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
+    ataque += "\n-150-300";
+    for (int t = 1; t <= 20; ++t) ataque += ",0";
+    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
+    prueba::escribirTexto(c / "criticos-corte.csv", "roto\n");
+    const std::vector<std::string> opciones = {"--arma", "Daga", "--ta", "1", "--csv"};
+    auto con = [&](std::vector<std::string> delante) {
+        delante.insert(delante.end(), opciones.begin(), opciones.end());
+        return ejecutar(delante);
+    };
+    const Salida propia = con({"probabilidades", "--carpeta", carpeta});
+    const Salida integrada = con({"probabilidades"});
+    ASSERT_EQ(propia.codigo, h::bien) << propia.errores;
+    ASSERT_EQ(integrada.codigo, h::bien) << integrada.errores;
+    EXPECT_NE(propia.errores.find("criticos-corte.csv: tiene errores; se usa la tabla integrada"), std::string::npos)
+        << propia.errores;
+    // sin_efecto_pct, the seventh field of the first row after the header.
+    auto sinEfecto = [](const std::string& csv) {
+        std::istringstream filas(csv);
+        std::string fila, campo;
+        std::getline(filas, fila);
+        std::getline(filas, fila);
+        std::istringstream campos(fila);
+        for (int i = 0; i < 7; ++i) std::getline(campos, campo, ',');
+        return campo;
+    };
+    EXPECT_EQ(sinEfecto(propia.salida), "100.0000") << propia.salida;
+    EXPECT_NE(sinEfecto(integrada.salida), "100.0000") << integrada.salida;
+    EXPECT_EQ(ejecutar({"probabilidades", "--carpeta"}).codigo, h::malUso);
+    const Salida noCarpeta = ejecutar({"probabilidades", "--carpeta", carpeta + "/ataque-daga.csv"});
+    EXPECT_EQ(noCarpeta.codigo, h::malUso);
+    EXPECT_NE(noCarpeta.errores.find("no es una carpeta"), std::string::npos);
+}
+
 TEST(Ordenes, UsoYErroresDeUso) {
     const struct {
         std::vector<std::string> argumentos;

@@ -34,3 +34,9 @@ execute_process(COMMAND ${PROGRAMA} RESULT_VARIABLE r ERROR_VARIABLE e)
 if(NOT r EQUAL 2 OR NOT e MATCHES "uso: quelvard-tablas")
   message(FATAL_ERROR "sin orden: ${r} ${e}")
 endif()
+# The odds of one attack, as a game master would ask for them.
+execute_process(COMMAND ${PROGRAMA} probabilidades --arma "espada ancha" --ta 9 --bo 80 --bd 30 --estado aturdido
+                RESULT_VARIABLE r OUTPUT_VARIABLE o)
+if(NOT r EQUAL 0 OR NOT o MATCHES "Espada Ancha +9 " OR NOT o MATCHES "Espada Ancha, TA 9: hasta [0-9]+: sin efecto")
+  message(FATAL_ERROR "probabilidades: ${r} ${o}")
+endif()

@@ -521,6 +521,9 @@ void TInterfazPrincipal::crearMenu() {
            &TInterfazPrincipal::Ver_VistaJugadoresClick, QKeySequence(Qt::Key_F11));
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
            &TInterfazPrincipal::Ver_VistaRedClick, QKeySequence(Qt::SHIFT | Qt::Key_F11));
+    Ver_Probabilidades = accion(MenuVer, "Ver_Probabilidades", QStringLiteral("Probabilidades"),
+                                &TInterfazPrincipal::Ver_ProbabilidadesClick, sinAtajo);
+    Ver_Probabilidades->setCheckable(true);
     MenuVer->addSeparator();
     accion(MenuVer, "Ver_Orden", QStringLiteral("Orden del asalto"), &TInterfazPrincipal::Ver_OrdenClick, sinAtajo);
     // F10: a key no field types and no other command of the console takes.
@@ -619,6 +622,7 @@ void TInterfazPrincipal::FormCreate() {
     prepararVistas();
     prepararTablas();
     prepararOrden();
+    prepararProbabilidades();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

@@ -10,17 +10,20 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
 #include "orden/orden.h"
+#include "probabilidades/probabilidades.h"
 #include "tablas/uso.h"
 
 class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QDockWidget;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -49,6 +52,7 @@ class TVistaJugadores;
 class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaDiario;
+class TPanelProbabilidades;
 class TVentanaJugadores;
 class TVentanaOrden;
 class GestorDiario;
@@ -91,7 +95,10 @@ public:
     TipoGrupo& grupo() noexcept { return estado_.grupo; }
     TablasCombate& tablas() noexcept { return *tablas_; }
     int getGeneracion() const noexcept { return modoGeneracion; }
-    void setOpcionBD(std::int32_t valor) noexcept { estado_.opcionBD = valor; }
+    void setOpcionBD(std::int32_t valor) {
+        estado_.opcionBD = valor;
+        pedirProbabilidades();
+    }
     std::int32_t getOpcionBD() const noexcept { return estado_.opcionBD; }
     // The options window: shows (or hides) the attacker-count buttons and
     // narrows (or widens) the enemy buttons by the room they take.
@@ -207,6 +214,23 @@ public:
     // configuration may be set before), then opened with a new server.
     void Ver_VistaRedClick();
     TVentanaVistaRed* ventanaVistaRed();
+    // ---- The odds of the next attack (interfaz_probabilidades.cpp) ----
+    // "Ver" > "Probabilidades": the panel beside the fight shown or hidden
+    // (made on first use), and remembered for the next start. The window
+    // grows by the panel's width while it is shown.
+    void Ver_ProbabilidadesClick();
+    TPanelProbabilidades* panelProbabilidades() const noexcept { return panelProbabilidades_; }
+    bool probabilidadesVisibles() const;
+    // The next attack as the controls stand now (what "Atacar" would read,
+    // but the roll), with the panel's BO, roll rule and large-creature column.
+    probabilidades::Planteamiento planteamientoActual() const;
+    // Works the panel's figures out again and shows them now. Every change
+    // asks for it, and it runs once the event that changed things is done.
+    void refrescarProbabilidades();
+    // The BO of whoever attacks now, for the odds (the current line of the
+    // round's order: an enemy's BO for its own attack, a player character's
+    // from the party), and whose it is; kept until the panel is made.
+    void fijarBOActor(std::int32_t bo, const QString& quien);
     // ---- Combat journal and recovery (interfaz_diario.cpp) ----
     // The store every command is recorded in (not owned; none: nothing is recorded).
     void setGestorDiario(GestorDiario* gestor);
@@ -281,6 +305,8 @@ private:
     QString previsionQueCabe(const QStringList& lineas, const PrevisionAsalto& prevision) const;
 
     // Helpers of the handlers.
+    // The attack the controls describe, as "Atacar" and the odds read it.
+    OrdenAtaque ordenActual() const;
     CasillasEstado leerCasillas() const;
     void escribirCasillas(const CasillasEstado& casillas);
     void clickEnCasilla(Casilla casilla);
@@ -349,6 +375,19 @@ private:
     QAction* Orden_Siguiente = nullptr;
     QLabel* indicadorDiario_ = nullptr;
     QString origenGrupo_;  // what put the next presented group in place
+    // The odds (interfaz_probabilidades.cpp): what changes the next attack
+    // asks for its figures, which are worked out once per event.
+    void prepararProbabilidades();
+    void pedirProbabilidades();
+    void mostrarPanelProbabilidades(bool visible);
+    // The current line of the round's order gives the panel its attacker's
+    // BO when that line, or its BO, is another than the one given last.
+    void boDelOrdenEnProbabilidades();
+    QDockWidget* dockProbabilidades_ = nullptr;
+    TPanelProbabilidades* panelProbabilidades_ = nullptr;
+    bool probabilidadesPedidas_ = false;
+    int anchoSinPanel_ = 0;
+    std::optional<std::pair<std::int32_t, QString>> boActor_;
 
     std::unique_ptr<TablasCombate> tablas_;
     // Declared after tablas_: the reading, which compares the files with the
@@ -446,6 +485,7 @@ private:
     QWidget* bienvenida_ = nullptr;  // "Para empezar", while it is offered
     bool combateRecuperado_ = false;
     QAction* Ver_Diario = nullptr;
+    QAction* Ver_Probabilidades = nullptr;
     QList<QAction*> accionesConAtajo;
 
     QTimer* reloj_ = nullptr;

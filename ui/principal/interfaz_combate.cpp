@@ -91,6 +91,8 @@ void TInterfazPrincipal::BottonTipoCriticoxClick(QAbstractButton* boton) {
 }
 
 void TInterfazPrincipal::LibroArmasChange(int pagina) {
+    // Also after "Recargar tablas", which activates the page shown again.
+    pedirProbabilidades();
     BoxFlanco->setEnabled(true);
     BoxEspalda->setEnabled(true);
     if (quelvard::activarPaginaArma(*tablas_, pagina)) {
@@ -179,7 +181,7 @@ ClaseCritico TInterfazPrincipal::tipoPulsado() const {
     return ClaseCritico::Corte;
 }
 
-void TInterfazPrincipal::BotonAtacarClick() {
+OrdenAtaque TInterfazPrincipal::ordenActual() const {
     OrdenAtaque orden;
     orden.tirada = EditResultado->valor();
     orden.aturdido = BoxAturdido->isChecked();
@@ -192,7 +194,11 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.enemigo = enemigoSeleccionado();
     orden.taPJ = taPulsada();
     orden.pagina = LibroArmas->currentIndex();
+    return orden;
+}
 
+void TInterfazPrincipal::BotonAtacarClick() {
+    const OrdenAtaque orden = ordenActual();
     // Who strikes: the order's current line, when the attack is its kind of
     // attack (a character on an enemy, enemies on a character).
     const LineaAsalto* actor = ordenEnUso_ ? lineaActual(orden_) : nullptr;
@@ -280,6 +286,8 @@ void TInterfazPrincipal::mostrarAtacantes(int n) {
     const QString cuenta = QString::number(estado_.atacantes[k]);
     botonesAtacantes[k]->setText(cuenta);
     botonesAtacantes[k]->setAccessibleName(QStringLiteral("Atacantes del enemigo %1: %2").arg(n).arg(cuenta));
+    // The count shares the enemy's BD of the next attack.
+    pedirProbabilidades();
 }
 
 // ---- Critical ----

@@ -294,6 +294,7 @@ void TInterfazPrincipal::ordenTrasOrden(MovimientoPila movimiento, bool mostrar)
 void TInterfazPrincipal::mostrarOrden() {
     if (Orden_Siguiente != nullptr) Orden_Siguiente->setEnabled(ordenEnUso_);
     if (!ordenEnUso_) return;
+    boDelOrdenEnProbabilidades();
     if (ventanaOrden_ != nullptr && ventanaOrden_->isVisible()) {
         OfertaAtaque oferta;
         if (const LineaAsalto* l = lineaActual(orden_)) {

@@ -68,6 +68,7 @@ void TInterfazPrincipal::prepararVistas() {
 void TInterfazPrincipal::alRedibujarPanel(int n) {
     mostrarEnVista(n);
     refrescarPrevision();
+    pedirProbabilidades();
 }
 
 void TInterfazPrincipal::mostrarEnVista(int n) {

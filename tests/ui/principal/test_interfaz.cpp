@@ -187,7 +187,7 @@ private slots:
               "-", "Mesa_OtroAsalto=Otro Asalto[F12]"}},
             {QStringLiteral("Menu_Ver"),
              {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[F11]",
-              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[Shift+F11]"), "-",
+              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[Shift+F11]"), "Ver_Probabilidades=Probabilidades[]", "-",
               "Ver_Orden=Orden del asalto[]", "Orden_Siguiente=Siguiente en el orden[F10]",
               QStringLiteral("Ver_Jugadores=Jugadores…[]")}},
             {QStringLiteral("Menu_Ayuda"),
