@@ -82,6 +82,26 @@ std::string lineaEnemigo(const PrevisionEnemigo& e) {
 
 }  // namespace
 
+TextoW1252 resumenPrevision(const PrevisionAsalto& p, bool conPista) {
+    std::string t = "Al terminar el asalto " + std::to_string(p.asalto) + " (empieza el " +
+                    std::to_string(p.asaltoSiguiente) + "): ";
+    if (p.enemigos.empty()) return t + "ning\xFAn enemigo cambia.";
+    const std::size_t n = p.enemigos.size();
+    t += n == 1 ? std::string("cambia 1 enemigo") : "cambian " + std::to_string(n) + " enemigos";
+    std::vector<int> mueren;
+    for (const PrevisionEnemigo& e : p.enemigos)
+        if (e.despues.muerto) mueren.push_back(e.ranura);
+    if (mueren.size() == 1) t += "; muere el enemigo " + std::to_string(mueren.front());
+    if (mueren.size() > 1) {
+        t += "; mueren los enemigos ";
+        for (std::size_t i = 0; i < mueren.size(); ++i)
+            t += (i == 0 ? "" : i + 1 == mueren.size() ? " y " : ", ") + std::to_string(mueren[i]);
+    }
+    t += '.';
+    if (conPista) t += " Todo, en la pista de \xABOtro Asalto\xBB.";
+    return t;
+}
+
 std::vector<std::string> textoPrevision(const PrevisionAsalto& p) {
     std::vector<std::string> lineas;
     lineas.push_back("Al terminar el asalto " + std::to_string(p.asalto) + " (empieza el " +

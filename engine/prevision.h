@@ -45,5 +45,10 @@ PrevisionAsalto preverFinDeAsalto(const TipoGrupo& grupo, const Asalto& asalto);
 // The preview in words: a heading, then one line per enemy of the preview
 // (or one line saying that nothing changes).
 std::vector<TextoW1252> textoPrevision(const PrevisionAsalto& prevision);
+// The same in a few words, for a status bar of one line: the round, how many
+// enemies change and which die ("Al terminar el asalto 3 (empieza el 4):
+// cambian 3 enemigos; muere el enemigo 2."); with `conPista`, where the
+// whole text is read.
+TextoW1252 resumenPrevision(const PrevisionAsalto& prevision, bool conPista);
 
 }  // namespace quelvard

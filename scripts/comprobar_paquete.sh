@@ -96,7 +96,7 @@ cd /
 grep -qE "^\"Quelvard Console v$version\"\$" "$informe/titulo" || fallo "título inesperado: $(cat "$informe/titulo")"
 grep -qF '"quelvard-console"' "$informe/clase" || fallo "WM_CLASS inesperada: $(cat "$informe/clase")"
 [ "$(cat "$informe/carpeta")" = "$partida" ] || fallo "trabajaba en $(cat "$informe/carpeta"), no en $partida"
-for archivo in pstandar.ini Patrones.qvl; do
+for archivo in pstandar.ini Patrones.qvl grupo-de-ejemplo.pnj; do
   cmp -s "/usr/share/quelvard-console/$archivo" "$partida/$archivo" || fallo "falta $archivo en $partida"
   [ "$(stat -c %U "$partida/$archivo")" = "$usuario" ] || fallo "$archivo no es del usuario"
 done

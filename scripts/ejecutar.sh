@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the console in partida/, a
-# working folder that holds the standard races file and the template file
-# (copied from datos/ the first time, then kept: templates saved there stay).
+# working folder that holds the standard races file, the template file and
+# the sample group (copied from datos/ when missing, then kept: templates
+# saved there stay).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/instalar.sh"
 cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" --target quelvard-console -j"$(nproc)"
 mkdir -p "$raiz/partida"
-for archivo in pstandar.ini Patrones.qvl; do
+for archivo in pstandar.ini Patrones.qvl grupo-de-ejemplo.pnj; do
   [ -e "$raiz/partida/$archivo" ] || cp "$raiz/datos/$archivo" "$raiz/partida/$archivo"
 done
 cd "$raiz/partida"

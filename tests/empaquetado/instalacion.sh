@@ -14,6 +14,7 @@ cmake --install "$construccion" --prefix "$prefijo/otro sitio" >/dev/null
 p="$prefijo/otro sitio"
 esperados=(games/quelvard-console lib/games/quelvard-console/libtablas.so
            share/quelvard-console/pstandar.ini share/quelvard-console/Patrones.qvl
+           share/quelvard-console/grupo-de-ejemplo.pnj
            share/applications/quelvard-console.desktop
            share/icons/hicolor/scalable/apps/quelvard-console.svg
            share/metainfo/org.example.quelvard_console.metainfo.xml

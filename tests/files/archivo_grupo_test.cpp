@@ -303,3 +303,22 @@ TEST(CicloGrupo, SalirPreguntaSoloConGrupoAbiertoYAlgoQueDeshacer) {
     EXPECT_EQ(decidirSalir(false, true), DecisionSalir::salirYa);
     EXPECT_EQ(decidirSalir(false, false), DecisionSalir::salirYa);
 }
+
+// The sample group the console ships, which a first start offers: five living
+// enemies ready to fight, the other slots empty.
+TEST(GrupoDeEjemplo, CincoEnemigosListos) {
+    TipoGrupo g{};
+    ASSERT_FALSE(leerArchivoGrupo(std::filesystem::path(QUELVARD_DATOS) / "grupo-de-ejemplo.pnj", g));
+    const char* esperados[] = {"Jefe orco Nivel 5", "Orco Nivel 2", "Orco Nivel 2", "Orco arquero Nivel 2", "Lobo Nivel 3"};
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(g[n].descripcion.ver(), esperados[n - 1]);
+        EXPECT_GT(g[n].pv, 0);
+        EXPECT_EQ(g[n].pv, g[n].pvMax);
+        EXPECT_TRUE(activa(g[n].vivo));
+        EXPECT_EQ(g[n].muereEn, -1);
+        EXPECT_GE(g[n].ta, 1);
+        EXPECT_LE(g[n].ta, 20);
+    }
+    for (int n = 6; n <= numEnemigos; ++n) EXPECT_EQ(g[n].descripcion.ver(), marcaVacio);
+}

@@ -120,7 +120,8 @@ QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int
     c->setObjectName(QLatin1String(nombre));
     c->setAccessibleName(texto);
     c->setGeometry(x, y, c->sizeHint().width(), 17);
-    c->setFocusPolicy(Qt::ClickFocus);
+    // A click must leave the cursor where the game master is typing the roll.
+    c->setFocusPolicy(Qt::NoFocus);
     return c;
 }
 
@@ -220,7 +221,8 @@ void TInterfazPrincipal::crearControles() {
     LibroArmas->setObjectName(QStringLiteral("LibroArmas"));
     LibroArmas->setAccessibleName(QStringLiteral("Arma del atacante"));
     LibroArmas->setGeometry(2, 212, 727, 58);
-    LibroArmas->setFocusPolicy(Qt::ClickFocus);
+    // Most attacks begin with a click on a tab: the roll is typed right after it.
+    LibroArmas->setFocusPolicy(Qt::NoFocus);
     for (const PaginaArma& pagina : paginasArma) {
         const int i = LibroArmas->addTab(desdeWin1252(pagina.titulo));
         LibroArmas->setTabData(i, QString::fromLatin1(pagina.nombrePagina.data(),
@@ -325,6 +327,7 @@ void TInterfazPrincipal::crearPanelAtaque() {
         radio->setAccessibleName(parapetos[i]);
         // Items spread over the box's height, as a radio group lays them out.
         radio->setGeometry(6, 24 + 40 * i, 153, 20);
+        radio->setFocusPolicy(Qt::NoFocus);
         itemsParapeto->addButton(radio, i);
     }
     itemsParapeto->button(0)->setChecked(true);
@@ -481,38 +484,49 @@ void TInterfazPrincipal::crearMenu() {
     accion(enemigo, "Enemigo_Resucitar", QStringLiteral("Resucitar Enemigo"), &TInterfazPrincipal::Enemigo_ResucitarClick,
            sinAtajo);
     enemigo->addSeparator();
-    accion(enemigo, "Hemorragia", QStringLiteral("Variar hemorragia"), &TInterfazPrincipal::BotonHemorragiaClick, sinAtajo);
+    // The prompts of the adjustments with Ctrl+Shift and a letter of the value:
+    // the plain Ctrl+letter keys are the specified menus' own.
+    accion(enemigo, "Hemorragia", QStringLiteral("Variar hemorragia"), &TInterfazPrincipal::BotonHemorragiaClick,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     accion(enemigo, "DetenerHemorragia", QStringLiteral("Detener hemorragia"), &TInterfazPrincipal::Button2Click, sinAtajo);
-    accion(enemigo, "ModificarPV", QStringLiteral("Modificar puntos de vida"), &TInterfazPrincipal::BotonPVClick, sinAtajo);
+    accion(enemigo, "ModificarPV", QStringLiteral("Modificar puntos de vida"), &TInterfazPrincipal::BotonPVClick,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     enemigo->addSeparator();
     accion(enemigo, "VariarAturdimiento", QStringLiteral("Variar Aturdimiento"),
-           &TInterfazPrincipal::BotonAturdimientoClick, sinAtajo);
+           &TInterfazPrincipal::BotonAturdimientoClick, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     accion(enemigo, "QuitarAturdimiento", QStringLiteral("Quitar aturdimiento"),
            &TInterfazPrincipal::BotonDesaturdirClick, sinAtajo);
     enemigo->addSeparator();
-    accion(enemigo, "Enemigo_TA", QStringLiteral("Variar TA"), &TInterfazPrincipal::Enemigo_TAClick, sinAtajo);
-    accion(enemigo, "VariarBD", QStringLiteral("Variar BD"), &TInterfazPrincipal::VariarBDClick, sinAtajo);
-    accion(enemigo, "Enemigo_BDFija", QStringLiteral("Variar BD fija"), &TInterfazPrincipal::Enemigo_BDFijaClick, sinAtajo);
+    accion(enemigo, "Enemigo_TA", QStringLiteral("Variar TA"), &TInterfazPrincipal::Enemigo_TAClick,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    accion(enemigo, "VariarBD", QStringLiteral("Variar BD"), &TInterfazPrincipal::VariarBDClick,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    accion(enemigo, "Enemigo_BDFija", QStringLiteral("Variar BD fija"), &TInterfazPrincipal::Enemigo_BDFijaClick,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     accion(enemigo, "Enemigo_Escudo", QStringLiteral("Variar Escudo"), &TInterfazPrincipal::Enemigo_EscudoClick, sinAtajo);
     enemigo->addSeparator();
     accion(enemigo, "Enemigo_BO", QStringLiteral("Variar BO del arma actual"), &TInterfazPrincipal::Enemigo_BOClick,
-           sinAtajo);
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     accion(enemigo, "ModificarPenalizacion", QStringLiteral("Variar modificadores"),
-           &TInterfazPrincipal::BotonModificadoresClick, sinAtajo);
+           &TInterfazPrincipal::BotonModificadoresClick, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+
+    // The table's keys; its entries are made once the controls they press exist (FormCreate).
+    MenuMesa = nuevoMenu("Menu_Mesa", QStringLiteral("&Mesa"));
 
     // Windows beside the fight; their entries add themselves to it.
     MenuVer = nuevoMenu("Menu_Ver", QStringLiteral("&Ver"));
     Ver_Diario = accion(MenuVer, "Ver_Diario", QStringLiteral("Registro de combate"),
                           &TInterfazPrincipal::Ver_DiarioClick, QKeySequence(Qt::CTRL | Qt::Key_R));
     accion(MenuVer, "Ver_VistaJugadores", QStringLiteral("Vista de jugadores"),
-           &TInterfazPrincipal::Ver_VistaJugadoresClick, sinAtajo);
+           &TInterfazPrincipal::Ver_VistaJugadoresClick, QKeySequence(Qt::Key_F11));
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
-           &TInterfazPrincipal::Ver_VistaRedClick, sinAtajo);
+           &TInterfazPrincipal::Ver_VistaRedClick, QKeySequence(Qt::SHIFT | Qt::Key_F11));
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     // The local manual, as desktop programs open theirs with F1.
     accion(ayuda, "Ayuda_Manual", QStringLiteral("Manual"), &TInterfazPrincipal::Ayuda_ManualClick,
            QKeySequence(Qt::Key_F1));
+    accion(ayuda, "Ayuda_Teclado", QStringLiteral("Teclado…"), &TInterfazPrincipal::Ayuda_TecladoClick, sinAtajo);
     accion(ayuda, "Ayuda_AyudadeQuelvardConsole", QStringLiteral("Ayuda en Internet"),
            &TInterfazPrincipal::Ayuda_AyudadeQuelvardConsoleClick, sinAtajo);
     accion(ayuda, "Ayuda_Sobre", QStringLiteral("Acerca de..."), &TInterfazPrincipal::Ayuda_SobreClick, sinAtajo);
@@ -580,7 +594,7 @@ void TInterfazPrincipal::FormCreate() {
         seleccion->addButton(b);
         botonesTAPJ[static_cast<std::size_t>(t - 1)] = b;
     }
-    itemsParapeto->button(0)->setFocusPolicy(Qt::ClickFocus);
+    itemsParapeto->button(0)->setFocusPolicy(Qt::NoFocus);
     botonesTAPJ[0]->setChecked(true);
 
     iniciarConsola(estado_);
@@ -594,6 +608,7 @@ void TInterfazPrincipal::FormCreate() {
     actualizarDeshacer();
 
     connect(LibroArmas, &LibroPaginas::currentChanged, this, &TInterfazPrincipal::LibroArmasChange);
+    crearMenuMesa(MenuMesa);
     prepararVistas();
     prepararTablas();
     EditResultado->setFocus(Qt::OtherFocusReason);
@@ -603,7 +618,8 @@ void TInterfazPrincipal::FormCreate() {
 
 bool TInterfazPrincipal::esAtajoDeMenu(const QKeyEvent& tecla) const {
     const auto modificadores = tecla.modifiers() & ~Qt::KeypadModifier;
-    if (!(modificadores & Qt::ControlModifier)) return false;
+    // Unmodified keys other than the F-keys are the fields' own.
+    if (modificadores == Qt::NoModifier && (tecla.key() < Qt::Key_F1 || tecla.key() > Qt::Key_F35)) return false;
     const QKeySequence secuencia(QKeyCombination(modificadores, Qt::Key(tecla.key())));
     for (const QAction* a : accionesConAtajo)
         if (a->shortcut() == secuencia) return true;
@@ -625,6 +641,11 @@ bool TInterfazPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
+    // A click on a button, a box or a tab takes no focus; should the cursor
+    // not be in a field, it goes back to "Ataque" before the click is handled.
+    if (tipo == QEvent::MouseButtonRelease && objeto->isWidgetType() && qobject_cast<QAbstractButton*>(objeto) != nullptr &&
+        static_cast<QWidget*>(objeto)->window() == this)
+        devolverCursor();
     return QMainWindow::eventFilter(objeto, evento);
 }
 

@@ -49,6 +49,10 @@ class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaDiario;
 class GestorDiario;
+struct GrupoTeclas;
+struct PrevisionAsalto;
+class TVentanaTeclado;
+class TElegirPagina;
 struct EntradaDiario;
 struct Recuperacion;
 struct EstadoMesa;
@@ -162,6 +166,18 @@ public:
     void Ayuda_ManualClick();
     // "Tablas en uso…": where each table came from, and the refused files' errors.
     void Ayuda_TablasEnUsoClick();
+    // "Teclado…": every key of the window, as listaTeclas gives them.
+    void Ayuda_TecladoClick();
+
+    // ---- The whole fight from the keyboard (interfaz_teclado.cpp) ----
+    // Every key of the window in groups, each with what it does: the menus'
+    // shortcuts (as the menus show them) and the fields' own keys.
+    QList<GrupoTeclas> listaTeclas() const;
+    // "Para empezar" over the empty panels, when nothing is on the table yet
+    // (no group open, no fight recovered) and the game master has not asked
+    // for it to stay away. It takes no focus and blocks nothing.
+    void ofrecerBienvenida();
+    QWidget* bienvenida() const noexcept { return bienvenida_; }
     // The table files of the folder tablas/, read again on a second thread
     // right after cargarTablas; the first call waits for that reading to end.
     // After "Recargar tablas", what that reading found.
@@ -217,6 +233,17 @@ private:
     QAction* accion(QMenu* menu, const char* nombre, const QString& texto,
                     Resultado (TInterfazPrincipal::*manejador)(), const QKeySequence& atajo);
     bool esAtajoDeMenu(const QKeyEvent& tecla) const;
+    void crearMenuMesa(QMenu* mesa);
+    // A click on a control that is not a text field leaves the cursor in
+    // "Ataque" (or in the critical's field, where it was): never elsewhere.
+    void devolverCursor();
+    void elegirPaginaPorNombre();
+    void cambiarPagina(int paso);
+    void cambiarParapeto(int paso);
+    void cerrarBienvenida(bool paraSiempre);
+    // The status bar's line for the round end's preview: the whole preview on
+    // one line when it fits the bar, else its summary; never past the bar's edge.
+    QString previsionQueCabe(const QStringList& lineas, const PrevisionAsalto& prevision) const;
 
     // Helpers of the handlers.
     CasillasEstado leerCasillas() const;
@@ -242,7 +269,9 @@ private:
     // round end follow the group from this one place.
     void alRedibujarPanel(int n);
     void mostrarEnVista(int n);
-    void refrescarPrevision();
+    // `alLeerla`: the mouse has just come onto "Otro Asalto", whose hint and
+    // status line are about to be read.
+    void refrescarPrevision(bool alLeerla = false);
     void mostrarDetalleAtaque(const DetalleAtaque& detalle);
     // Table files (interfaz_tablas.cpp): the hints that say where a result
     // came from, and the window "Tablas en uso…" with its buttons.
@@ -284,6 +313,8 @@ private:
     TVentanaTablas* ventanaTablas_ = nullptr;
     GestorDiario* gestorDiario_ = nullptr;
     TVentanaDiario* ventanaDiario_ = nullptr;
+    TVentanaTeclado* ventanaTeclado_ = nullptr;
+    TElegirPagina* elegirPagina_ = nullptr;
 
     // Created controls, slot i at index i-1 (armour type t at t-1).
     std::array<PanelTexto*, numEnemigos> panelesEnemigo{};
@@ -350,7 +381,10 @@ private:
     QAction* Archivo_Salir = nullptr;
     QAction* Editar_Deshacer = nullptr;
     QAction* Editar_Rehacer = nullptr;
+    QMenu* MenuMesa = nullptr;  // "&Mesa": the table's keys
     QMenu* MenuVer = nullptr;  // "&Ver"
+    QWidget* bienvenida_ = nullptr;  // "Para empezar", while it is offered
+    bool combateRecuperado_ = false;
     QAction* Ver_Diario = nullptr;
     QList<QAction*> accionesConAtajo;
 

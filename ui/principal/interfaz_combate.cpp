@@ -91,6 +91,7 @@ void TInterfazPrincipal::LibroArmasChange(int pagina) {
 }
 
 void TInterfazPrincipal::mostrarGrupo() {
+    cerrarBienvenida(false);
     quelvard::mostrarGrupo(estado_.grupo, estado_.asalto);
     mostrarEnemigos();
     mostrarAsalto();

@@ -137,6 +137,8 @@ void TInterfazPrincipal::setGestorDiario(GestorDiario* gestor) {
 }
 
 void TInterfazPrincipal::restaurarCombate(const Recuperacion& r) {
+    combateRecuperado_ = true;
+    cerrarBienvenida(false);
     mostrarEnemigos();
     mostrarAsalto();
     aplicarMesa(r.estado.mesa);
@@ -201,7 +203,9 @@ void prepararDiario(TInterfazPrincipal& principal, QObject* splash) {
     QPointer<TInterfazPrincipal> p = &principal;
     auto preguntar = [p] {
         QTimer::singleShot(0, p.data(), [p] {
-            if (p) p->ofrecerRecuperacion();
+            if (!p) return;
+            p->ofrecerRecuperacion();
+            p->ofrecerBienvenida();
         });
     };
     if (splash != nullptr)

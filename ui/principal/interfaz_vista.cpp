@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QStatusTipEvent>
+#include <QStatusBar>
 #include <QStringList>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <functional>
 #include <utility>
@@ -32,6 +34,7 @@ public:
         : QObject(padre), refrescar_(std::move(refrescar)) {}
 
 protected:
+    // Before the button itself, which shows its status line on Enter.
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::ToolTip || evento->type() == QEvent::Enter) refrescar_();
         return QObject::eventFilter(objeto, evento);
@@ -44,7 +47,7 @@ private:
 }  // namespace
 
 void TInterfazPrincipal::prepararVistas() {
-    BotonEndAsalto->installEventFilter(new FiltroPrevision(this, [this] { refrescarPrevision(); }));
+    BotonEndAsalto->installEventFilter(new FiltroPrevision(this, [this] { refrescarPrevision(true); }));
     refrescarPrevision();
 
     // The result box is emptied when the group is closed: its hint goes with it.
@@ -109,21 +112,37 @@ void TInterfazPrincipal::Ver_VistaRedClick() {
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
 }
 
-void TInterfazPrincipal::refrescarPrevision() {
+void TInterfazPrincipal::refrescarPrevision(bool alLeerla) {
+    const PrevisionAsalto prevision = preverFinDeAsalto(estado_.grupo, estado_.asalto);
     QStringList lineas;
-    for (const std::string& linea : textoPrevision(preverFinDeAsalto(estado_.grupo, estado_.asalto)))
-        lineas << desdeWin1252(linea);
+    for (const std::string& linea : textoPrevision(prevision)) lineas << desdeWin1252(linea);
     const QString pista = lineas.join(QLatin1Char('\n'));
-    if (BotonEndAsalto->toolTip() == pista) return;
-    BotonEndAsalto->setToolTip(pista);
-    // The status bar has one line: the heading, then the enemies one after another.
-    QString enUnaLinea = lineas.value(0);
-    if (lineas.size() > 1) enUnaLinea += QLatin1Char(' ') + lineas.mid(1).join(QStringLiteral(" | "));
-    BotonEndAsalto->setStatusTip(enUnaLinea);
+    const bool cambia = BotonEndAsalto->toolTip() != pista;
+    if (!cambia && !alLeerla) return;
+    if (cambia) BotonEndAsalto->setToolTip(pista);
+    const QString linea = previsionQueCabe(lineas, prevision);
+    BotonEndAsalto->setStatusTip(linea);
     if (BotonEndAsalto->underMouse()) {
-        QStatusTipEvent aviso(enUnaLinea);
+        QStatusTipEvent aviso(linea);
         QCoreApplication::sendEvent(BotonEndAsalto, &aviso);
     }
+}
+
+QString TInterfazPrincipal::previsionQueCabe(const QStringList& lineas, const PrevisionAsalto& prevision) const {
+    // The status bar has one line: the heading, then the enemies one after
+    // another; where that runs past the bar, the summary, the whole text
+    // staying one hover away in the button's hint.
+    QString entera = lineas.value(0);
+    if (lineas.size() > 1) entera += QLatin1Char(' ') + lineas.mid(1).join(QStringLiteral(" | "));
+    const QStatusBar* barra = statusBar();
+    const QFontMetrics medida(barra->font());
+    // The bar draws its message 6 pixels in from each side.
+    const int ancho = barra->width() - 12;
+    const QString candidatas[] = {entera, desdeWin1252(resumenPrevision(prevision, true)),
+                                  desdeWin1252(resumenPrevision(prevision, false))};
+    for (const QString& c : candidatas)
+        if (medida.horizontalAdvance(c) <= ancho) return c;
+    return medida.elidedText(candidatas[2], Qt::ElideRight, ancho);
 }
 
 void TInterfazPrincipal::mostrarDetalleAtaque(const DetalleAtaque& detalle) {

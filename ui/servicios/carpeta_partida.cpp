@@ -29,17 +29,6 @@ QString carpetaDatos() {
     return datos.isEmpty() ? QString() : datos + QLatin1Char('/') + QString::fromLatin1(nombreAplicacion);
 }
 
-QString carpetaConfiguracion() {
-    const QString configuracion = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return configuracion.isEmpty() ? QString() : configuracion + QLatin1Char('/') + QString::fromLatin1(nombreAplicacion);
-}
-
-QString archivoConfiguracion() {
-    const QString carpeta = carpetaConfiguracion();
-    return carpeta.isEmpty() ? QString()
-                             : carpeta + QLatin1Char('/') + QString::fromLatin1(nombreAplicacion) + QStringLiteral(".conf");
-}
-
 QString carpetaPartida() {
     const QString datos = carpetaDatos();
     return datos.isEmpty() ? QString() : datos + QStringLiteral("/partida");

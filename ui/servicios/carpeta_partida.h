@@ -22,14 +22,6 @@ void nombrarAplicacion();
 // system gives none. Everything the console keeps of its own lives below it.
 QString carpetaDatos();
 
-// The user's configuration folder for the program: GenericConfigLocation +
-// "/quelvard-console" ($XDG_CONFIG_HOME or ~/.config); empty when the system
-// gives none. What the console remembers between runs (where the players'
-// view was) lives there, in one file, archivoConfiguracion().
-QString carpetaConfiguracion();
-// carpetaConfiguracion() + "/quelvard-console.conf"; empty without that folder.
-QString archivoConfiguracion();
-
 // The folder of samples of an installed console: <prefix>/share/quelvard-console,
 // found from the folder that holds the executable (<prefix>/games), so any prefix
 // works. Empty when `carpetaPrograma` is not laid out that way (the build tree)

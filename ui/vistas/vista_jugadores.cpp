@@ -13,15 +13,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "ui/base/texto.h"
-#include "ui/servicios/carpeta_partida.h"
+#include "ui/servicios/ajustes.h"
 #include "ui/vistas/colocacion_vista.h"
 
 namespace quelvard {
@@ -34,8 +34,8 @@ constexpr int margen = 6;
 constexpr QSize tamanoInicial(1024, 600);
 constexpr QSize tamanoMinimo(320, 200);
 
-// What the configuration file keeps of the view: its frame when not full
-// screen, and whether it was full screen.
+// What the settings keep of the view: its frame when not full screen, and
+// whether it was full screen.
 const QString claveX = QStringLiteral("VistaJugadores/x");
 const QString claveY = QStringLiteral("VistaJugadores/y");
 const QString claveAncho = QStringLiteral("VistaJugadores/ancho");
@@ -46,16 +46,14 @@ constexpr int mayorCoordenada = 1000000;
 constexpr int mayorLado = 100000;
 
 std::optional<RecordadoVista> leerRecordado() {
-    const QString archivo = archivoConfiguracion();
-    if (archivo.isEmpty()) return std::nullopt;
-    const QSettings ajustes(archivo, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> a = ajustes();
     bool bien[4] = {};
-    const int x = ajustes.value(claveX).toInt(&bien[0]), y = ajustes.value(claveY).toInt(&bien[1]);
-    const int ancho = ajustes.value(claveAncho).toInt(&bien[2]), alto = ajustes.value(claveAlto).toInt(&bien[3]);
+    const int x = a->value(claveX).toInt(&bien[0]), y = a->value(claveY).toInt(&bien[1]);
+    const int ancho = a->value(claveAncho).toInt(&bien[2]), alto = a->value(claveAlto).toInt(&bien[3]);
     if (!(bien[0] && bien[1] && bien[2] && bien[3])) return std::nullopt;
     if (x < -mayorCoordenada || x > mayorCoordenada || y < -mayorCoordenada || y > mayorCoordenada) return std::nullopt;
     if (ancho < 1 || ancho > mayorLado || alto < 1 || alto > mayorLado) return std::nullopt;
-    return RecordadoVista{QRect(x, y, ancho, alto), ajustes.value(claveCompleta, false).toBool()};
+    return RecordadoVista{QRect(x, y, ancho, alto), a->value(claveCompleta, false).toBool()};
 }
 
 // Seen from across a table on a projector: light on dark, and a colour per
@@ -182,16 +180,14 @@ void TVistaJugadores::abrirJuntoA(const QWidget& consola) {
 }
 
 void TVistaJugadores::guardarColocacion() {
-    const QString archivo = archivoConfiguracion();
-    if (archivo.isEmpty()) return;
     // The frame it had when last not full screen.
     const QRect marco = isFullScreen() ? normalGeometry().marginsAdded(bordes_) : frameGeometry();
-    QSettings ajustes(archivo, QSettings::IniFormat);
-    ajustes.setValue(claveX, marco.x());
-    ajustes.setValue(claveY, marco.y());
-    ajustes.setValue(claveAncho, marco.width());
-    ajustes.setValue(claveAlto, marco.height());
-    ajustes.setValue(claveCompleta, isFullScreen());
+    const std::unique_ptr<QSettings> a = ajustes();
+    a->setValue(claveX, marco.x());
+    a->setValue(claveY, marco.y());
+    a->setValue(claveAncho, marco.width());
+    a->setValue(claveAlto, marco.height());
+    a->setValue(claveCompleta, isFullScreen());
 }
 
 void TVistaJugadores::closeEvent(QCloseEvent* evento) {

@@ -3,7 +3,7 @@
 // the eight enemy slots as large cards, each with its description and its
 // state in words, never a number. It opens on a second screen, full screen,
 // or beside the console (colocacion_vista.h), and remembers where it was
-// between runs, in the user's configuration file and nowhere else.
+// between runs, in the console's settings (ui/servicios/ajustes.h).
 #include <QMargins>
 #include <QString>
 #include <QWidget>

@@ -435,6 +435,9 @@ private slots:
         QVERIFY(texto.endsWith(QStringLiteral(")?")));
         QCOMPARE(estadoVisible(*w), antes);
         QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("BotonEnemigo1"))->isChecked());
+        // A fight taken up has nothing to offer a first start.
+        w->ofrecerBienvenida();
+        QVERIFY(w->bienvenida() == nullptr);
         // Undo goes back through the whole fight.
         DISPARAR(*w, "Editar_Deshacer");
         DISPARAR(*w, "Editar_Deshacer");
@@ -590,6 +593,10 @@ private slots:
             w->ofrecerRecuperacion();
             QVERIFY(alAbrirse.abierta());
             QCOMPARE(panel(*w, 1), QStringLiteral("No disponible o\nEnemigo Muerto"));
+            // Nothing on the table after "No": the ways onto it are offered, as
+            // the start-up does once the question is answered.
+            w->ofrecerBienvenida();
+            QVERIFY(w->bienvenida() != nullptr);
         }
         // Kept for the journal, never offered again; the console that asked,
         // in which nothing happened, leaves nothing behind.

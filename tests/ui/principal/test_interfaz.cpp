@@ -168,20 +168,33 @@ private slots:
               QStringLiteral("crearPatron=Crear Patrón[]")}},
             {QStringLiteral("Menu_Enemigo"),
              {"MatarEnemigo=Matar enemigo[]", "Enemigo_Resucitar=Resucitar Enemigo[]", "-",
-              "Hemorragia=Variar hemorragia[]", "DetenerHemorragia=Detener hemorragia[]",
-              "ModificarPV=Modificar puntos de vida[]", "-", "VariarAturdimiento=Variar Aturdimiento[]",
-              "QuitarAturdimiento=Quitar aturdimiento[]", "-", "Enemigo_TA=Variar TA[]", "VariarBD=Variar BD[]",
-              "Enemigo_BDFija=Variar BD fija[]", "Enemigo_Escudo=Variar Escudo[]", "-",
-              "Enemigo_BO=Variar BO del arma actual[]", "ModificarPenalizacion=Variar modificadores[]"}},
+              "Hemorragia=Variar hemorragia[Ctrl+Shift+H]", "DetenerHemorragia=Detener hemorragia[]",
+              "ModificarPV=Modificar puntos de vida[Ctrl+Shift+V]", "-",
+              "VariarAturdimiento=Variar Aturdimiento[Ctrl+Shift+T]", "QuitarAturdimiento=Quitar aturdimiento[]", "-",
+              "Enemigo_TA=Variar TA[Ctrl+Shift+A]", "VariarBD=Variar BD[Ctrl+Shift+D]",
+              "Enemigo_BDFija=Variar BD fija[Ctrl+Shift+F]", "Enemigo_Escudo=Variar Escudo[]", "-",
+              "Enemigo_BO=Variar BO del arma actual[Ctrl+Shift+O]",
+              "ModificarPenalizacion=Variar modificadores[Ctrl+Shift+M]"}},
+            {QStringLiteral("Menu_Mesa"),
+             {"Mesa_Enemigos=Seleccionar enemigo[]", "Mesa_TA=Atacar a PJ con TA[]", "-",
+              QStringLiteral("Mesa_PaginaSiguiente=Página de arma siguiente[Ctrl+PgDown]"),
+              QStringLiteral("Mesa_PaginaAnterior=Página de arma anterior[Ctrl+PgUp]"),
+              QStringLiteral("Mesa_PaginaPorNombre=Página de arma por su nombre…[F2]"), "-", "Mesa_Aturdido=Aturdido[F3]",
+              "Mesa_Derribado=Derribado[F4]", QStringLiteral("Mesa_Caido=Caído[F5]"), "Mesa_Sorprendido=Sorprendido[F6]",
+              "Mesa_Flanco=Atacado por el flanco[F7]", "Mesa_Espalda=Atacado por la espalda[F8]",
+              "Mesa_ParapetoSiguiente=Parapeto siguiente[F9]", "Mesa_ParapetoAnterior=Parapeto anterior[Shift+F9]", "-",
+              QStringLiteral("Mesa_TipoCritico=Tipo de crítico[]"), QStringLiteral("Mesa_GravedadCritico=Gravedad del crítico[]"),
+              "-", "Mesa_OtroAsalto=Otro Asalto[F12]"}},
             {QStringLiteral("Menu_Ver"),
-             {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[]",
-              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[]")}},
+             {"Ver_Diario=Registro de combate[Ctrl+R]", "Ver_VistaJugadores=Vista de jugadores[F11]",
+              QStringLiteral("Ver_VistaRed=Vista de jugadores en la red…[Shift+F11]")}},
             {QStringLiteral("Menu_Ayuda"),
-             {"Ayuda_Manual=Manual[F1]", "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]",
-              "Ayuda_Sobre=Acerca de...[]", QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
+             {"Ayuda_Manual=Manual[F1]", QStringLiteral("Ayuda_Teclado=Teclado…[]"),
+              "Ayuda_AyudadeQuelvardConsole=Ayuda en Internet[]", "Ayuda_Sobre=Acerca de...[]",
+              QStringLiteral("Ayuda_TablasEnUso=Tablas en uso…[]")}},
         };
         const QStringList titulos = {QStringLiteral("&Archivo"), QStringLiteral("E&ditar"), QStringLiteral("&Generación"),
-                                     QStringLiteral("&Enemigo"), QStringLiteral("&Ver"),
+                                     QStringLiteral("&Enemigo"), QStringLiteral("&Mesa"), QStringLiteral("&Ver"),
                                      QStringLiteral("A&yuda")};
         const QList<QAction*> barra = w.menuBar()->actions();
         QCOMPARE(barra.size(), menus.size());
@@ -197,6 +210,31 @@ private slots:
                                                  a->shortcut().toString() + QLatin1Char(']'));
             QCOMPARE(visto, menus[i].second);
         }
+        // The table's submenus: every enemy, every armour type, every kind and severity of critical.
+        const auto entradas = [&w](const char* submenu) {
+            QStringList visto;
+            for (QAction* a : hijo<QMenu>(w, QLatin1String(submenu))->actions())
+                visto << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char('[') + a->shortcut().toString() +
+                             QLatin1Char(']');
+            return visto;
+        };
+        QStringList enemigos, armaduras;
+        for (int n = 1; n <= 8; ++n) enemigos << QStringLiteral("Mesa_Enemigo%1=Enemigo %1[Alt+%1]").arg(n);
+        for (int t = 1; t <= 20; ++t)
+            armaduras << QStringLiteral("Mesa_TA%1=TA %1[%2]").arg(t).arg(t <= 10 ? QStringLiteral("Ctrl+%1").arg(t % 10)
+                                                                                   : QStringLiteral("Ctrl+Alt+%1").arg(t % 10));
+        QCOMPARE(entradas("Mesa_Enemigos"), enemigos);
+        QCOMPARE(entradas("Mesa_TA"), armaduras);
+        QCOMPARE(entradas("Mesa_TipoCritico"),
+                 QStringList({"Mesa_TipoS=S (corte)[Alt+Shift+S]", "Mesa_TipoK=K (aplastamiento)[Alt+Shift+K]",
+                              QStringLiteral("Mesa_TipoP=P (perforación)[Alt+Shift+P]"),
+                              "Mesa_TipoGC=GC (grandes criaturas)[Alt+Shift+G]"}));
+        QCOMPARE(entradas("Mesa_GravedadCritico"),
+                 QStringList({"Mesa_GravedadA=A (con GC, Normal)[Alt+Shift+A]",
+                              QStringLiteral("Mesa_GravedadB=B (con GC, Mágica)[Alt+Shift+B]"),
+                              "Mesa_GravedadC=C (con GC, Mithril)[Alt+Shift+C]",
+                              "Mesa_GravedadD=D (con GC, Sagrada)[Alt+Shift+D]",
+                              "Mesa_GravedadE=E (con GC, Exterm.)[Alt+Shift+E]"}));
     }
 
     void seleccion() {

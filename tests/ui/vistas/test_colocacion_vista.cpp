@@ -2,23 +2,22 @@
 // geometries, over a table of arrangements of screens; then the real window on
 // one screen (offscreen, 1920×1080, una_pantalla.json): its place beside the
 // console, "Cerrar", Escape, and the place and size it keeps between runs in
-// the configuration file.
+// the console's settings.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
 #include "tests/ui/comun/principal_comun.h"
 #include "ui/base/dialogos.h"
 #include "ui/principal/interfaz.h"
+#include "ui/servicios/ajustes.h"
 #include "ui/servicios/carpeta_partida.h"
 #include "ui/vistas/colocacion_vista.h"
 #include "ui/vistas/vista_jugadores.h"
@@ -42,21 +41,27 @@ QString texto(const QRect& r) { return QStringLiteral("%1,%2 %3×%4").arg(r.x())
 
 QAccessibleInterface* accesible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 
-// The view's place in the configuration file, as a later run reads it.
+// The view's place in the settings, as a later run reads it.
 void recordar(const QRect& marco, bool completa) {
-    QSettings ajustes(archivoConfiguracion(), QSettings::IniFormat);
-    ajustes.setValue(QStringLiteral("VistaJugadores/x"), marco.x());
-    ajustes.setValue(QStringLiteral("VistaJugadores/y"), marco.y());
-    ajustes.setValue(QStringLiteral("VistaJugadores/ancho"), marco.width());
-    ajustes.setValue(QStringLiteral("VistaJugadores/alto"), marco.height());
-    ajustes.setValue(QStringLiteral("VistaJugadores/pantallaCompleta"), completa);
+    const std::unique_ptr<QSettings> a = ajustes();
+    a->setValue(QStringLiteral("VistaJugadores/x"), marco.x());
+    a->setValue(QStringLiteral("VistaJugadores/y"), marco.y());
+    a->setValue(QStringLiteral("VistaJugadores/ancho"), marco.width());
+    a->setValue(QStringLiteral("VistaJugadores/alto"), marco.height());
+    a->setValue(QStringLiteral("VistaJugadores/pantallaCompleta"), completa);
 }
 
 QRect recordado() {
-    const QSettings ajustes(archivoConfiguracion(), QSettings::IniFormat);
-    return {ajustes.value(QStringLiteral("VistaJugadores/x")).toInt(), ajustes.value(QStringLiteral("VistaJugadores/y")).toInt(),
-            ajustes.value(QStringLiteral("VistaJugadores/ancho")).toInt(),
-            ajustes.value(QStringLiteral("VistaJugadores/alto")).toInt()};
+    const std::unique_ptr<QSettings> a = ajustes();
+    return {a->value(QStringLiteral("VistaJugadores/x")).toInt(), a->value(QStringLiteral("VistaJugadores/y")).toInt(),
+            a->value(QStringLiteral("VistaJugadores/ancho")).toInt(),
+            a->value(QStringLiteral("VistaJugadores/alto")).toInt()};
+}
+
+// The settings file as it is on disk now, for a later run.
+QString enElDisco() {
+    QFile f(carpetaDatos() + QStringLiteral("/ajustes.ini"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 }  // namespace
@@ -89,7 +94,7 @@ class PruebaColocacionVista : public QObject {
 
 private slots:
     void initTestCase() { Dialogos::setModoPrueba(true); }
-    void init() { QFile::remove(archivoConfiguracion()); }
+    void init() { ajustes()->remove(QStringLiteral("VistaJugadores")); }
 
     void regla_data() {
         QTest::addColumn<QList<QRect>>("geometrias");
@@ -218,7 +223,7 @@ private slots:
         QCOMPARE(QGuiApplication::screens().size(), 1);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
         for (const QPoint donde : {QPoint(0, 0), QPoint(1000, 300), QPoint(500, 200)}) {
-            QFile::remove(archivoConfiguracion());
+            ajustes()->remove(QStringLiteral("VistaJugadores"));
             auto w = consolaEn(donde);
             TVistaJugadores* v = abrir(*w);
             QVERIFY(v != nullptr);
@@ -246,7 +251,7 @@ private slots:
         QVERIFY(boton->actionInterface() != nullptr);
         boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!v->isVisible());  // the press clicks a moment later
-        QVERIFY(QFileInfo::exists(archivoConfiguracion()));
+        QVERIFY2(enElDisco().contains(QStringLiteral("[VistaJugadores]")), qPrintable(enElDisco()));
 
         // Moved and made smaller by the user, then closed with Escape.
         QCOMPARE(abrir(*w), v);
@@ -292,10 +297,15 @@ private slots:
             sitio = v->frameGeometry();
         }  // the console ends with the view open
         QCOMPARE(recordado(), sitio);
-        // In the user's configuration folder, and nowhere else.
-        const QString configuracion = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QCOMPARE(archivoConfiguracion(), configuracion + QStringLiteral("/quelvard-console/quelvard-console.conf"));
-        QVERIFY(configuracion.startsWith(QFile::decodeName(qgetenv("XDG_CONFIG_HOME"))));
+        // In the console's settings in the user's data folder, on disk.
+        QVERIFY(carpetaDatos().startsWith(QFile::decodeName(qgetenv("XDG_DATA_HOME"))));
+        const QString disco = enElDisco();
+        QVERIFY2(disco.contains(QStringLiteral("[VistaJugadores]\nalto=%1\nancho=%2\npantallaCompleta=false\nx=%3\ny=%4\n")
+                                    .arg(sitio.height())
+                                    .arg(sitio.width())
+                                    .arg(sitio.x())
+                                    .arg(sitio.y())),
+                 qPrintable(disco));
         auto w = consolaEn(QPoint(0, 0));
         TVistaJugadores* v = abrir(*w);
         QVERIFY(v != nullptr);

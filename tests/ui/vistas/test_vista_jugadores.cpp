@@ -81,7 +81,7 @@ private slots:
         QAction* a = hijo<QAction>(w, "Ver_VistaJugadores");
         QVERIFY(a != nullptr);
         QCOMPARE(a->text(), QStringLiteral("Vista de jugadores"));
-        QVERIFY(a->shortcut().isEmpty());
+        QCOMPARE(a->shortcut(), QKeySequence(Qt::Key_F11));
         QVERIFY(hijo<QMenu>(w, "Menu_Ver")->actions().contains(a));
         TVistaJugadores* v = abrirVista(w);
         QVERIFY(v != nullptr);
@@ -206,12 +206,15 @@ private slots:
         const QString antes = cabecera + QLatin1Char('\n') + uno + QLatin1Char('\n') + dos;
         QCOMPARE(boton->toolTip(), antes);
 
-        // The mouse over the button: the same in one line in the status bar,
-        // and again after the round end it announces.
+        // The mouse over the button: in one line in the status bar, where the
+        // whole preview would run past its edge, in a few words; and again after
+        // the round end it announces, whole there since it fits.
         QEnterEvent entrada(QPointF(2, 2), QPointF(2, 2), boton->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(boton, &entrada);
         boton->setAttribute(Qt::WA_UnderMouse, true);
-        QCOMPARE(w.statusBar()->currentMessage(), cabecera + QLatin1Char(' ') + uno + QStringLiteral(" | ") + dos);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Al terminar el asalto 1 (empieza el 2): cambian 2 enemigos; muere el enemigo 2. Todo, en "
+                                "la pista de «Otro Asalto»."));
         QCOMPARE(w.textoEstado(0), QStringLiteral("  Asalto de combate número 1"));  // kept beneath
         PULSAR(w, "BotonEndAsalto");
         const QString despues =
