@@ -43,10 +43,11 @@ private slots:
         QTest::addColumn<Apertura>("esperada");
         QTest::addColumn<bool>("abre");  // whether xdg-open is run
 
-        // The wait is a second here (espera, below).
+        // The wait is two seconds here (espera, below): time enough for a
+        // busy machine to run a script, short enough for a suite.
         QTest::newRow("un gestor de archivos") << gestor << 0 << 0.0 << 0 << 0.0 << Apertura::abierta << true;
         QTest::newRow("el gestor sigue abierto tras la espera")
-            << gestor << 0 << 0.0 << 0 << 2.0 << Apertura::abierta << true;
+            << gestor << 0 << 0.0 << 0 << 3.0 << Apertura::abierta << true;
         QTest::newRow("xdg-open falla") << gestor << 0 << 0.0 << 4 << 0.0 << Apertura::fallida << true;
         QTest::newRow("xdg-open falla tras un rato") << gestor << 0 << 0.0 << 3 << 0.4 << Apertura::fallida << true;
         QTest::newRow("falta xdg-open") << gestor << 0 << 0.0 << sinPrograma << 0.0 << Apertura::fallida << false;
@@ -55,7 +56,7 @@ private slots:
         QTest::newRow("xdg-mime falla") << gestor << 4 << 0.0 << 0 << 0.0 << Apertura::sinPrograma << false;
         QTest::newRow("falta xdg-mime")
             << gestor << sinPrograma << 0.0 << 0 << 0.0 << Apertura::sinPrograma << false;
-        QTest::newRow("xdg-mime no contesta") << gestor << 0 << 3.0 << 0 << 0.0 << Apertura::sinPrograma << false;
+        QTest::newRow("xdg-mime no contesta") << gestor << 0 << 4.0 << 0 << 0.0 << Apertura::sinPrograma << false;
     }
 
     void respuestas() {
@@ -72,7 +73,7 @@ private slots:
         if (salidaMime != sinPrograma) QVERIFY(escritorio.xdgMime(programa, salidaMime, segundosMime));
         if (salidaOpen != sinPrograma) QVERIFY(escritorio.xdgOpen(salidaOpen, segundosOpen));
 
-        constexpr int espera = 1000;
+        constexpr int espera = 2000;
         QList<Apertura> avisos;
         QObject contexto;
         quelvard::abrirCarpeta(carpeta_, &contexto, [&](Apertura a) { avisos << a; }, espera);
