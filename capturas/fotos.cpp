@@ -40,6 +40,8 @@
 #include "ui/ventanas/ventana_opciones.h"
 #include "ui/ventanas/ventana_patrones.h"
 #include "ui/ventanas/ventana_diario.h"
+#include "ui/ventanas/ventana_jugadores.h"
+#include "ui/ventanas/ventana_orden.h"
 #include "ui/ventanas/ventana_tablas.h"
 #include "ui/vistas/ventana_vista_red.h"
 #include "ui/vistas/vista_jugadores.h"
@@ -553,6 +555,54 @@ QImage diarioResumen(const QString& datos) {
     return recorte(imagen, QRect(0, 0, imagen.width(), bordeMarco + altoTitulo + abajo + 12));
 }
 
+// ---- The round's order ----
+
+void partidaDeMuestra(TInterfazPrincipal& w) {
+    w.setPartida({{"Brena", 12, 5, 70}, {"Tork", 17, std::nullopt, 85}, {"Lis", 1, 2, std::nullopt}});
+}
+
+QImage ventanaJugadores(const QString& datos) {
+    Mesa mesa(datos);
+    TInterfazPrincipal& w = mesa.principal();
+    partidaDeMuestra(w);
+    TVentanaJugadores* v = w.ventanaJugadores();
+    v->setJugadores(w.partida());
+    v->show();
+    Mesa::procesar();
+    return conMarco(*v);
+}
+
+// The ambush's first round under way: declarations, initiatives typed for
+// the party and rolled for the enemies (a fixed seed), Lis has acted, Tork's
+// turn.
+QImage ordenAsalto(const QString& datos) {
+    Mesa mesa(datos);
+    TInterfazPrincipal& w = mesa.principal();
+    partidaDeMuestra(w);
+    w.Ver_OrdenClick();
+    TVentanaOrden* v = w.ventanaOrden();
+    v->resize(760, 430);
+    const OrdenDelAsalto& o = w.ordenAsalto();
+    auto id = [&](const char* nombre) {
+        for (const LineaAsalto& l : o.lineas)
+            if (l.nombre == nombre) return l.id;
+        return std::int32_t{0};
+    };
+    for (const LineaAsalto& l : std::vector<LineaAsalto>(o.lineas)) emit v->declarado(l.id, 3);
+    emit v->declarado(id("Lis"), 0);
+    emit v->declarado(id("Tork"), 1);
+    emit v->iniciativaTecleada(id("Brena"), 15);
+    emit v->iniciativaTecleada(id("Tork"), 8);
+    emit v->iniciativaTecleada(id("Lis"), 12);
+    w.tiradasOrden() = GeneradorTiradas(3);
+    emit v->tirarEnemigosPedido();
+    w.Orden_SiguienteClick();
+    v->elegirLinea(0);
+    v->tabla()->clearSelection();
+    Mesa::procesar();
+    return conMarco(*v);
+}
+
 }  // namespace
 
 const std::vector<Foto>& fotos() {
@@ -583,6 +633,8 @@ const std::vector<Foto>& fotos() {
         {"pista-critico.png", pistaCritico},
         {"registro-combate.png", diarioCombate},
         {"registro-resumen.png", diarioResumen},
+        {"jugadores.png", ventanaJugadores},
+        {"orden-asalto.png", ordenAsalto},
     };
     return lista;
 }

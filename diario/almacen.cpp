@@ -1,6 +1,9 @@
 #include "diario/almacen.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +12,7 @@
 #include <utility>
 
 #include "diario/textos.h"
+#include "model/error_es.h"
 
 namespace quelvard {
 
@@ -52,6 +56,9 @@ const Migracion migraciones[] = {
      " campo TEXT NOT NULL, antes, despues, PRIMARY KEY(entrada, n)) WITHOUT ROWID;"
      "ALTER TABLE actual ADD COLUMN mesa BLOB;",
      convertirV1},
+    // 2 → 3: snapshots stored as differences (the old whole ones are still
+    // read); the starts found without reading the whole journal.
+    {"CREATE INDEX diario_inicio ON diario(id) WHERE clase = 3;", [](bd::Conexion&) {}},
 };
 static_assert(std::size(migraciones) + 1 == AlmacenCombate::versionEsquema);
 
@@ -275,6 +282,7 @@ bool mismoEstado(const TipoEstado& a, const TipoEstado& b) noexcept {
 
 std::string motivoError(const ErrorAlmacen& error) {
     if (error.tipo == ErrorAlmacen::versionNueva) return "es de una versi\xC3\xB3n m\xC3\xA1s nueva de la consola";
+    if (error.tipo == ErrorAlmacen::perdido) return error.detalle;
     std::string r;
     switch (error.codigo & 0xFF) {
         case SQLITE_FULL: r = "el disco est\xC3\xA1 lleno"; break;
@@ -333,6 +341,14 @@ std::unique_ptr<AlmacenCombate> AlmacenCombate::abrir(const std::filesystem::pat
         }
         a->ultimaEntrada_ = a->db_.entero("SELECT coalesce(max(id), 0) FROM diario");
         a->prepararSentencias();
+        a->archivoPerdido();  // what it is now is what it must stay
+        {
+            auto uso = a->leerAnexo_.usar();
+            if (uso.fila() && uso.tipo(0) == SQLITE_BLOB) {
+                const auto b = uso.blob(0);
+                a->anexo_.assign(b.begin(), b.end());
+            }
+        }
     } catch (const bd::Error& e) {
         error = errorDe(e, ErrorAlmacen::abrir);
         return nullptr;
@@ -417,6 +433,8 @@ void AlmacenCombate::prepararSentencias() {
     ponerActual_ = p("INSERT OR REPLACE INTO actual(ranura, entrada, estado, mesa) VALUES(?,?,?,?)");
     leerPila_ = p("SELECT estado FROM pila WHERE id = ?");
     ponerMesa_ = p("UPDATE actual SET mesa = ? WHERE entrada = (SELECT max(entrada) FROM actual)");
+    ponerAnexo_ = p("INSERT OR REPLACE INTO combate(clave, valor) VALUES('anexo', ?)");
+    leerAnexo_ = p("SELECT valor FROM combate WHERE clave = 'anexo'");
 }
 
 AlmacenCombate::~AlmacenCombate() {
@@ -450,20 +468,24 @@ ErrorAlmacen AlmacenCombate::falloSegundoPlano() const {
 void AlmacenCombate::hiloSincronizador() {
     bd::Conexion db;
     std::unique_lock<std::mutex> l(mutex_);
+    std::int64_t ultimaCopia = 0;
     while (!parar_) {
-        aviso_.wait_for(l, std::chrono::seconds(1), [this] { return parar_; });
+        aviso_.wait_for(l, std::chrono::milliseconds(pausaCopia), [this] { return parar_; });
         if (parar_) break;
-        if (!pendiente_.exchange(false)) continue;
+        if (!pendiente_.load()) continue;
         // Once the console has been still for a second the log is copied into
         // the database and cut back to nothing; while the game master plays,
-        // copied as far as the writer lets. A log past its limit is the
-        // recording thread's to cut back (acotarLog): two checkpoints at once
-        // would only keep each other out.
-        const bool quieto = ahoraMs() - ultimaAnotacion_.load() >= 1000;
-        if (grande_.load() && !quieto) {
-            pendiente_ = true;
-            continue;
-        }
+        // copied about once a second as far as the writer lets, but only in a
+        // pause between commands: the copy's sync then never holds up the
+        // next command's write. A log past its limit is the recording
+        // thread's to cut back (acotarLog): two checkpoints at once would only
+        // keep each other out.
+        const std::int64_t ahora = ahoraMs(), quietoDesde = ahora - ultimaAnotacion_.load();
+        const bool quieto = quietoDesde >= 1000;
+        if (!quieto && (quietoDesde < pausaCopia || ahora - ultimaCopia < 1000)) continue;
+        if (grande_.load() && !quieto) continue;
+        pendiente_ = false;
+        ultimaCopia = ahora;
         const int modo = quieto ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
         l.unlock();
         ErrorAlmacen error;
@@ -556,27 +578,105 @@ void AlmacenCombate::ponerActual(std::int64_t entrada, const EstadoCombate& desp
         .ligarBlob(3, bytesDe(codificarInstantanea(despues.estado)))
         .ligarBlob(4, bytesDe(codificarMesa(despues.mesa)))
         .hecho();
+    ponerAnexo(despues.mesa.anexo);
+}
+
+void AlmacenCombate::ponerAnexo(const std::vector<std::uint8_t>& anexo) {
+    // Written only when it changed: most commands leave the order as it was,
+    // and a page more in every record would cost every command.
+    if (anexo == anexo_) return;
+    ponerAnexo_.usar().ligarBlob(1, anexo).hecho();
 }
 
 void AlmacenCombate::insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado) {
+    Base& base = base_[static_cast<std::size_t>(pila)];
+    if (leida_[pila].posicion == posicion) leida_[pila].posicion = -1;
+    if (base.posicion >= 0 && base.posicion < posicion && posicion - base.posicion < intervaloBase) {
+        codificarDiferencia(estado, &base.estado, static_cast<std::uint32_t>(posicion - base.posicion), registro_);
+    } else {
+        codificarDiferencia(estado, nullptr, 0, registro_);
+        base.posicion = posicion;
+        base.estado = estado;
+    }
     auto uso = insertarPila_.usar();
-    uso.ligar(1, clavePila(pila, posicion)).ligar(2, marca).ligarBlob(3, bytesDe(codificarInstantanea(estado))).hecho();
+    uso.ligar(1, clavePila(pila, posicion)).ligar(2, marca).ligarBlob(3, registro_).hecho();
+}
+
+ErrorAlmacen AlmacenCombate::archivoPerdido() {
+    auto mirar = [](const std::filesystem::path& ruta, std::uint64_t (&id)[2], const char* que) -> ErrorAlmacen {
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) != 0) {
+            const int e = errno;
+            // A log not made yet is no loss.
+            if (id[0] == 0 && id[1] == 0) return {};
+            return {ErrorAlmacen::perdido, 0,
+                    std::string(que) + (e == ENOENT ? " se ha borrado" : " no se puede ver (" + textoErrorSistema(e) + ")")};
+        }
+        const std::uint64_t ahora[2] = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+        if (id[0] == 0 && id[1] == 0) {
+            id[0] = ahora[0];
+            id[1] = ahora[1];
+            return {};
+        }
+        if (ahora[0] != id[0] || ahora[1] != id[1])
+            return {ErrorAlmacen::perdido, 0, std::string(que) + " se ha sustituido por otro"};
+        return {};
+    };
+    if (archivo_.empty() || archivo_ == ":memory:") return {};
+    if (ErrorAlmacen e = mirar(archivo_, archivoId_, "el archivo del diario de combate")) return e;
+    return mirar(std::filesystem::path(archivo_.string() + "-wal"), logId_, "el registro de escritura del diario de combate");
+}
+
+void AlmacenCombate::olvidarDesde(int pila, std::int64_t posicion) noexcept {
+    for (Base* b : {&base_[pila], &leida_[pila]})
+        if (b->posicion >= posicion) b->posicion = -1;
+}
+
+std::optional<std::vector<std::uint8_t>> AlmacenCombate::blobPila(int pila, std::int64_t posicion) {
+    auto uso = leerPila_.usar();
+    uso.ligar(1, clavePila(pila, posicion));
+    if (!uso.fila() || uso.tipo(0) != SQLITE_BLOB) return std::nullopt;
+    const auto b = uso.blob(0);
+    return std::vector<std::uint8_t>(b.begin(), b.end());
+}
+
+std::optional<TipoEstado> AlmacenCombate::decodificar(int pila, std::int64_t posicion, std::span<const std::uint8_t> blob) {
+    const auto distancia = distanciaDiferencia(blob);
+    // A record of the versions before this one is whole.
+    if (!distancia) return leerInstantanea(blob);
+    if (*distancia == 0) return leerDiferencia(blob, nullptr);
+    if (*distancia > posicion) return std::nullopt;
+    const std::int64_t donde = posicion - *distancia;
+    for (const Base* b : {&leida_[pila], &base_[pila]})
+        if (b->posicion == donde) return leerDiferencia(blob, &b->estado);
+    const auto entera = blobPila(pila, donde);
+    if (!entera || distanciaDiferencia(*entera) != 0U) return std::nullopt;
+    const auto base = leerDiferencia(*entera, nullptr);
+    if (!base) return std::nullopt;
+    leida_[pila] = {donde, *base};
+    return leerDiferencia(blob, &*base);
 }
 
 ErrorAlmacen AlmacenCombate::registrar(EntradaDiario& entrada, const EstadoCombate& despues,
                                        const TipoEstado* const cimas[2], std::int32_t tamDeshacer,
                                        std::int32_t tamRehacer) {
     const std::int32_t nuevo[2] = {std::max(tamDeshacer, 0), std::max(tamRehacer, 0)};
+    // What the records are written against follows only what is committed.
+    const std::int64_t bases[2] = {base_[0].posicion, base_[1].posicion};
     try {
         bd::Transaccion t(db_);
         registrarEn(entrada, despues, cimas, nuevo);
         t.confirmar();
     } catch (const bd::Error& e) {
         entrada.id = 0;
+        for (int p = 0; p < 2; ++p)
+            if (base_[p].posicion != bases[p]) base_[p].posicion = -1;
+        leida_[0].posicion = leida_[1].posicion = -1;
         return errorDe(e, ErrorAlmacen::escribir);
     }
     tam_[0] = nuevo[0];
     tam_[1] = nuevo[1];
+    anexo_ = despues.mesa.anexo;
     ultimaEntrada_ = entrada.id;
     ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
@@ -609,9 +709,11 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
     }
     // An undo or a redo names what it takes back or brings again.
     std::vector<EntradaDiario> tomadasAhora;
+    e.tomadas.clear();
     if (marcaSacada > 0) {
         tomadasAhora = tomadas(sacada == 0 ? tomarDeshechas_ : tomarRehechas_, marcaSacada);
         e.resultado = textoTomadas(e.clase, tomadasAhora);
+        for (const EntradaDiario& t : tomadasAhora) e.tomadas.push_back(t.id);
     }
 
     insertarEntrada(e);
@@ -621,6 +723,7 @@ void AlmacenCombate::registrarEn(EntradaDiario& e, const EstadoCombate& despues,
         if (nuevo[p] >= tam_[p]) continue;
         auto uso = cortarPila_.usar();
         uso.ligar(1, clavePila(p, nuevo[p])).ligar(2, clavePila(p + 1, 0)).hecho();
+        olvidarDesde(p, nuevo[p]);
     }
 
     std::int64_t marca = e.id;
@@ -655,6 +758,8 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
         {
             auto uso = cortarPila_.usar();
             uso.ligar(1, clavePila(0, 0)).ligar(2, clavePila(2, 0)).hecho();
+            olvidarDesde(0, 0);
+            olvidarDesde(1, 0);
         }
         const CPila* pilas[2] = {&deshacer, &rehacer};
         for (int p = 0; p < 2; ++p) {
@@ -672,10 +777,13 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
         t.confirmar();
     } catch (const bd::Error& e) {
         entrada.id = 0;
+        olvidarDesde(0, 0);
+        olvidarDesde(1, 0);
         return errorDe(e, ErrorAlmacen::escribir);
     }
     tam_[0] = deshacer.getTamanyo();
     tam_[1] = rehacer.getTamanyo();
+    anexo_ = despues.mesa.anexo;
     ultimaEntrada_ = entrada.id;
     ultimaAnotacion_ = ahoraMs();
     pendiente_ = true;
@@ -685,8 +793,11 @@ ErrorAlmacen AlmacenCombate::registrarTodo(EntradaDiario& entrada, const EstadoC
 
 ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
     try {
-        auto uso = ponerMesa_.usar();
-        uso.ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+        bd::Transaccion t(db_);
+        ponerMesa_.usar().ligarBlob(1, bytesDe(codificarMesa(mesa))).hecho();
+        ponerAnexo(mesa.anexo);
+        t.confirmar();
+        anexo_ = mesa.anexo;
     } catch (const bd::Error& e) {
         return errorDe(e, ErrorAlmacen::escribir);
     }
@@ -700,27 +811,26 @@ ErrorAlmacen AlmacenCombate::guardarMesa(const EstadoMesa& mesa) {
 std::optional<TipoEstado> AlmacenCombate::leerPila(int pila, std::int32_t posicion) {
     if (pila < 0 || pila > 1 || posicion < 0) return std::nullopt;
     try {
-        auto uso = leerPila_.usar();
-        uso.ligar(1, clavePila(pila, posicion));
-        if (uso.fila() && uso.tipo(0) == SQLITE_BLOB) return leerInstantanea(uso.blob(0));
+        if (const auto blob = blobPila(pila, posicion)) return decodificar(pila, posicion, *blob);
     } catch (const bd::Error&) {
         // Unreadable is unreadable, whatever the reason: the caller refuses the undo.
     }
     return std::nullopt;
 }
 
-std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
+std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde, std::int64_t hasta, bool textos) {
     std::vector<EntradaDiario> r;
     try {
         Sentencia s = db_.preparar(
             "SELECT id, momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado, cambios, clase,"
-            " deshecha_por FROM diario WHERE id > ? ORDER BY id");
+            " deshecha_por FROM diario WHERE id > ? AND id <= ? ORDER BY id");
         Sentencia sc = db_.preparar(
-            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? ORDER BY entrada, n");
+            "SELECT entrada, ranura, campo, antes, despues FROM cambio WHERE entrada > ? AND entrada <= ?"
+            " ORDER BY entrada, n");
         auto f = s.usar();
         auto c = sc.usar();
-        f.ligar(1, desde);
-        c.ligar(1, desde);
+        f.ligar(1, desde).ligar(2, hasta);
+        c.ligar(1, desde).ligar(2, hasta);
         bool hayCambio = c.fila();
         while (f.fila()) {
             // A record whose columns hold the wrong kinds of value is skipped.
@@ -732,8 +842,12 @@ std::vector<EntradaDiario> AlmacenCombate::leerDiario(std::int64_t desde) {
             e.momento = f.entero(1);
             e.asalto = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(2), INT32_MIN, INT32_MAX));
             e.enemigo = static_cast<std::int32_t>(std::clamp<std::int64_t>(f.entero(3), -1, numEnemigos + 1));
-            if (!columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) || !columnaTexto(f, 6, e.tecleado) ||
-                !columnaTexto(f, 7, e.resultado) || !columnaTexto(f, 8, e.cambios))
+            // Without the texts, the same entries all the same: each text column is looked at, not copied.
+            const auto esTexto = [&f](int i) { return f.tipo(i) == SQLITE_NULL || f.tipo(i) == SQLITE_TEXT; };
+            if (textos ? !columnaTexto(f, 4, e.enemigoTexto) || !columnaTexto(f, 5, e.orden) ||
+                             !columnaTexto(f, 6, e.tecleado) || !columnaTexto(f, 7, e.resultado) ||
+                             !columnaTexto(f, 8, e.cambios)
+                       : !esTexto(4) || !columnaTexto(f, 5, e.orden) || !esTexto(6) || !esTexto(7) || !esTexto(8))
                 continue;
             e.clase = static_cast<ClaseEntrada>(clase);
             e.deshecha = !f.nulo(10);
@@ -779,40 +893,50 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
             }
             r.mesaLeida = mesa.has_value();
             if (mesa) r.estado.mesa = *mesa;
+            r.estado.mesa.anexo = anexo_;
         }
         if (!hayEstado) return std::nullopt;
         const TipoEstado inicial = estadoInicial();
         r.algoOcurrio = !mismoEstado(r.estado.estado, inicial);
 
-        // Every snapshot is read (its checksum tells a garbled one), but only
-        // the newest `enMemoria` of each stack are kept: a long fight's history
-        // stays in the store, where an undo reads it back.
+        // Only the newest `enMemoria` snapshots of each stack are read (each
+        // one's checksum tells a garbled one): the older ones stay in the
+        // store, where an undo reads them back and checks them.
         if (enMemoria == 0) enMemoria = 1;
-        // Trimmed in batches, not at every row: at most twice as many meanwhile.
-        const std::size_t lote = enMemoria > std::numeric_limits<std::size_t>::max() / 2
-                                     ? std::numeric_limits<std::size_t>::max()
-                                     : 2 * enMemoria;
         PilaGuardada* pilas[2] = {&r.deshacer, &r.rehacer};
         std::vector<std::int64_t> posiciones[2];
+        std::vector<std::uint32_t> distancias[2];
+        std::int64_t desde[2] = {0, 0};      // the lowest position read
         std::int64_t siguiente[2] = {0, 0};  // the position the next row should have
         std::int64_t hueco[2] = {-1, -1};    // the highest position missing or garbled
-        {
-            Sentencia s = db_.preparar("SELECT id, marca, estado FROM pila ORDER BY id");
+        leida_[0].posicion = leida_[1].posicion = -1;
+        for (int p = 0; p < 2; ++p) {
+            const auto tam = static_cast<std::uint64_t>(std::max(tam_[p], 0));
+            desde[p] = enMemoria >= tam ? 0 : static_cast<std::int64_t>(tam - enMemoria);
+            siguiente[p] = desde[p];
+            Sentencia s = db_.preparar("SELECT id, marca, estado FROM pila WHERE id >= ? AND id < ? ORDER BY id");
             auto uso = s.usar();
+            uso.ligar(1, clavePila(p, desde[p])).ligar(2, clavePila(p + 1, 0));
             std::int64_t anterior = std::numeric_limits<std::int64_t>::min();
             while (uso.fila()) {
-                const std::int64_t id = uso.entero(0);
                 // Keys out of order are a damaged tree: nothing it says about
                 // the stacks, or any change written into it, can be relied on.
-                if (uso.tipo(0) != SQLITE_INTEGER || id <= anterior) return std::nullopt;
+                if (uso.tipo(0) != SQLITE_INTEGER) return std::nullopt;
+                const std::int64_t id = uso.entero(0);
+                if (id <= anterior) return std::nullopt;
                 anterior = id;
-                if (id < 0 || id >= clavePila(2, 0)) continue;
-                const int p = id >= clavePila(1, 0) ? 1 : 0;
                 const std::int64_t posicion = id - clavePila(p, 0);
                 if (posicion >= std::numeric_limits<std::int32_t>::max()) continue;
                 if (posicion > siguiente[p]) hueco[p] = posicion - 1;
                 siguiente[p] = posicion + 1;
-                const auto e = uso.tipo(2) == SQLITE_BLOB ? leerInstantanea(uso.blob(2)) : std::nullopt;
+                std::optional<TipoEstado> e;
+                std::uint32_t distancia = 0;
+                if (uso.tipo(2) == SQLITE_BLOB) {
+                    const auto blob = uso.blob(2);
+                    distancia = distanciaDiferencia(blob).value_or(0);
+                    e = decodificar(p, posicion, blob);
+                    if (e && distancia == 0) leida_[p] = {posicion, *e};
+                }
                 if (!e) {
                     hueco[p] = posicion;
                     continue;
@@ -821,9 +945,12 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
                 pilas[p]->estados.push_back(*e);
                 pilas[p]->marcas.push_back(uso.tipo(1) == SQLITE_INTEGER ? uso.entero(1) : 0);
                 posiciones[p].push_back(posicion);
-                if (pilas[p]->estados.size() >= lote) dejarLasUltimas(*pilas[p], posiciones[p], enMemoria);
+                distancias[p].push_back(distancia);
             }
         }
+        // Snapshots left unread: whatever changed anything left its changes in the journal.
+        if (!r.algoOcurrio && (desde[0] > 0 || desde[1] > 0))
+            r.algoOcurrio = db_.entero("SELECT EXISTS(SELECT 1 FROM cambio)") != 0;
         for (int p = 0; p < 2; ++p) {
             PilaGuardada& pila = *pilas[p];
             // The history stops where the store's is missing: nothing below a
@@ -833,18 +960,33 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
             const auto f = static_cast<std::ptrdiff_t>(fuera);
             pila.estados.erase(pila.estados.begin(), pila.estados.begin() + f);
             pila.marcas.erase(pila.marcas.begin(), pila.marcas.begin() + f);
-            dejarLasUltimas(pila, posiciones[p], enMemoria);
+            posiciones[p].erase(posiciones[p].begin(), posiciones[p].begin() + f);
+            distancias[p].erase(distancias[p].begin(), distancias[p].begin() + f);
+            if (pila.estados.size() > enMemoria) {
+                const auto sobran = static_cast<std::ptrdiff_t>(pila.estados.size() - enMemoria);
+                distancias[p].erase(distancias[p].begin(), distancias[p].begin() + sobran);
+                dejarLasUltimas(pila, posiciones[p], enMemoria);
+            }
             pila.tamanyo = static_cast<std::int32_t>(siguiente[p] - (hueco[p] + 1));
             r.perdidas += static_cast<std::int32_t>(hueco[p] + 1);
         }
         if (hueco[0] >= 0 || hueco[1] >= 0) {
-            // The positions start again from 0 above the cut.
+            // The positions start again from 0 above the cut; a difference
+            // whose whole snapshot went with the cut becomes whole itself.
             bd::Transaccion t(db_);
             Sentencia borrar = db_.preparar("DELETE FROM pila WHERE id >= ? AND id <= ?");
             Sentencia ids = db_.preparar("SELECT id FROM pila WHERE id > ? AND id < ? ORDER BY id");
             Sentencia mover = db_.preparar("UPDATE pila SET id = ? WHERE id = ?");
+            Sentencia entera = db_.preparar("UPDATE pila SET estado = ? WHERE id = ?");
             for (int p = 0; p < 2; ++p) {
                 if (hueco[p] < 0) continue;
+                const PilaGuardada& pila = *pilas[p];
+                for (std::size_t i = 0; i < posiciones[p].size(); ++i) {
+                    const std::uint32_t d = distancias[p][i];
+                    if (d == 0 || posiciones[p][i] - d > hueco[p]) continue;
+                    codificarDiferencia(pila.estados[i], nullptr, 0, registro_);
+                    entera.usar().ligarBlob(1, registro_).ligar(2, clavePila(p, posiciones[p][i])).hecho();
+                }
                 borrar.usar().ligar(1, clavePila(p, 0)).ligar(2, clavePila(p, hueco[p])).hecho();
                 std::vector<std::int64_t> quedan;
                 {
@@ -856,11 +998,15 @@ std::optional<Recuperacion> AlmacenCombate::recuperar(std::size_t enMemoria) {
                 for (const std::int64_t id : quedan) mover.usar().ligar(1, id - hueco[p] - 1).ligar(2, id).hecho();
             }
             t.confirmar();
+            for (int p = 0; p < 2; ++p) olvidarDesde(p, 0);
         }
         tam_[0] = r.deshacer.tamanyo;
         tam_[1] = r.rehacer.tamanyo;
 
-        r.ordenes = db_.entero("SELECT count(*) FROM diario WHERE clase != 3");
+        // Ids run from the first entry to the last: the starts, kept in an
+        // index of their own, are all there is to count.
+        r.ordenes = db_.entero("SELECT coalesce(max(id) - min(id) + 1, 0) FROM diario") -
+                    db_.entero("SELECT count(*) FROM diario WHERE clase = 3");
         r.ultimoMomento = db_.entero("SELECT momento FROM diario WHERE typeof(momento) = 'integer' ORDER BY id DESC LIMIT 1");
     } catch (const bd::Error&) {
         // A read stopped by damage, or a store that cannot be closed up: the
@@ -886,6 +1032,15 @@ bool AlmacenCombate::terminado() {
     } catch (const bd::Error&) {
         return false;
     }
+}
+
+ErrorAlmacen AlmacenCombate::quitarTerminado() {
+    try {
+        db_.ejecutar("DELETE FROM combate WHERE clave = 'terminado'");
+    } catch (const bd::Error& e) {
+        return errorDe(e, ErrorAlmacen::escribir);
+    }
+    return {};
 }
 
 ErrorAlmacen AlmacenCombate::marcarTerminado() {

@@ -1,7 +1,9 @@
 #pragma once
 // The combat store: one SQLite database per running console with the combat
 // journal and everything recovery needs to rebuild the fight after a crash:
-// the state and the table after the last command and both undo stacks. Each
+// the state and the table after the last command and both undo stacks. The
+// table's annex (EstadoMesa::anexo) is one row of `combate`, rewritten in a
+// command's transaction only when it changed. Each
 // record is one transaction, written or not at all; a second connection on
 // its own thread syncs the write-ahead log and cuts it back whenever the
 // console is still, so the window's thread seldom waits for the disk; only
@@ -52,10 +54,14 @@ struct EntradaDiario {
     ClaseEntrada clase = ClaseEntrada::Orden;
     bool deshecha = false;          // taken back by an undo still in force
     bool sinGuardar = false;        // held in memory only: the store was failing when it was made
+    // An undo's or a redo's: the ids of the entries it took back or brought
+    // again (set when it is recorded; not kept, the marks say it).
+    std::vector<std::int64_t> tomadas;
 };
 
 struct ErrorAlmacen {
-    enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer } tipo = ninguno;
+    // perdido: the file is no longer the store's (removed, or another in its place); `detalle` says which.
+    enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer, perdido } tipo = ninguno;
     int codigo = 0;        // SQLite's result code (0 when the failure is none of SQLite's)
     std::string detalle;   // SQLite's message, UTF-8
     explicit operator bool() const noexcept { return tipo != ninguno; }
@@ -79,7 +85,7 @@ struct Recuperacion {
     PilaGuardada deshacer, rehacer;
     std::int32_t perdidas = 0;         // snapshots below a damaged one, left out: the history stops there
     std::int64_t ultimoMomento = 0;    // of the last journal entry
-    std::int64_t ordenes = 0;          // entries that are not the start
+    std::int64_t ordenes = 0;          // entries that are not the start (from the range of their ids)
     bool algoOcurrio = false;          // the state or a snapshot differs from a console just started
 };
 
@@ -98,11 +104,19 @@ struct InfoAlmacen {
 
 class AlmacenCombate {
 public:
-    static constexpr int versionEsquema = 2;
+    static constexpr int versionEsquema = 3;
+    // A stack's snapshot is stored as its difference from a whole one at most
+    // this many positions below it (estado_guardado.h): reading one back reads
+    // at most two records, whatever the fight's length.
+    static constexpr std::int32_t intervaloBase = 32;
     // Frames of write-ahead log past which the recording thread copies it into
     // the database and truncates it (about 2 MB with SQLite's 4 KB pages):
     // reached only by commands that come without a pause.
     static constexpr int framesLimite = 512;
+    // Milliseconds without a command after which the background thread may
+    // copy the log into the database: a game master's commands come further
+    // apart, commands given without a pause leave it to the log's limit.
+    static constexpr int pausaCopia = 40;
 
     // Opens or creates the database `archivo` (its folder must exist),
     // migrating an older one. A newer one, a file that is not a database, one
@@ -153,18 +167,27 @@ public:
     std::optional<TipoEstado> leerPila(int pila, std::int32_t posicion);
 
     // The fight as recorded, with at most `enMemoria` of the newest snapshots
-    // of each stack in memory (the rest through leerPila). A damaged snapshot
-    // cuts the history there: the ones below it are removed from the store.
+    // of each stack in memory (the rest through leerPila). Only those are read
+    // and checked, so recovery costs what it brings back, not the fight's
+    // length; an older one that cannot be read is found when an undo reaches
+    // it, and refused then. A damaged snapshot among those read cuts the
+    // history there: the ones below it are removed from the store.
     // nullopt when no state can be read back, or the stacks cannot be read.
     std::optional<Recuperacion> recuperar(std::size_t enMemoria = std::numeric_limits<std::size_t>::max());
-    // Entries with id > `desde`, oldest first, with their changes.
-    std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0);
+    // Entries with `desde` < id <= `hasta`, oldest first, with their changes.
+    // `textos` false leaves out what the journal's index does not need (the
+    // target's text, what was typed, the result, the free lines).
+    std::vector<EntradaDiario> leerDiario(std::int64_t desde = 0,
+                                          std::int64_t hasta = std::numeric_limits<std::int64_t>::max(),
+                                          bool textos = true);
     std::int64_t ultimaEntrada() const noexcept { return ultimaEntrada_; }
 
     // SQLite's quick check of the whole file (slow on a long fight): true when it finds nothing wrong.
     bool intacta();
     bool terminado();
     ErrorAlmacen marcarTerminado();
+    // Unfinished again (a fight kept as ended that is offered after all).
+    ErrorAlmacen quitarTerminado();
     // Checkpoints now on the calling thread, down to an empty log: what the
     // clean end does, and how a failing store tells it works again.
     ErrorAlmacen sincronizar();
@@ -173,6 +196,10 @@ public:
     ErrorAlmacen falloSegundoPlano() const;
 
     const std::filesystem::path& archivo() const noexcept { return archivo_; }
+    // Whether the files this store writes are still those at its path: a
+    // store whose file was removed or replaced goes on writing where no one
+    // will ever read. The reason when they are not (an error of type perdido).
+    ErrorAlmacen archivoPerdido();
     // The store's own connection, for tests that make it fail (a page limit).
     bd::Conexion& conexion() noexcept { return db_; }
 
@@ -184,6 +211,11 @@ private:
     void insertarEntrada(EntradaDiario& e);
     void ponerActual(std::int64_t entrada, const EstadoCombate& despues);
     void insertarEnPila(int pila, std::int64_t posicion, std::int64_t marca, const TipoEstado& estado);
+    // The snapshot of the record `blob` at `posicion` of `pila`, reading the
+    // whole one it is against when it is a difference.
+    std::optional<TipoEstado> decodificar(int pila, std::int64_t posicion, std::span<const std::uint8_t> blob);
+    std::optional<std::vector<std::uint8_t>> blobPila(int pila, std::int64_t posicion);
+    void olvidarDesde(int pila, std::int64_t posicion) noexcept;
     std::vector<EntradaDiario> tomadas(bd::Sentencia& consulta, std::int64_t valor);
     void hiloSincronizador();
     void acotarLog();
@@ -195,10 +227,25 @@ private:
     bd::Conexion db_;
     std::int32_t tam_[2] = {0, 0};
     std::int64_t ultimaEntrada_ = 0;
+    // The files as opened (device and inode; 0: not known yet).
+    std::uint64_t archivoId_[2] = {0, 0}, logId_[2] = {0, 0};
+
+    // A whole snapshot of a stack and its position (-1: none).
+    struct Base {
+        std::int64_t posicion = -1;
+        TipoEstado estado{};
+    };
+    Base base_[2];   // what each stack's next differences are written against
+    Base leida_[2];  // the whole snapshot last read back from each stack (an undo walks down one block)
+    std::vector<std::uint8_t> registro_;  // every record is coded here
 
     // Statements reused by every record.
     bd::Sentencia insertarEntrada_, insertarCambio_, insertarPila_, cortarPila_, marcaPila_, tomarDeshechas_,
-        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_;
+        tomarRehechas_, marcarDeshecha_, primeraDeshecha_, desmarcar_, ponerActual_, leerPila_, ponerMesa_, ponerAnexo_,
+        leerAnexo_;
+    // The table's annex as last committed (combate 'anexo'), written again only when it changes.
+    std::vector<std::uint8_t> anexo_;
+    void ponerAnexo(const std::vector<std::uint8_t>& anexo);
 
     std::thread hilo_;
     mutable std::mutex mutex_;

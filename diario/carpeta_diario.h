@@ -7,7 +7,10 @@
 // the window's business, behind the small interface below.
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@ namespace quelvard {
 class Cerrojo {
 public:
     virtual ~Cerrojo() = default;
+    // Still held: its file is there and names this console.
+    virtual bool sigue() const { return true; }
 };
 
 class Cerrojos {
@@ -63,9 +68,30 @@ public:
     bool iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
     // Messages for the game master since the last call (Spanish, UTF-8).
     std::vector<std::string> tomarAvisos();
+    // Those of them said so far, left for tomarAvisos (the check of an
+    // unfinished fight may still be adding its own).
+    std::vector<std::string> avisosPendientes() const;
 
     // The unfinished fight, if any.
-    const Recuperacion* pendiente() const noexcept { return pendiente_ ? &*pendiente_ : nullptr; }
+    // (Both wait for the check of the unfinished fights that iniciar started.)
+    const Recuperacion* pendiente() const {
+        esperar();
+        return pendiente_ ? &*pendiente_ : nullptr;
+    }
+    // The other unfinished fights no running console holds, newest first:
+    // kept as ended, named with the one offered, and offered in turn.
+    struct OtroSinTerminar {
+        std::filesystem::path archivo;
+        TipoEstado estado;            // after its last command
+        std::int64_t ultimoMomento;   // of its last entry
+    };
+    const std::vector<OtroSinTerminar>& otrosSinTerminar() const {
+        esperar();
+        return otros_;
+    }
+    // After a "No": the next of them becomes the pending fight (unfinished
+    // again until it is answered). False when none is left to offer.
+    bool ofrecerSiguiente();
     // "Sí": the pending fight's store becomes this console's (the fresh one
     // goes) and the fight is put into `c` (group, round, counts, stacks).
     // Returns it, for the table the window shows; then call continuar.
@@ -83,16 +109,39 @@ public:
     std::unique_ptr<AlmacenCombate> almacenNuevo(ErrorAlmacen& error) override;
     void descartar(std::unique_ptr<AlmacenCombate> nuevo) override;
     void retirar(std::unique_ptr<AlmacenCombate> viejo) override;
+    ErrorAlmacen almacenPerdido() override;
 
 private:
     std::filesystem::path nombreNuevo(std::int64_t momento) const;
-    void apartar(const std::filesystem::path& archivo, const std::string& problema);
+    // `orden`: the store's place in the folder, so messages come in its order whatever thread says them.
+    static constexpr std::size_t despues = static_cast<std::size_t>(-1);
+    void apartar(const std::filesystem::path& archivo, const std::string& problema, std::size_t orden = despues);
+    // Opens, checks and recovers an unfinished fight to offer it; false, with
+    // the store set aside or removed as its state asks, when it cannot be.
+    // `antes` runs on the store once it is found sound.
+    // Takes `cerrojo` only when it succeeds.
+    bool tomarPendiente(const std::filesystem::path& archivo, std::unique_ptr<Cerrojo>& cerrojo,
+                        void (*antes)(AlmacenCombate&), std::size_t orden = despues);
+    void avisar(std::string aviso, std::size_t orden = despues);
+    // Waits for the check of the unfinished fights, and lets go of the locks it did not keep.
+    void esperar() const;
+    struct Candidato {
+        std::filesystem::path archivo;
+        std::unique_ptr<Cerrojo> cerrojo;
+        std::size_t orden;
+    };
+    std::optional<OtroSinTerminar> resumenDe(const std::filesystem::path& archivo) const;
     void podar(const std::vector<std::filesystem::path>& terminados);
 
     std::filesystem::path carpeta_;
     Cerrojos& cerrojos_;
     OpcionesAlmacen opciones_;
-    std::vector<std::string> avisos_;
+    std::vector<std::pair<std::size_t, std::string>> avisos_;  // guarded by mutexAvisos_
+    mutable std::mutex mutexAvisos_;
+    // The check of the unfinished fights, and the locks it took and did not
+    // keep: let go on this thread, which took them.
+    mutable std::future<void> tarea_;
+    mutable std::vector<std::unique_ptr<Cerrojo>> sueltos_;
 
     std::filesystem::path archivo_;
     std::unique_ptr<Cerrojo> cerrojo_;
@@ -102,6 +151,7 @@ private:
     std::unique_ptr<Cerrojo> cerrojoPendiente_;
     std::unique_ptr<AlmacenCombate> almacenPendiente_;
     std::optional<Recuperacion> pendiente_;
+    std::vector<OtroSinTerminar> otros_;
 
     // A store made to replace a failing one, until it is taken or dropped.
     std::filesystem::path archivoNuevo_;

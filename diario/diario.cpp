@@ -97,6 +97,9 @@ DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& m
             ultimo_ = despues;
             return Aviso::ninguno;
         }
+        // A file gone is why whatever failed failed: said as such.
+        if (ErrorAlmacen perdido = almacen_->archivoPerdido()) error = std::move(perdido);
+        perdido_ = error.tipo == ErrorAlmacen::perdido;
         dejarDeGuardar(c, error);
         aviso = Aviso::dejaDeGuardar;
     }
@@ -111,12 +114,15 @@ DiarioCombate::Aviso DiarioCombate::anotar(EstadoConsola& c, const EstadoMesa& m
         } else {
             idSombra = enSombra.id;
             e.resultado = std::move(enSombra.resultado);
+            e.tomadas = std::move(enSombra.tomadas);
         }
     }
     Pendiente p{e, despues, {}, {tam[0], tam[1]}, idSombra};
     for (int i = 0; i < 2; ++i) p.cimas[i] = *cimas[i];
     pendientes_.push_back(std::move(p));
     ultimo_ = despues;
+    // Named as entradas() names it meanwhile: by its place in the copy in memory.
+    e.id = idSombra;
     return aviso;
 }
 
@@ -132,11 +138,13 @@ DiarioCombate::Aviso DiarioCombate::guardarMesa(EstadoConsola& c, const EstadoMe
 
 DiarioCombate::Aviso DiarioCombate::revisar(EstadoConsola& c) {
     if (!guardando_) return Aviso::ninguno;
-    if (const ErrorAlmacen error = almacen_->falloSegundoPlano()) {
-        dejarDeGuardar(c, error);
-        return Aviso::dejaDeGuardar;
-    }
-    return Aviso::ninguno;
+    ErrorAlmacen error = almacen_->archivoPerdido();
+    if (!error && proveedor_ != nullptr) error = proveedor_->almacenPerdido();
+    if (!error) error = almacen_->falloSegundoPlano();
+    if (!error) return Aviso::ninguno;
+    perdido_ = error.tipo == ErrorAlmacen::perdido;
+    dejarDeGuardar(c, error);
+    return Aviso::dejaDeGuardar;
 }
 
 ErrorAlmacen DiarioCombate::ponerseAlDia(const EstadoMesa& mesa) {
@@ -166,7 +174,7 @@ DiarioCombate::Aviso DiarioCombate::reintentar(EstadoConsola& c, const EstadoMes
     ultimo_.mesa = estadoCombate(c, mesa).mesa;
     // The same store takes what it missed, unless part of the history could
     // not be read from it: then its stacks are no longer the console's.
-    if (almacen_ && perdidas_ == 0) {
+    if (almacen_ && perdidas_ == 0 && !perdido_) {
         const ErrorAlmacen error = ponerseAlDia(ultimo_.mesa);
         if (!error) {
             guardando_ = true;
@@ -210,11 +218,26 @@ DiarioCombate::Aviso DiarioCombate::empezarOtro(EstadoConsola& c, const EstadoMe
     pendientes_.clear();
     sombra_.reset();
     perdidas_ = 0;
+    perdido_ = false;
     ultimo_ = ahora;
     guardando_ = true;
     motivo_.clear();
     enlazar();
     return Aviso::vuelveAGuardar;
+}
+
+std::vector<EntradaDiario> DiarioCombate::entradas(std::int64_t desde, std::int64_t hasta, bool textos) {
+    if (sombra_ && !pendientes_.empty()) {
+        std::vector<EntradaDiario> r = sombra_->leerDiario(desde, hasta, textos);
+        const std::int64_t primera = pendientes_.front().idSombra;
+        for (EntradaDiario& e : r) e.sinGuardar = e.id >= primera;
+        return r;
+    }
+    std::vector<EntradaDiario> r = almacen_ ? almacen_->leerDiario(desde, hasta, textos) : std::vector<EntradaDiario>();
+    // Without a copy in memory what waits has no id: it comes after everything.
+    if (hasta == std::numeric_limits<std::int64_t>::max())
+        for (const Pendiente& p : pendientes_) r.push_back(p.entrada);
+    return r;
 }
 
 std::vector<EntradaDiario> DiarioCombate::entradas() {
@@ -234,7 +257,7 @@ std::vector<EntradaDiario> DiarioCombate::entradas() {
 ErrorAlmacen DiarioCombate::terminar() {
     if (!almacen_) return {};
     // Whatever waits in memory gets one last chance.
-    if (!guardando_ && perdidas_ == 0) ponerseAlDia(ultimo_.mesa);
+    if (!guardando_ && perdidas_ == 0 && !perdido_) ponerseAlDia(ultimo_.mesa);
     return almacen_->marcarTerminado();
 }
 

@@ -13,6 +13,7 @@
 // is, stacks and all, and with the whole journal. Recovery from the store therefore never shows a state
 // the fight did not have: the store always holds a whole prefix of the fight.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     virtual void descartar(std::unique_ptr<AlmacenCombate> nuevo) = 0;
     // The old store, now replaced: kept as an ended fight.
     virtual void retirar(std::unique_ptr<AlmacenCombate> viejo) = 0;
+    // Whether the store in use is still this console's alone (its lock held):
+    // the reason, as an error of type perdido, when it is not.
+    virtual ErrorAlmacen almacenPerdido() { return {}; }
 
 protected:
     ~ProveedorAlmacen() = default;
@@ -82,7 +86,9 @@ public:
     Aviso anotar(EstadoConsola& c, const EstadoMesa& mesa, EntradaDiario& e);
     // The table changed without a command.
     Aviso guardarMesa(EstadoConsola& c, const EstadoMesa& mesa);
-    // Whether the store's background work failed since (a check for a timer).
+    // Whether the store's background work failed since, or its file was
+    // removed or replaced, or its lock lost (a check for a timer). A store so
+    // lost is never written again: the next try starts a new one.
     Aviso revisar(EstadoConsola& c);
     // While the store fails: writes what it missed when it takes writes
     // again, or starts a new store from `c` when the old one cannot go on.
@@ -97,6 +103,9 @@ public:
     std::size_t pendientes() const noexcept { return pendientes_.size(); }
     // The journal: what the store holds, then what waits in memory.
     std::vector<EntradaDiario> entradas();
+    // Its entries with `desde` < id <= `hasta` (what waits without an id
+    // comes only with the last ones); `textos` as AlmacenCombate::leerDiario.
+    std::vector<EntradaDiario> entradas(std::int64_t desde, std::int64_t hasta, bool textos = true);
     // The clean end: the fight is marked ended and written to the disk.
     ErrorAlmacen terminar();
 
@@ -124,6 +133,7 @@ private:
     bool guardando_ = true;
     std::string motivo_;
     std::int32_t perdidas_ = 0;
+    bool perdido_ = false;  // the store's file is not where it was: it takes no more records
     std::vector<Pendiente> pendientes_;
     // While the store fails, the journal goes on here, in memory, so that an
     // undo marks and names what it takes back, the summary counts only what

@@ -1,23 +1,19 @@
 #include "diario/estado_guardado.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace quelvard {
 
 namespace {
-constexpr std::array<std::uint32_t, 256> tablaCrc = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}();
 
 constexpr char firmaInstantanea[4] = {'Q', 'V', 'C', 'I'};
 constexpr char firmaMesa[4] = {'Q', 'V', 'C', 'M'};
 constexpr char firmaV1[4] = {'Q', 'V', 'C', 'E'};
+constexpr char firmaDiferencia[4] = {'Q', 'V', 'C', 'D'};
 constexpr std::uint32_t version1 = 1;
 
 template <typename Guardado>
@@ -69,13 +65,154 @@ bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept {
     return a.seleccion == b.seleccion && a.opcionBD == b.opcionBD && a.atacantes == b.atacantes &&
            a.pagina == b.pagina && bitsCasillas(a.casillas) == bitsCasillas(b.casillas) && a.parapeto == b.parapeto &&
            a.tirada == b.tirada && a.tiradaCritico == b.tiradaCritico && a.tipoCritico == b.tipoCritico &&
-           a.gravedadCritico == b.gravedadCritico;
+           a.gravedadCritico == b.gravedadCritico && a.anexo == b.anexo;
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept {
-    std::uint32_t c = 0xFFFFFFFFU;
-    for (const std::uint8_t b : datos) c = tablaCrc[(c ^ b) & 0xFFU] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFU;
+    // zlib takes at most an unsigned int of bytes at a time.
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    std::size_t hecho = 0;
+    while (hecho < datos.size()) {
+        const std::size_t trozo = std::min<std::size_t>(datos.size() - hecho, std::numeric_limits<uInt>::max());
+        c = ::crc32(c, datos.data() + hecho, static_cast<uInt>(trozo));
+        hecho += trozo;
+    }
+    return static_cast<std::uint32_t>(c);
+}
+
+namespace {
+
+constexpr std::size_t bytesEstado = sizeof(TipoEstado);
+
+void ponerNumero(std::vector<std::uint8_t>& d, std::size_t n) {
+    // Seven bits a byte, the high bit saying another follows.
+    while (n >= 0x80) {
+        d.push_back(static_cast<std::uint8_t>(n | 0x80));
+        n >>= 7;
+    }
+    d.push_back(static_cast<std::uint8_t>(n));
+}
+
+bool tomarNumero(std::span<const std::uint8_t> c, std::size_t& i, std::size_t& n) noexcept {
+    n = 0;
+    for (int desplazamiento = 0; desplazamiento < 21; desplazamiento += 7) {
+        if (i >= c.size()) return false;
+        const std::uint8_t b = c[i++];
+        n |= static_cast<std::size_t>(b & 0x7F) << desplazamiento;
+        if ((b & 0x80) == 0) return true;
+    }
+    return false;  // no count here is anywhere near 2^21
+}
+
+// Zero bytes from `i` on, a word at a time while they last.
+std::size_t ceros(const std::uint8_t* x, std::size_t i, std::size_t n) noexcept {
+    const std::size_t inicio = i;
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, x + i, 8);
+        if (w != 0) break;
+        i += 8;
+    }
+    while (i < n && x[i] == 0) ++i;
+    return i - inicio;
+}
+
+std::uint32_t sumaDiferencia(const DiferenciaGuardada& h, std::span<const std::uint8_t> runs) noexcept {
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    c = ::crc32(c, reinterpret_cast<const Bytef*>(&h), static_cast<uInt>(offsetof(DiferenciaGuardada, suma)));
+    if (!runs.empty()) c = ::crc32(c, runs.data(), static_cast<uInt>(runs.size()));
+    return static_cast<std::uint32_t>(c);
+}
+
+}  // namespace
+
+void codificarDiferencia(const TipoEstado& e, const TipoEstado* base, std::uint32_t distancia,
+                         std::vector<std::uint8_t>& destino) {
+    std::uint8_t x[bytesEstado];
+    std::memcpy(x, &e, bytesEstado);
+    if (base != nullptr) {
+        std::uint8_t b[bytesEstado];
+        std::memcpy(b, base, bytesEstado);
+        for (std::size_t i = 0; i < bytesEstado; ++i) x[i] ^= b[i];
+    } else {
+        distancia = 0;
+    }
+    destino.clear();
+    destino.resize(sizeof(DiferenciaGuardada));
+    std::size_t i = 0;
+    while (i < bytesEstado) {
+        const std::size_t z = ceros(x, i, bytesEstado);
+        i += z;
+        // Bytes as they are run on past a zero or two: a run of three ends them.
+        std::size_t j = i;
+        while (j < bytesEstado) {
+            if (x[j] != 0) {
+                ++j;
+                continue;
+            }
+            const std::size_t k = ceros(x, j, bytesEstado);
+            if (k >= 3 || j + k == bytesEstado) break;
+            j += k;
+        }
+        ponerNumero(destino, z);
+        ponerNumero(destino, j - i);
+        destino.insert(destino.end(), x + i, x + j);
+        i = j;
+    }
+    DiferenciaGuardada h;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.firma, firmaDiferencia, sizeof firmaDiferencia);
+    h.version = version1;
+    h.distancia = distancia;
+    h.largo = static_cast<std::uint32_t>(destino.size() - sizeof h);
+    h.sumaEstado = crc32({reinterpret_cast<const std::uint8_t*>(&e), bytesEstado});
+    h.suma = sumaDiferencia(h, {destino.data() + sizeof h, destino.size() - sizeof h});
+    std::memcpy(destino.data(), &h, sizeof h);
+}
+
+namespace {
+std::optional<DiferenciaGuardada> cabeceraDiferencia(std::span<const std::uint8_t> bytes) noexcept {
+    if (bytes.size() < sizeof(DiferenciaGuardada)) return std::nullopt;
+    DiferenciaGuardada h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.firma, firmaDiferencia, sizeof firmaDiferencia) != 0 || h.version != version1) return std::nullopt;
+    if (static_cast<std::uint64_t>(h.largo) != bytes.size() - sizeof h) return std::nullopt;
+    if (h.suma != sumaDiferencia(h, bytes.subspan(sizeof h))) return std::nullopt;
+    return h;
+}
+}  // namespace
+
+std::optional<std::uint32_t> distanciaDiferencia(std::span<const std::uint8_t> bytes) noexcept {
+    const auto h = cabeceraDiferencia(bytes);
+    if (!h) return std::nullopt;
+    return h->distancia;
+}
+
+std::optional<TipoEstado> leerDiferencia(std::span<const std::uint8_t> bytes, const TipoEstado* base) noexcept {
+    const auto h = cabeceraDiferencia(bytes);
+    if (!h || (h->distancia != 0 && base == nullptr)) return std::nullopt;
+    std::uint8_t x[bytesEstado];
+    if (h->distancia != 0)
+        std::memcpy(x, base, bytesEstado);
+    else
+        std::memset(x, 0, bytesEstado);
+    const std::span<const std::uint8_t> runs = bytes.subspan(sizeof(DiferenciaGuardada));
+    std::size_t i = 0, pos = 0;
+    while (pos < bytesEstado) {
+        std::size_t z = 0, l = 0;
+        if (!tomarNumero(runs, i, z) || !tomarNumero(runs, i, l)) return std::nullopt;
+        if ((z == 0 && l == 0) || z > bytesEstado - pos || l > bytesEstado - pos - z || l > runs.size() - i)
+            return std::nullopt;
+        pos += z;
+        for (std::size_t k = 0; k < l; ++k) x[pos + k] ^= runs[i + k];
+        pos += l;
+        i += l;
+    }
+    if (i != runs.size()) return std::nullopt;
+    if (crc32({x, bytesEstado}) != h->sumaEstado) return std::nullopt;
+    TipoEstado e;
+    std::memcpy(&e, x, bytesEstado);
+    return e;
 }
 
 InstantaneaGuardada codificarInstantanea(const TipoEstado& e) noexcept {

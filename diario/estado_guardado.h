@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "engine/consola.h"
 
@@ -33,6 +34,10 @@ struct EstadoMesa {
     std::int32_t tiradaCritico = 1;                     // the critical field
     std::int32_t tipoCritico = 1;                       // kind button down: 1 S, 2 K, 3 P, 4 GC
     std::int32_t gravedadCritico = 1;                   // severity button down: 1..5
+    // What a feature beside the fight keeps with the table (the round's
+    // order, orden/): its own record, opaque here, kept by the store beside
+    // the table's record (AlmacenCombate); empty: none.
+    std::vector<std::uint8_t> anexo;
 };
 bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept;
 
@@ -105,8 +110,49 @@ static_assert(offsetof(EstadoGuardadoV1, atacantes) == 3656);
 static_assert(offsetof(EstadoGuardadoV1, suma) == 3688);
 static_assert(sizeof(EstadoGuardadoV1) == 3692);
 
-// CRC-32 (the polynomial of zip and PNG) of `datos`.
+// CRC-32 (the polynomial of zip and PNG) of `datos`, by zlib.
 std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept;
+
+// A stack's snapshot as the store keeps it since its third version: its bytes
+// (the group, then the round) XORed with those of a whole snapshot a few
+// positions below it in the same stack, or with zeros when it is whole
+// itself, and the result coded as runs: a count of zero bytes, a count of
+// bytes as they are, those bytes, again and again to the end. An ordinary
+// command changes a few fields, so its record is tens of bytes. Each one
+// names its whole snapshot by the distance down to it, which a stack whose
+// positions all move down together keeps; a garbled record spoils only itself
+// and, when whole, the ones against it.
+struct DiferenciaGuardada {     // the header; `largo` bytes of runs follow it
+    char firma[4];              // "QVCD"
+    std::uint32_t version;      // 1
+    std::uint32_t distancia;    // positions down to the whole snapshot it is against; 0: whole
+    std::uint32_t largo;        // bytes of runs after the header
+    std::uint32_t sumaEstado;   // CRC-32 of the snapshot's bytes
+    std::uint32_t suma;         // CRC-32 of the header before it and of the runs
+};
+static_assert(std::is_trivially_copyable_v<DiferenciaGuardada>);
+static_assert(std::is_standard_layout_v<DiferenciaGuardada>);
+static_assert(offsetof(DiferenciaGuardada, version) == 4);
+static_assert(offsetof(DiferenciaGuardada, distancia) == 8);
+static_assert(offsetof(DiferenciaGuardada, largo) == 12);
+static_assert(offsetof(DiferenciaGuardada, sumaEstado) == 16);
+static_assert(offsetof(DiferenciaGuardada, suma) == 20);
+static_assert(sizeof(DiferenciaGuardada) == 24);
+// The snapshot's bytes are those of TipoEstado, which has no padding.
+static_assert(sizeof(TipoEstado) == sizeof(TipoGrupo) + sizeof(std::int32_t));
+
+// Writes into `destino` (its old bytes dropped) the record of `e`: whole
+// without `base`, else against `base`, the whole snapshot `distancia` (1 or
+// more) positions below it.
+void codificarDiferencia(const TipoEstado& e, const TipoEstado* base, std::uint32_t distancia,
+                         std::vector<std::uint8_t>& destino);
+// Any bytes: the distance a record names (0 whole) when they are exactly one
+// record whose own checksum holds; nullopt for anything else.
+std::optional<std::uint32_t> distanciaDiferencia(std::span<const std::uint8_t> bytes) noexcept;
+// The snapshot of a record, `base` being the whole snapshot it names (ignored
+// for a whole one); nullopt unless the record is sound, its runs fill the
+// snapshot exactly and the result's checksum holds (a wrong base fails it).
+std::optional<TipoEstado> leerDiferencia(std::span<const std::uint8_t> bytes, const TipoEstado* base) noexcept;
 
 InstantaneaGuardada codificarInstantanea(const TipoEstado& e) noexcept;
 MesaGuardada codificarMesa(const EstadoMesa& m) noexcept;

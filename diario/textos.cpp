@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "diario/textos_internos.h"
 #include "model/csv.h"
 #include "model/enemigo.h"
 
@@ -26,15 +27,11 @@ std::string strftimeLocal(std::int64_t momento, const char* formato, const char*
     return texto;
 }
 
-// What the journal follows of each slot, replayed from the changes.
-struct Ranura {
-    std::string nombre = vacio;
-    std::int64_t pv = 0, muereEn = 0, aturdido = 0;
-    bool vivo = false;
-    // Standing as its panel shows it.
-    bool enPie() const noexcept { return !mostradoMuerto(vivo, muereEn, pv); }
-};
-using Ranuras = std::array<Ranura, numEnemigos + 1>;
+}  // namespace
+
+namespace detalle {
+
+bool Ranura::enPie() const noexcept { return !mostradoMuerto(vivo, muereEn, pv); }
 
 std::int64_t numero(const ValorCambio& v) noexcept {
     const auto* n = std::get_if<std::int64_t>(&v);
@@ -167,6 +164,12 @@ FilaDiario filaDe(const EntradaDiario& e, const Ranuras& antes, const Ranuras& d
     f.detalle = std::move(d);
     return f;
 }
+
+}  // namespace detalle
+
+namespace {
+
+using namespace detalle;
 
 void ponerFechas(std::vector<FilaDiario>& filas) {
     const std::string* anterior = nullptr;

@@ -13,10 +13,15 @@
 //             exactly the console's state and stacks.
 //   lines:    each line read as a first-version change or not, a change in
 //             words with the slot on screen.
+//   differences: a stack's snapshot as the third version keeps it, read
+//             against a whole one given before it (two bytes of its length,
+//             then it): refused unless sound and against its own base; an
+//             accepted one codes again to a record that reads the same.
 #include <algorithm>
 #include <cstring>
 
 #include "diario/diario.h"
+#include "diario/indice.h"
 #include "diario/textos.h"
 #include "fuzz/comun.h"
 
@@ -51,6 +56,26 @@ void guardados(const std::uint8_t* datos, std::size_t tam) {
         const EstadoGuardadoV1 r = codificarEstadoV1(v1->estado, v1->mesa);
         COMPROBAR(std::memcmp(&r, datos, sizeof r) == 0);
     }
+}
+
+void diferencias(const std::uint8_t* datos, std::size_t tam) {
+    if (tam < 2) return;
+    const std::size_t largo = std::min<std::size_t>(datos[0] | (static_cast<std::size_t>(datos[1]) << 8), tam - 2);
+    const std::span<const std::uint8_t> entera(datos + 2, largo), registro(datos + 2 + largo, tam - 2 - largo);
+    const auto base = leerDiferencia(entera, nullptr);
+    if (base) COMPROBAR(distanciaDiferencia(entera) == 0U);
+    const auto distancia = distanciaDiferencia(registro);
+    const auto e = leerDiferencia(registro, base ? &*base : nullptr);
+    if (!distancia) COMPROBAR(!e);
+    if (!e) return;
+    COMPROBAR(*distancia == 0 || base);
+    TipoGrupo g = e->enemigos;
+    for (int n = 1; n <= numEnemigos; ++n) COMPROBAR(mostrarEnemigo(g, n).has_value());
+    std::vector<std::uint8_t> otra;
+    codificarDiferencia(*e, *distancia == 0 ? nullptr : &*base, *distancia, otra);
+    COMPROBAR(distanciaDiferencia(otra) == *distancia);
+    const auto vuelta = leerDiferencia(otra, base ? &*base : nullptr);
+    COMPROBAR(vuelta && std::memcmp(&*vuelta, &*e, sizeof(TipoEstado)) == 0);
 }
 
 void lineas(const std::uint8_t* datos, std::size_t tam) {
@@ -128,6 +153,27 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
             enOrden = uso.fila() && uso.texto(0) == "ok";
         } catch (const bd::Error&) {
         }
+        if (sana && enOrden) {
+            // The journal's index, loaded by ranges of ids, gives what the whole journal gives.
+            const std::vector<EntradaDiario> todas = almacen->leerDiario();
+            IndiceDiario indice;
+            const IndiceDiario::Lector leer = [&](std::int64_t desde, std::int64_t hasta, bool textos) {
+                return almacen->leerDiario(desde, hasta, textos);
+            };
+            indice.cargar(leer);
+            COMPROBAR(indice.tamanyo() == todas.size());
+            COMPROBAR(indice.enemigos() == enemigosDiario(todas));
+            COMPROBAR(indice.asaltos() == asaltosDiario(todas));
+            const auto a = indice.resumen(), b = resumenCombate(todas);
+            COMPROBAR(a.size() == b.size());
+            for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+                COMPROBAR(filaResumen(a[i]) == filaResumen(b[i]));
+            const std::vector<FilaDiario> filas = indice.filas(indice.posiciones({}), IndiceDiario::ninguna, leer);
+            const std::vector<FilaDiario> esperadas = filasDiario(todas);
+            COMPROBAR(filas.size() == esperadas.size());
+            for (std::size_t i = 0; i < filas.size() && i < esperadas.size(); ++i)
+                COMPROBAR(filas[i].detalle == esperadas[i].detalle && filas[i].fecha == esperadas[i].fecha);
+        }
         if (sana && enOrden && sombra) {
             const std::vector<EntradaDiario> a = sombra->leerDiario(), b = almacen->leerDiario();
             COMPROBAR(a.size() == b.size());
@@ -135,6 +181,16 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
                 COMPROBAR(a[i].id == b[i].id && a[i].resultado == b[i].resultado && a[i].deshecha == b[i].deshecha &&
                           a[i].campos == b[i].campos);
             COMPROBAR(sombra->tamDeshacer() == almacen->tamDeshacer() && sombra->tamRehacer() == almacen->tamRehacer());
+        }
+    }
+    // Recovery of only the newest snapshots, then every one below read back as an undo would.
+    if (sana) {
+        if (const auto pocas = almacen->recuperar(2)) {
+            COMPROBAR(pocas->deshacer.estados.size() <= 2 && pocas->rehacer.estados.size() <= 2);
+            for (int p = 0; p < 2; ++p) {
+                const std::int32_t tam = p == 0 ? almacen->tamDeshacer() : almacen->tamRehacer();
+                for (std::int32_t i = 0; i < tam && i < 256; ++i) almacen->leerPila(p, i);
+            }
         }
     }
     auto r = almacen->recuperar();
@@ -183,10 +239,11 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     if (tam == 0) return 0;
-    switch (datos[0] % 3) {
+    switch (datos[0] % 4) {
         case 0: guardados(datos + 1, tam - 1); break;
         case 1: baseDeDatos(datos + 1, tam - 1); break;
-        default: lineas(datos + 1, tam - 1); break;
+        case 2: lineas(datos + 1, tam - 1); break;
+        default: diferencias(datos + 1, tam - 1); break;
     }
     return 0;
 }

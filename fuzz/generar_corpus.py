@@ -344,6 +344,89 @@ def diario_v2():
                                                 "Ranura 1 (x): efectoNuevo 0 \u2192 4").encode("utf-8"))
 
 
+def numero(n):
+    """A count of the store's differences: seven bits a byte, the high bit saying another follows."""
+    r = b""
+    while n >= 0x80:
+        r += bytes([(n & 0x7F) | 0x80])
+        n >>= 7
+    return r + bytes([n])
+
+
+def diferencia(grupo, asalto=1, base=None, distancia=0):
+    """A stack's snapshot as the store's third version keeps it (QVCD): against
+    the whole snapshot `base` (the group's and round's 3644 bytes), or whole."""
+    estado = grupo + struct.pack("<i", asalto)
+    x = bytes(a ^ b for a, b in zip(estado, base)) if base is not None else estado
+    if base is None:
+        distancia = 0
+    rachas, i = b"", 0
+    while i < len(x):
+        z = 0
+        while i + z < len(x) and x[i + z] == 0:
+            z += 1
+        i += z
+        j = i
+        while j < len(x) and x[j] != 0:
+            j += 1
+        rachas += numero(z) + numero(j - i) + x[i:j]
+        i = j
+    cabecera = b"QVCD" + struct.pack("<IIII", 1, distancia, len(rachas), zlib.crc32(estado) & 0xFFFFFFFF)
+    return cabecera + struct.pack("<I", zlib.crc32(cabecera + rachas) & 0xFFFFFFFF) + rachas
+
+
+MIGRACION_3 = "CREATE INDEX diario_inicio ON diario(id) WHERE clase = 3;"
+
+
+def diario_v3():
+    inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
+    combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    herido = b"".join([vivo("Orco Nivel 3", 35, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
+        enemigo(descripcion=VACIO) * 8
+    base = combate + struct.pack("<i", 1)
+    entera = diferencia(combate, 1)
+    contra = diferencia(herido, 2, base, 3)
+    # A difference read against the whole snapshot before it: its length, the whole one, the difference.
+    def par(entera_, diferencia_):
+        return b"\3" + struct.pack("<H", len(entera_)) + entera_ + diferencia_
+    escribir("diario", "diferencia_entera", par(b"", entera))
+    escribir("diario", "diferencia_contra", par(entera, contra))
+    escribir("diario", "diferencia_otra_base", par(diferencia(inicio, 0), contra))
+    escribir("diario", "diferencia_cortada", par(entera, contra[:len(contra) - 3]))
+    escribir("diario", "diferencia_suma_mala", par(entera, contra[:-1] + bytes([contra[-1] ^ 1])))
+    escribir("diario", "diferencia_sin_base", par(b"", contra))
+
+    # The third version: snapshots as differences, one garbled, one against a base past the bottom.
+    def v3(db):
+        db.executescript(ESQUEMA_V1 + MIGRACION_2 + MIGRACION_3 + "PRAGMA user_version=3;")
+        filas = [(0, 0, "", "Consola iniciada", "", "", "", 3, None),
+                 (1, 0, "", "Abrir Grupo", "orcos.pnj", "Grupo abierto: orcos.pnj, 2 enemigos: Orco Nivel 3, Troll",
+                  "", 4, None),
+                 (1, 1, "Orco Nivel 3", "Atacar", "75", "5 Puntos de Vida\nTirada 75; BD -20; total 55", "", 0, None),
+                 (2, 0, "", "Otro Asalto", "", "", "", 0, None)]
+        for i, f in enumerate(filas):
+            db.execute("INSERT INTO diario(momento, asalto, enemigo, enemigo_texto, orden, tecleado, resultado,"
+                       " cambios, clase, deshecha_por) VALUES(?,?,?,?,?,?,?,?,?,?)", (1765000000000 + i * 1000,) + f)
+        cambios = [(2, 0, 1, "descripcion", "No disponible o", "Orco Nivel 3"), (2, 1, 1, "pv", 0, 40),
+                   (2, 2, 2, "descripcion", "No disponible o", "Troll"), (2, 3, 0, "asalto", 0, 1),
+                   (3, 0, 1, "pv", 40, 35), (4, 0, 0, "asalto", 1, 2)]
+        db.executemany("INSERT INTO cambio(entrada, n, ranura, campo, antes, despues) VALUES(?,?,?,?,?,?)", cambios)
+        mesa = guardado_mesa()
+        db.execute("INSERT INTO actual VALUES(1, 3, ?, ?)", (guardado_instantanea(herido), mesa))
+        db.execute("INSERT INTO actual VALUES(0, 4, ?, ?)", (guardado_instantanea(herido, 2), mesa))
+        cero = inicio + struct.pack("<i", 0)
+        db.execute("INSERT INTO pila VALUES(0, 1, ?)", (diferencia(inicio, 0),))
+        db.execute("INSERT INTO pila VALUES(1, 3, ?)", (diferencia(combate, 1, cero, 1),))
+        db.execute("INSERT INTO pila VALUES(2, 4, ?)", (diferencia(herido, 1, cero, 2),))
+        db.execute("INSERT INTO pila VALUES(3, 4, ?)", (diferencia(herido, 2, cero, 9),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", (1 << 40, diferencia(herido, 2),))
+        db.execute("INSERT INTO pila VALUES(?, 4, ?)", ((1 << 40) + 1, diferencia(herido, 2)[:-2] + b"\xff\xff",))
+    base_v3 = base_de_datos(v3)
+    escribir("diario", "base_v3_diferencias", b"\1" + base_v3)
+    escribir("diario", "base_v3_cortada", b"\1" + base_v3[:len(base_v3) * 3 // 4])
+
+
 def diario():
     inicio = b"".join(enemigo(descripcion=VACIO) for _ in range(8)) + enemigo() * 2
     combate = b"".join([vivo("Orco Nivel 3", 40, 9, 50, 20, 10), vivo("Troll", 150, 11, 90, 30)]) + \
@@ -376,6 +459,53 @@ def diario():
     escribir("diario", "base_cortada", b"\1" + base[:len(base) // 2])
     escribir("diario", "no_es_base", b"\1" + b"SQLite format 3\0" + b"\xff" * 200)
     diario_v2()
+    diario_v3()
+
+
+# ---- The party's file and the order's record ----
+
+def jugador(nombre, ta, bono=None, bo=None, longitud=None):
+    banderas = (1 if bono is not None else 0) | (2 if bo is not None else 0)
+    return cadena(nombre, 30, longitud) + bytes([banderas]) + struct.pack("<iii", ta, bono or 0, bo or 0)
+
+
+def archivo_jugadores(*jugadores, firma=b"QVJG", version=1):
+    cuerpo = b"".join(jugadores).ljust(12 * 44, b"\0")
+    return firma + struct.pack("<i", version) + cuerpo
+
+
+def registro_orden(fases, lineas, actual, siguiente, empezado=0):
+    """lineas: (id, clase, ta, ranuras, fase, origen, ini, dado, bono, regla, marca, caidos, banderas, nombre)."""
+    r = b"QVOA" + struct.pack("<IiiiiII", 1, len(fases), len(lineas), actual, siguiente, empezado, 0)
+    for f in fases:
+        r += cadena(f, 30) + b"\0"
+    for l in lineas:
+        r += struct.pack("<iiiIiiiiiiiII", *l[:13]) + cadena(l[13], 30) + b"\0"
+    return r + struct.pack("<I", zlib.crc32(r))
+
+
+def orden():
+    partida = archivo_jugadores(jugador("Brena", 12, 5, 70), jugador("Tork", 17, None, 85), jugador("Íñigo", 1, -2))
+    escribir("orden", "jugadores", b"\0" + partida)
+    escribir("orden", "jugadores_cortos", b"\0" + partida[:100])
+    escribir("orden", "jugadores_extremos", b"\0" + archivo_jugadores(jugador("X", INT_MIN, INT_MAX, INT_MIN, 255),
+                                                                        jugador("", 3), jugador("Y", INT_MAX)))
+    escribir("orden", "jugadores_otra_version", b"\0" + archivo_jugadores(jugador("Brena", 12), version=2))
+    fases = ["Conjuros", "Proyectiles", "Movimiento", "Cuerpo a cuerpo"]
+    lineas = [(1, 0, 12, 0, 3, 1, 15, 0, 5, 0, 3, 0, 2, "Brena"),
+              (2, 0, 17, 0, 1, 2, 9, 7, 2, 1, 0, 0, 0, "Tork"),
+              (3, 1, 1, 0b111, 3, 2, 9, 9, 0, 3, 0, 0b010, 0, "Orco Nivel 2"),
+              (5, 1, 1, 0b1000, 3, 0, 0, 0, 0, 0, 0, 0, 1, "Lobo"),
+              (6, 1, 1, 0b10000, 3, 1, 9, 0, 0, 0, 4, 0, 4, "Lobo")]
+    escribir("orden", "orden", b"\1" + registro_orden(fases, lineas, 2, 7, 1))
+    escribir("orden", "orden_sin_fases", b"\1" + registro_orden([], lineas[:3], 1, 4))
+    escribir("orden", "orden_vacio", b"\1" + registro_orden([], [], 0, 1))
+    escribir("orden", "orden_ids_repetidos", b"\1" + registro_orden(fases, [lineas[0], lineas[0]], 1, 2))
+    extremos = [(INT_MAX - 1, 7, INT_MIN, 0xFFFFFFFF, INT_MAX, 9, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN,
+                 0xFFFFFFFF, 0xFFFFFFFF, "Z")]
+    escribir("orden", "orden_extremos", b"\1" + registro_orden(fases, extremos, INT_MIN, INT_MAX))
+    bueno = registro_orden(fases, lineas, 2, 7, 1)
+    escribir("orden", "orden_suma_mala", b"\1" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
 
 
 if __name__ == "__main__":
@@ -384,3 +514,4 @@ if __name__ == "__main__":
     pstandar()
     simular()
     diario()
+    orden()

@@ -4,6 +4,8 @@
 set -euo pipefail
 paquetes=(g++ cmake make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           libjpeg-dev xvfb xauth fonts-dejavu-core clang-14 libclang-rt-14-dev libsqlite3-dev)
+# zlib: the CRC-32 of every record of the combat store.
+paquetes+=(zlib1g-dev)
 faltan=()
 # Making the Debian package and checking it installed.
 paquetes+=(dpkg-dev lintian desktop-file-utils appstream x11-utils)

@@ -4,11 +4,13 @@
 // on replaced by a new one that holds the console whole.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "diario/carpeta_diario.h"
 #include "diario/textos.h"
 #include "sesion_diario.h"
+#include "tests/comun/otro_usuario.h"
 
 using namespace quelvard;
 using namespace quelvard::prueba;
@@ -342,4 +344,129 @@ TEST(CarpetaDiario, UnAlmacenQueNoPuedeSeguirSeSustituye) {
     EXPECT_EQ(std::memcmp(&recuperada.grupo, &esperada->c.grupo, sizeof(TipoGrupo)), 0);
     EXPECT_EQ(diferenciaPilas(recuperada.pilaDeshacer, esperada->c.pilaDeshacer, "deshacer"), "");
     EXPECT_EQ(diferenciaPilas(recuperada.pilaRehacer, esperada->c.pilaRehacer, "rehacer"), "");
+}
+
+// Every unfinished fight no running console holds is offered: the newest
+// first, the others named with it (kept as ended meanwhile) and each offered
+// in turn after a "No", unfinished again while it is.
+TEST(CarpetaDiario, CadaCombateSinTerminarSeOfreceEnSuTurno) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    // Consoles that died together, each before the others started: their stores alone.
+    auto muerto = [&](const char* nombre, std::uint32_t semilla, int ordenes) {
+        const fs::path archivo = carpeta / nombre;
+        DiarioCombate d(almacenPrueba(archivo));
+        SesionAleatoria s(semilla, *tablas);
+        d.comenzar(s.c, s.mesa(), momento(1));
+        for (int i = 0; i < ordenes; ++i) {
+            EntradaDiario e = s.paso();
+            d.anotar(s.c, s.mesa(), e);
+        }
+        return archivo;
+    };
+    const fs::path primero = muerto("combate-20270101-200000-000-1.db", semillaConGrupo, 20);
+    muerto("combate-20270101-200500-000-2.db", 1, 0);
+    const fs::path segundo = muerto("combate-20270101-201000-000-3.db", semillaConGrupo, 25);
+    const fs::path ultimo = muerto("combate-20270101-201500-000-4.db", semillaConGrupo, 30);
+    CerrojosPrueba cerrojos;
+    SesionAleatoria s(1, *tablas);
+    CarpetaDiario d(carpeta.ruta(), cerrojos);
+    ASSERT_TRUE(d.iniciar(s.c, s.mesa(), momento(5)));
+    ASSERT_NE(d.pendiente(), nullptr);
+    EXPECT_EQ(d.pendiente()->ordenes, 30);
+    // The one in which nothing happened is none of them.
+    ASSERT_EQ(d.otrosSinTerminar().size(), 2U);
+    EXPECT_EQ(d.otrosSinTerminar()[0].archivo, segundo);
+    EXPECT_EQ(d.otrosSinTerminar()[1].archivo, primero);
+    EXPECT_GT(d.otrosSinTerminar()[0].ultimoMomento, 0);
+
+    d.descartarPendiente();
+    EXPECT_TRUE(AlmacenCombate::inspeccionar(ultimo).terminado);
+    ASSERT_TRUE(d.ofrecerSiguiente());
+    EXPECT_EQ(d.pendiente()->ordenes, 25);
+    EXPECT_FALSE(AlmacenCombate::inspeccionar(segundo).terminado);
+    EXPECT_EQ(d.otrosSinTerminar().size(), 1U);
+    // "Sí": that fight goes on, whole.
+    ASSERT_TRUE(d.adoptarPendiente(s.c));
+    EXPECT_EQ(d.archivo(), segundo);
+    SesionAleatoria esperada(semillaConGrupo, *tablas);
+    for (int i = 0; i < 25; ++i) esperada.paso();
+    EXPECT_EQ(std::memcmp(&s.c.grupo, &esperada.c.grupo, sizeof(TipoGrupo)), 0);
+    EXPECT_EQ(diferenciaPilas(s.c.pilaDeshacer, esperada.c.pilaDeshacer, "deshacer"), "");
+}
+
+// The store's files removed, or another file put in its place, mid-fight:
+// the next check says so (the recording stops, as with a full disk), and the
+// next try carries on in a new store that holds the whole fight, the commands
+// given meanwhile included, so that a crash then still brings it back.
+TEST(CarpetaDiario, UnAlmacenBorradoOSustituidoSigueEnOtro) {
+    auto tablas = tablasSesion();
+    for (const bool sustituir : {false, true}) {
+        SCOPED_TRACE(sustituir ? "sustituido" : "borrado");
+        CarpetaTemporal carpeta;
+        CerrojosPrueba cerrojos;
+        SesionAleatoria s(semillaConGrupo, *tablas);
+        CarpetaDiario d(carpeta.ruta(), cerrojos);
+        ASSERT_TRUE(d.iniciar(s.c, s.mesa(), momento(1)));
+        auto paso = [&] {
+            EntradaDiario e = s.paso();
+            return d.diario()->anotar(s.c, s.mesa(), e);
+        };
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(paso(), DiarioCombate::Aviso::ninguno);
+        EXPECT_EQ(d.diario()->revisar(s.c), DiarioCombate::Aviso::ninguno);
+        const fs::path viejo = d.archivo();
+        for (const char* sufijo : {"", "-wal", "-shm"}) fs::remove(viejo.string() + sufijo);
+        if (sustituir) std::ofstream(viejo) << "otro";
+        // SQLite itself writes on into the file it holds.
+        EXPECT_EQ(paso(), DiarioCombate::Aviso::ninguno);
+        ASSERT_EQ(d.diario()->revisar(s.c), DiarioCombate::Aviso::dejaDeGuardar);
+        EXPECT_EQ(d.diario()->motivo(), sustituir ? "el archivo del diario de combate se ha sustituido por otro"
+                                                  : "el archivo del diario de combate se ha borrado");
+        for (int i = 0; i < 5; ++i) paso();
+        ASSERT_EQ(d.diario()->reintentar(s.c, s.mesa(), momento(2)), DiarioCombate::Aviso::vuelveAGuardar);
+        EXPECT_NE(d.archivo(), viejo);
+        // The new store holds the fight: the 26 commands and the note that says why.
+        const auto r = almacenPrueba(d.archivo())->recuperar();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->ordenes, 27);
+        SesionAleatoria esperada(semillaConGrupo, *tablas);
+        for (int i = 0; i < 26; ++i) esperada.paso();
+        EstadoConsola vuelta;
+        restaurarConsola(*r, vuelta);
+        EXPECT_EQ(std::memcmp(&vuelta.grupo, &esperada.c.grupo, sizeof(TipoGrupo)), 0);
+        EXPECT_EQ(diferenciaPilas(vuelta.pilaDeshacer, esperada.c.pilaDeshacer, "deshacer"), "");
+    }
+}
+
+// A folder where no store can be made: the message gives the system's reason
+// and what follows from it.
+TEST(CarpetaDiario, UnaCarpetaDeSoloLecturaDiceElMotivo) {
+    Usuario u;
+    if (!usuarioCorriente(u)) GTEST_SKIP() << "no hay un usuario corriente";
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    const fs::path combates = carpeta / "combates";
+    fs::create_directories(combates);
+    fs::permissions(carpeta.ruta(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(combates, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                                  fs::perms::group_read | fs::perms::others_read);
+    const fs::path nueva = carpeta / "sin-hacer";
+    const int r = comoUsuario(u, [&] {
+        int fallos = 0;
+        for (const fs::path& donde : {combates, nueva}) {
+            CerrojosPrueba cerrojos;
+            SesionAleatoria s(1, *tablas);
+            CarpetaDiario d(donde, cerrojos);
+            if (d.iniciar(s.c, s.mesa(), momento(1))) ++fallos;
+            const std::vector<std::string> avisos = d.tomarAvisos();
+            const std::string consecuencia =
+                ". El combate no se guarda: si la consola se cierra de golpe, se perder\xC3\xA1.";
+            if (avisos.size() != 1 || avisos[0].find(": no hay permiso") == std::string::npos ||
+                avisos[0].size() < consecuencia.size() ||
+                avisos[0].compare(avisos[0].size() - consecuencia.size(), consecuencia.size(), consecuencia) != 0)
+                ++fallos;
+        }
+        return fallos;
+    });
+    EXPECT_EQ(r, 0);
 }

@@ -84,6 +84,13 @@ TEST(EstadoGuardado, IdaYVuelta) {
     EXPECT_FALSE(leerMesa(bytes(codificarInstantanea(e))));
 }
 
+// A feature's annex is part of the table as compared.
+TEST(EstadoGuardado, ElAnexoCuentaEnLaMesa) {
+    EstadoMesa otra = mesaEjemplo();
+    otra.anexo = {1};
+    EXPECT_FALSE(otra == mesaEjemplo());
+}
+
 // The first version kept the selection and the counts inside the state: its
 // records still read, as a snapshot and, whole, with what they kept of the table.
 TEST(EstadoGuardado, LaPrimeraVersionSeSigueLeyendo) {
@@ -113,4 +120,84 @@ TEST(EstadoGuardado, CortadoOAlteradoSeRechaza) {
     rechazaLoAlterado(bytes(codificarEstadoV1(ejemplo(), mesaEjemplo())), [](std::span<const std::uint8_t> b) {
         return leerEstadoV1(b).has_value();
     });
+}
+
+// A stack's snapshot as a difference: whole, or against the whole one below
+// it; an ordinary command's is tens of bytes; only the right base gives it.
+TEST(EstadoGuardado, DiferenciaIdaYVuelta) {
+    const TipoEstado base = ejemplo();
+    TipoEstado despues = base;
+    despues.enemigos[2].pv -= 13;
+    despues.enemigos[2].asaltosAturdido = 2;
+    despues.asalto = 8;
+    struct Caso {
+        const char* nombre;
+        const TipoEstado* contra;
+        std::uint32_t distancia;
+        std::size_t maximo;  // bytes of the record at most
+    };
+    const TipoEstado cero{};
+    TipoEstado lleno;
+    std::memset(&lleno, 0xA5, sizeof lleno);
+    std::vector<std::uint8_t> r;
+    for (const Caso& c : {Caso{"entera", nullptr, 0, 600}, Caso{"diferencia", &base, 3, 40},
+                          Caso{"contra ceros", &cero, 1, 600}, Caso{"contra todo distinto", &lleno, 31, 4000}}) {
+        SCOPED_TRACE(c.nombre);
+        codificarDiferencia(despues, c.contra, c.distancia, r);
+        EXPECT_LE(r.size(), c.maximo);
+        EXPECT_EQ(distanciaDiferencia(r), c.contra != nullptr ? c.distancia : 0U);
+        const auto leido = leerDiferencia(r, c.contra);
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(std::memcmp(&*leido, &despues, sizeof despues), 0);
+        if (c.contra != nullptr) {
+            // Another base is another snapshot: its checksum tells.
+            TipoEstado otra = *c.contra;
+            otra.asalto ^= 1;
+            EXPECT_FALSE(leerDiferencia(r, &otra));
+            EXPECT_FALSE(leerDiferencia(r, nullptr));
+        }
+        rechazaLoAlterado(r, [&](std::span<const std::uint8_t> b) {
+            return distanciaDiferencia(b).has_value() || leerDiferencia(b, c.contra).has_value();
+        });
+        // The old readers take no difference, nor the new one an old record.
+        EXPECT_FALSE(leerInstantanea(r));
+        EXPECT_FALSE(distanciaDiferencia(bytes(codificarInstantanea(base))));
+    }
+    // An unchanged snapshot is one run of zeros.
+    codificarDiferencia(base, &base, 1, r);
+    EXPECT_LE(r.size(), sizeof(DiferenciaGuardada) + 4);
+}
+
+// Runs that a sound checksum could still carry wrong: past the snapshot's
+// end, short of it, empty, a count that never ends.
+TEST(EstadoGuardado, DiferenciaConRachasMalasSeRechaza) {
+    const TipoEstado base = ejemplo();
+    auto conRachas = [](std::vector<std::uint8_t> rachas) {
+        std::vector<std::uint8_t> r;
+        codificarDiferencia(TipoEstado{}, nullptr, 0, r);
+        DiferenciaGuardada h;
+        std::memcpy(&h, r.data(), sizeof h);
+        r.resize(sizeof h);
+        r.insert(r.end(), rachas.begin(), rachas.end());
+        h.largo = static_cast<std::uint32_t>(rachas.size());
+        std::vector<std::uint8_t> cuerpo(reinterpret_cast<const std::uint8_t*>(&h),
+                                         reinterpret_cast<const std::uint8_t*>(&h) + offsetof(DiferenciaGuardada, suma));
+        cuerpo.insert(cuerpo.end(), rachas.begin(), rachas.end());
+        h.suma = crc32(cuerpo);
+        std::memcpy(r.data(), &h, sizeof h);
+        return r;
+    };
+    const std::size_t n = sizeof(TipoEstado);
+    const std::uint8_t alto = static_cast<std::uint8_t>((n & 0x7F) | 0x80), bajo = static_cast<std::uint8_t>(n >> 7);
+    // All zeros in one run: the record of an empty snapshot, which reads.
+    EXPECT_TRUE(leerDiferencia(conRachas({alto, bajo, 0}), &base));
+    for (const auto& malas : std::vector<std::vector<std::uint8_t>>{
+             {},                                  // nothing
+             {0, 0},                              // an empty run, forever
+             {alto, bajo, 0, 0, 0},               // bytes after the end
+             {alto, static_cast<std::uint8_t>(bajo + 1), 0},  // past the end
+             {10, 0},                             // short of it
+             {0x80, 0x80, 0x80, 0x80},            // a count that never ends
+             {0, 5, 1, 2}})                       // fewer bytes than it says
+        EXPECT_FALSE(leerDiferencia(conRachas(malas), &base)) << malas.size() << " bytes";
 }

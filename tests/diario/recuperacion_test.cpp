@@ -272,6 +272,32 @@ TEST(Recuperacion, UnCombateSinNadaNoOfreceNada) {
 // The table comes back beside the fight: the BD option, the attacker counts,
 // the page, the boxes, the cover and what was typed; and the next attack
 // gives what it would have given without the crash.
+// The annex as the last command left it, though only the command that changed
+// it wrote it; and a store opened again goes on from it.
+TEST(Recuperacion, ElAnexoVuelveComoLoDejoLaUltimaOrden) {
+    CarpetaTemporal carpeta;
+    auto diario = std::make_unique<DiarioCombate>(almacenPrueba(carpeta / "combate.db"));
+    EstadoConsola c;
+    iniciarConsola(c);
+    EstadoMesa mesa;
+    ASSERT_EQ(diario->comenzar(c, mesa, 0), DiarioCombate::Aviso::ninguno);
+    for (const std::vector<std::uint8_t>& anexo :
+         {std::vector<std::uint8_t>{1}, std::vector<std::uint8_t>{1}, std::vector<std::uint8_t>(3000, 7),
+          std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{2, 3}}) {
+        mesa.anexo = anexo;
+        quelvard::otroAsalto(c);
+        EntradaDiario e = entradaOrden("Otro Asalto", 0);
+        ASSERT_EQ(diario->anotar(c, mesa, e), DiarioCombate::Aviso::ninguno);
+        diario.reset();
+        auto almacen = almacenPrueba(carpeta / "combate.db");
+        const auto r = almacen->recuperar();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->estado.mesa.anexo, anexo);
+        diario = std::make_unique<DiarioCombate>(std::move(almacen));
+        diario->continuar(c, mesa);
+    }
+}
+
 TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     auto tablas = tablasSesion();
     CarpetaTemporal carpeta;
@@ -292,6 +318,7 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     c.opcionBD = 1;
     e = entradaNota("Opciones de BD");
     diario->anotar(c, mesa, e);
+    mesa.anexo = {9, 9};  // written with the first of these commands only
     for (int i = 0; i < 3; ++i) {
         quelvard::cambiarAtacantes(c, 1, 1);
         e = entradaOrden("Atacantes", 1);
@@ -306,6 +333,8 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     mesa.tiradaCritico = 40;
     mesa.tipoCritico = 3;
     mesa.gravedadCritico = 4;
+    // A feature's annex (the round's order) comes back byte for byte.
+    mesa.anexo = {'Q', 'V', 'O', 'A', 0, 255, 7};
     ASSERT_EQ(diario->guardarMesa(c, mesa), DiarioCombate::Aviso::ninguno);
     diario.reset();  // the crash: nothing ended
 
@@ -341,4 +370,111 @@ TEST(Recuperacion, LaMesaVuelveYElAtaqueSaleIgual) {
     ASSERT_TRUE(quelvard::deshacer(d));
     EXPECT_EQ(d.opcionBD, 1);
     EXPECT_EQ(d.atacantes, c.atacantes);
+}
+
+// A long fight: recovery reads only the snapshots it brings into memory (an
+// older one garbled is not seen), an undo that reaches that one is refused,
+// and every snapshot is stored in tens of bytes, not whole.
+TEST(Recuperacion, SoloSeLeeLoQueSeTrae) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    const fs::path archivo = carpeta / "combate.db";
+    std::unique_ptr<DiarioCombate> diario;
+    std::unique_ptr<SesionAleatoria> s;
+    ejecutarSesion(archivo, 4, 10, *tablas, false, diario, s);
+    const int asaltos = 300;
+    for (int i = 0; i < asaltos; ++i) {
+        quelvard::otroAsalto(s->c);
+        EntradaDiario e = entradaOrden("Otro Asalto", 0);
+        ASSERT_EQ(diario->anotar(s->c, s->mesa(), e), DiarioCombate::Aviso::ninguno);
+    }
+    const std::int32_t tam = s->c.pilaDeshacer.getTamanyo();
+    diario.reset();
+    std::int32_t garbled = 0;
+    {
+        bd::Conexion db = bd::Conexion::abrir(archivo, false);
+        EXPECT_LT(db.entero("SELECT avg(length(estado)) FROM pila"), 200);
+        // A whole one and a difference, deep down.
+        garbled = static_cast<std::int32_t>(db.entero("SELECT max(id) FROM pila WHERE id < 70 AND substr(estado, 9, 4) = x'00000000'"));
+        ASSERT_GT(garbled, 0);
+        db.ejecutar("UPDATE pila SET estado = zeroblob(30) WHERE id = " + std::to_string(garbled) + " OR id = 100");
+    }
+    auto almacen = almacenPrueba(archivo);
+    const auto r = almacen->recuperar(64);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->perdidas, 0);
+    EXPECT_EQ(r->deshacer.tamanyo, tam);
+    EXPECT_EQ(r->deshacer.estados.size(), 64U);
+    EXPECT_TRUE(r->algoOcurrio);
+    EstadoConsola c;
+    RespaldoAlmacen respaldo(almacen.get(), 0);
+    c.pilaDeshacer.setRespaldo(&respaldo, 64);
+    restaurarConsola(*r, c);
+    // Down to the garbled difference, in turn; there the undo is refused.
+    std::int32_t esperado = r->estado.estado.asalto;
+    while (c.pilaDeshacer.getTamanyo() > 101) {
+        const auto e = c.pilaDeshacer.sacar();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->asalto, --esperado);
+    }
+    EXPECT_FALSE(c.pilaDeshacer.sacar());
+    EXPECT_EQ(c.pilaDeshacer.getTamanyo(), 101);
+    // Read whole, the store finds both and cuts the history at the higher one.
+    const auto entera = almacenPrueba(archivo)->recuperar();
+    ASSERT_TRUE(entera);
+    EXPECT_EQ(entera->perdidas, 101);
+    EXPECT_EQ(entera->deshacer.tamanyo, tam - 101);
+}
+
+// A store of the second version kept its snapshots whole: it is migrated
+// when taken up, its snapshots read as they are, and the fight goes on in it.
+TEST(Recuperacion, UnAlmacenDeLaSegundaVersionSeSigue) {
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    const fs::path archivo = carpeta / "combate.db";
+    std::unique_ptr<DiarioCombate> diario;
+    std::unique_ptr<SesionAleatoria> s;
+    ejecutarSesion(archivo, 9, 60, *tablas, false, diario, s);
+    diario.reset();
+    {
+        // As the second version wrote it: every snapshot whole, no index of starts.
+        auto almacen = almacenPrueba(archivo);
+        std::vector<std::pair<std::int64_t, TipoEstado>> filas;
+        for (int p = 0; p < 2; ++p)
+            for (std::int32_t i = 0; i < (p == 0 ? almacen->tamDeshacer() : almacen->tamRehacer()); ++i)
+                filas.emplace_back((static_cast<std::int64_t>(p) << 40) + i, *almacen->leerPila(p, i));
+        almacen.reset();
+        bd::Conexion db = bd::Conexion::abrir(archivo, false);
+        bd::Sentencia poner = db.preparar("UPDATE pila SET estado = ? WHERE id = ?");
+        for (const auto& [id, e] : filas) poner.usar().ligarBlob(1, bytesDe(codificarInstantanea(e))).ligar(2, id).hecho();
+        db.ejecutar("DROP INDEX diario_inicio; PRAGMA user_version=2");
+    }
+    EXPECT_EQ(AlmacenCombate::inspeccionar(archivo).version, 2);
+    auto d = std::make_unique<DiarioCombate>(almacenPrueba(archivo));
+    EXPECT_EQ(AlmacenCombate::inspeccionar(archivo).version, AlmacenCombate::versionEsquema);
+    auto r = d->almacen()->recuperar(5);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ordenes, 60);
+    SesionAleatoria otra(2, *tablas);
+    RespaldoAlmacen respaldos[2] = {{d->almacen(), 0}, {d->almacen(), 1}};
+    otra.c.pilaDeshacer.setRespaldo(&respaldos[0], 5);
+    otra.c.pilaRehacer.setRespaldo(&respaldos[1], 5);
+    restaurarConsola(*r, otra.c);
+    d->continuar(otra.c, otra.mesa());
+    for (int i = 0; i < 40; ++i) {
+        EntradaDiario e = otra.paso();
+        ASSERT_EQ(d->anotar(otra.c, otra.mesa(), e), DiarioCombate::Aviso::ninguno);
+    }
+    d.reset();
+    // Old whole snapshots and new differences side by side, all in turn.
+    auto almacen = almacenPrueba(archivo);
+    for (RespaldoAlmacen& respaldo : respaldos) respaldo.setAlmacen(almacen.get());
+    r = almacen->recuperar();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->perdidas, 0);
+    EstadoConsola vuelta;
+    restaurarConsola(*r, vuelta);
+    EXPECT_EQ(std::memcmp(&vuelta.grupo, &otra.c.grupo, sizeof(TipoGrupo)), 0);
+    EXPECT_EQ(diferenciaPilas(vuelta.pilaDeshacer, otra.c.pilaDeshacer, "deshacer"), "");
+    EXPECT_EQ(diferenciaPilas(vuelta.pilaRehacer, otra.c.pilaRehacer, "rehacer"), "");
 }

@@ -521,6 +521,13 @@ void TInterfazPrincipal::crearMenu() {
            &TInterfazPrincipal::Ver_VistaJugadoresClick, QKeySequence(Qt::Key_F11));
     accion(MenuVer, "Ver_VistaRed", QStringLiteral("Vista de jugadores en la red…"),
            &TInterfazPrincipal::Ver_VistaRedClick, QKeySequence(Qt::SHIFT | Qt::Key_F11));
+    MenuVer->addSeparator();
+    accion(MenuVer, "Ver_Orden", QStringLiteral("Orden del asalto"), &TInterfazPrincipal::Ver_OrdenClick, sinAtajo);
+    // F10: a key no field types and no other command of the console takes.
+    Orden_Siguiente = accion(MenuVer, "Orden_Siguiente", QStringLiteral("Siguiente en el orden"),
+                             &TInterfazPrincipal::Orden_SiguienteClick, QKeySequence(Qt::Key_F10));
+    Orden_Siguiente->setEnabled(false);
+    accion(MenuVer, "Ver_Jugadores", QStringLiteral("Jugadores…"), &TInterfazPrincipal::Ver_JugadoresClick, sinAtajo);
 
     QMenu* ayuda = nuevoMenu("Menu_Ayuda", QStringLiteral("A&yuda"));
     // The local manual, as desktop programs open theirs with F1.
@@ -611,6 +618,7 @@ void TInterfazPrincipal::FormCreate() {
     crearMenuMesa(MenuMesa);
     prepararVistas();
     prepararTablas();
+    prepararOrden();
     EditResultado->setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/consola.h"
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
+#include "orden/orden.h"
 #include "tablas/uso.h"
 
 class QAbstractButton;
@@ -48,6 +49,8 @@ class TVistaJugadores;
 class TVentanaVistaRed;
 class TVentanaTablas;
 class TVentanaDiario;
+class TVentanaJugadores;
+class TVentanaOrden;
 class GestorDiario;
 struct GrupoTeclas;
 struct PrevisionAsalto;
@@ -84,6 +87,7 @@ public:
 
     // ---- State owned by the window ----
     EstadoConsola& estado() noexcept { return estado_; }
+    const EstadoConsola& estado() const noexcept { return estado_; }
     TipoGrupo& grupo() noexcept { return estado_.grupo; }
     TablasCombate& tablas() noexcept { return *tablas_; }
     int getGeneracion() const noexcept { return modoGeneracion; }
@@ -218,6 +222,37 @@ public:
     EstadoMesa mesaActual() const;
     void aplicarMesa(const EstadoMesa& mesa);
 
+    // ---- The party and the round's order (interfaz_orden.cpp) ----
+    // "Jugadores…": the party, kept in the data folder (archivoJugadores).
+    void Ver_JugadoresClick();
+    // "Orden del asalto": opened beside the fight; from then on the order
+    // follows every command of this fight.
+    void Ver_OrdenClick();
+    // "Siguiente" (F10, shown in the menu entry and the button's hint).
+    void Orden_SiguienteClick();
+    TVentanaOrden* ventanaOrden() const noexcept { return ventanaOrden_; }
+    TVentanaJugadores* ventanaJugadores();
+    const Jugadores& partida() const noexcept { return partida_; }
+    // A new party: written to its file (an error box when it cannot be), and
+    // the order, the armour buttons' hints and the players' views follow it.
+    void setPartida(const Jugadores& partida);
+    const OrdenDelAsalto& ordenAsalto() const noexcept { return orden_; }
+    OrdenDelAsalto& ordenAsalto() noexcept { return orden_; }
+    bool ordenEnUso() const noexcept { return ordenEnUso_; }
+    // The BO of the current line's attacker (an enemy's with its weapon, a
+    // character's from the party); none without an order or a current line.
+    std::optional<std::int32_t> boActual() const;
+    // The character a player-character attack of armour type `ta` is aimed
+    // at: the one picked on its button when several share it; none when the
+    // party has nobody of that type.
+    std::optional<std::size_t> jugadorConTA(int ta) const;
+    // Picks the character of index `i` of the party for its armour type.
+    void elegirJugador(std::size_t i);
+    // The rolls of the console's initiative (tests seed them).
+    GeneradorTiradas& tiradasOrden() noexcept { return tiradas_; }
+    // <data folder>/jugadores.qvj
+    static QString archivoJugadores();
+
 protected:
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -286,7 +321,32 @@ private:
     // The journal's watch on the table, and what a failing store shows.
     void vigilarMesa();
     void alDejarDeGuardar(const QString& mensaje);
+    void alNoHaberDiario(const QString& mensaje);
     void alVolverAGuardar(const QString& mensaje);
+    // The order (interfaz_orden.cpp).
+    void prepararOrden();
+    void conectarVentanaOrden();
+    // After a command, an undo or a redo: the order follows the group.
+    // `mostrar` false: the caller changes it again before it is shown.
+    void ordenTrasOrden(MovimientoPila movimiento, bool mostrar = true);
+    // A change of the order alone: the journal's note, the window, the views.
+    void ordenCambiado(const std::string& titulo, std::vector<std::string> lineas);
+    void mostrarOrden();
+    void mostrarOrdenEnVistas();
+    void actualizarPistasTA();
+    std::string nombreObjetivoPJ(int ta) const;
+    void alUsarArma();
+    void guardarOpcionesOrden();
+    void aplicarOrdenGuardado(const std::vector<std::uint8_t>& anexo);
+    Jugadores partida_;
+    OrdenDelAsalto orden_ = ordenNuevo();
+    bool ordenEnUso_ = false;
+    bool iniciativasAJugadores_ = false;  // the players' views show the initiatives
+    GeneradorTiradas tiradas_{0};
+    std::array<std::size_t, 20> elegidoPorTA_{};  // index in the party, by armour type
+    TVentanaOrden* ventanaOrden_ = nullptr;
+    TVentanaJugadores* ventanaJugadores_ = nullptr;
+    QAction* Orden_Siguiente = nullptr;
     QLabel* indicadorDiario_ = nullptr;
     QString origenGrupo_;  // what put the next presented group in place
 

@@ -130,6 +130,9 @@ bool TInterfazPrincipal::Archivo_GuardarGrupoClick() {
                                                QStringLiteral("pnj"));
     if (!ruta) return false;
     limpiarEfectosAlGuardar(estado_.grupo);
+    // The panels show the group as it now is: the screen never shows a state the fight does not have.
+    mostrarEnemigos();
+    if (enemigoSeleccionado() != 0) BotonEnemigoxClick();
     const ErrorES error = escribirArchivoGrupo(rutaArchivo(*ruta), estado_.grupo);
     // The four counters are cleared in memory even when the write fails.
     anotar(entradaOrden("Guardar Grupo", 0, QFileInfo(*ruta).fileName().toStdString(),
@@ -158,6 +161,7 @@ void TInterfazPrincipal::CerrarGrupo1Click() {
     ResultadoCritico->clear();
     ResultadoAtaque->clear();
     textoEstadoGrupo(textoSinGrupo);
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaGrupo("Cerrar Grupo", {}, estado_.grupo));
 }
 

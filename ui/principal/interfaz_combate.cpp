@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -20,8 +21,20 @@
 #include "ui/base/libro_paginas.h"
 #include "ui/base/panel_texto.h"
 #include "ui/base/texto.h"
+#include "ui/ventanas/ventana_orden.h"
 
 namespace quelvard {
+
+namespace {
+const char* textoSiguienteOrden(IniciativaSiguiente s) {
+    switch (s) {
+        case IniciativaSiguiente::Mantener: return "mantenidas";
+        case IniciativaSiguiente::Borrar: return "borradas";
+        case IniciativaSiguiente::TirarDeNuevo: return "tiradas de nuevo";
+    }
+    return "mantenidas";
+}
+}  // namespace
 
 // ---- Panels and selection ----
 
@@ -95,6 +108,7 @@ void TInterfazPrincipal::mostrarGrupo() {
     quelvard::mostrarGrupo(estado_.grupo, estado_.asalto);
     mostrarEnemigos();
     mostrarAsalto();
+    ordenTrasOrden(MovimientoPila::Orden);
     // Opened from a file (or the wizard, which opens its file), else generated.
     const QString archivo = std::exchange(origenGrupo_, QString());
     anotar(entradaGrupo(archivo.isEmpty() ? "Generar Grupo" : "Abrir Grupo", archivo.toStdString(), estado_.grupo));
@@ -179,6 +193,21 @@ void TInterfazPrincipal::BotonAtacarClick() {
     orden.taPJ = taPulsada();
     orden.pagina = LibroArmas->currentIndex();
 
+    // Who strikes: the order's current line, when the attack is its kind of
+    // attack (a character on an enemy, enemies on a character).
+    const LineaAsalto* actor = ordenEnUso_ ? lineaActual(orden_) : nullptr;
+    if (actor != nullptr && (actor->clase == ClaseLinea::Jugador) != (orden.enemigo != 0)) actor = nullptr;
+    const int enemigoAtacante = actor != nullptr && actor->clase == ClaseLinea::Enemigos
+                                    ? atacanteDeLinea(*actor, estado_.grupo) : 0;
+    if (actor != nullptr && actor->clase == ClaseLinea::Enemigos && enemigoAtacante == 0) actor = nullptr;
+    const std::int32_t idActor = actor != nullptr ? actor->id : 0;
+    std::string nombreActor;
+    if (actor != nullptr)
+        nombreActor = desdeWin1252(actor->clase == ClaseLinea::Jugador ? actor->nombre
+                                                                        : nombreEnemigo(estado_.grupo, enemigoAtacante))
+                          .toStdString();
+    const TipoGrupo antes = estado_.grupo;
+
     const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);
     EditResultado->seleccionarTodo();
     ResultadoAtaque->setText(desdeWin1252(r.texto));
@@ -196,7 +225,34 @@ void TInterfazPrincipal::BotonAtacarClick() {
     }
     mostrarEnemigo(orden.enemigo);
     actualizarDeshacer();
-    anotar(entradaAtaque(orden, r));
+    EntradaDiario e = entradaAtaque(orden, r);
+    const std::string pj = orden.enemigo == 0 ? nombreObjetivoPJ(orden.taPJ) : std::string();
+    if (!pj.empty()) e.enemigoTexto = pj;
+    std::string objetivo = orden.enemigo != 0 ? desdeWin1252(nombreEnemigo(estado_.grupo, orden.enemigo)).toStdString()
+                                              : !pj.empty() ? pj : e.enemigoTexto;
+    QString pista = ResultadoAtaque->toolTip();
+    if (!nombreActor.empty()) {
+        const std::string quien = nombreActor + " ataca a " + objetivo;
+        e.resultado = quien + "\n" + e.resultado;
+        pista = QString::fromStdString(quien) + QLatin1Char('\n') + pista;
+    } else if (!pj.empty()) {
+        pista = QStringLiteral("Contra ") + QString::fromStdString(pj) + QLatin1Char('\n') + pista;
+    }
+    ResultadoAtaque->setToolTip(pista);
+    if (idActor != 0) {
+        const std::vector<int> caidos =
+            anotarAtaque(orden_, idActor, estado_.pilaDeshacer.getTamanyo(), antes, estado_.grupo);
+        for (const int n : caidos) {
+            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
+                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
+                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
+                                      nombreActor + "): cuentan los dos golpes.";
+            e.resultado += "\n" + aviso;
+            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
+        }
+    }
+    ordenTrasOrden(MovimientoPila::Orden);
+    anotar(std::move(e));
 }
 
 void TInterfazPrincipal::EditResultadoKeyDown(int tecla) {
@@ -235,6 +291,7 @@ void TInterfazPrincipal::BotonCriticoClick() {
     orden.tipo = tipoPulsado();
     orden.enemigo = enemigoSeleccionado();
 
+    const TipoGrupo antes = estado_.grupo;
     const ResultadoCriticoOrden r = quelvard::tirarCritico(estado_, *tablas_, orden);
     EditCritico->setValor(r.tirada);
     ResultadoCritico->setPlainText(desdeWin1252(r.texto));
@@ -245,7 +302,21 @@ void TInterfazPrincipal::BotonCriticoClick() {
     mostrarEnemigo(r.ranura);
     EditResultado->setFocus(Qt::OtherFocusReason);
     actualizarDeshacer();
-    anotar(entradaCritico(orden, r));
+    EntradaDiario e = entradaCritico(orden, r);
+    // The critical is the rest of the current line's blow.
+    if (const LineaAsalto* l = ordenEnUso_ ? lineaActual(orden_) : nullptr; l != nullptr && l->marcaAtaque != 0) {
+        const std::string quien = desdeWin1252(nombreLinea(*l)).toStdString();
+        for (const int n : caidosPorGolpe(orden_, l->id, antes, estado_.grupo)) {
+            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
+                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
+                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
+                                      quien + "): cuentan los dos golpes.";
+            e.resultado += "\n" + aviso;
+            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
+        }
+    }
+    ordenTrasOrden(MovimientoPila::Orden);
+    anotar(std::move(e));
 }
 
 void TInterfazPrincipal::EditCriticoKeyDown(int tecla) {
@@ -267,7 +338,21 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     BotonEnemigoxClick();
     mostrarAsalto();
     actualizarDeshacer();
-    anotar(entradaOrden("Otro Asalto", 0));
+    EntradaDiario e = entradaOrden("Otro Asalto", 0);
+    if (ordenEnUso_) {
+        const IniciativaSiguiente regla = ventanaOrden_ != nullptr ? ventanaOrden_->iniciativaSiguiente()
+                                                                   : IniciativaSiguiente::Mantener;
+        ordenTrasOrden(MovimientoPila::Orden, false);
+        nuevoAsaltoOrden(orden_, regla, ventanaOrden_ != nullptr ? ventanaOrden_->regla() : ReglaIniciativa::D10,
+                         tiradas_, estado_.grupo);
+        e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") + textoSiguienteOrden(regla);
+        for (const LineaAsalto& l : orden_.lineas)
+            if (enOrden(l, estado_.grupo) && l.origen == OrigenIniciativa::Tirada)
+                e.resultado += "\nIniciativa de " + desdeWin1252(nombreLinea(l)).toStdString() + ": " +
+                               desdeWin1252(textoIniciativa(l)).toStdString();
+        mostrarOrden();
+    }
+    anotar(std::move(e));
 }
 
 void TInterfazPrincipal::actualizarDeshacer() {
@@ -299,6 +384,7 @@ void TInterfazPrincipal::Editar_DeshacerClick() {
     mostrarEnemigos();
     actualizarDeshacer();
     BotonEnemigoxClick();
+    ordenTrasOrden(MovimientoPila::Deshacer);
     anotar(entradaDeshacer());
 }
 
@@ -316,6 +402,7 @@ void TInterfazPrincipal::Editar_RehacerClick() {
     mostrarEnemigos();
     actualizarDeshacer();
     BotonEnemigoxClick();
+    ordenTrasOrden(MovimientoPila::Rehacer);
     anotar(entradaRehacer());
 }
 
@@ -357,6 +444,7 @@ void TInterfazPrincipal::aplicarValor(const QString& campo, std::int32_t valor) 
         escribirCasillas(k);
     }
     actualizarDeshacer();
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaAjuste(aWin1252(campo), valor, n));
 }
 
@@ -364,6 +452,7 @@ void TInterfazPrincipal::BotonMatarClick() {
     const int n = enemigoSeleccionado();
     quelvard::matar(estado_, n);
     mostrarEnemigo(n);
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Matar enemigo", n));
 }
 
@@ -371,6 +460,7 @@ void TInterfazPrincipal::Enemigo_ResucitarClick() {
     const int n = enemigoSeleccionado();
     quelvard::resucitar(estado_, n);
     mostrarEnemigo(n);
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Resucitar Enemigo", n));
 }
 
@@ -379,6 +469,7 @@ void TInterfazPrincipal::Button2Click() {
     quelvard::detenerHemorragia(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Detener hemorragia", n));
 }
 
@@ -387,6 +478,7 @@ void TInterfazPrincipal::BotonDesaturdirClick() {
     quelvard::quitarAturdimiento(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Quitar aturdimiento", n));
 }
 
@@ -395,6 +487,7 @@ void TInterfazPrincipal::BotonArmaClick() {
     quelvard::cambiarArma(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Arma", n));
 }
 
@@ -403,6 +496,7 @@ void TInterfazPrincipal::Enemigo_EscudoClick() {
     quelvard::alternarEscudo(estado_, n);
     mostrarEnemigo(n);
     actualizarDeshacer();
+    ordenTrasOrden(MovimientoPila::Orden);
     anotar(entradaOrden("Variar Escudo", n));
 }
 

@@ -43,6 +43,7 @@ EstadoMesa TInterfazPrincipal::mesaActual() const {
     m.tiradaCritico = EditCritico->valor();
     m.tipoCritico = numero(tipoPulsado());
     m.gravedadCritico = numero(gravedadPulsada());
+    if (ordenEnUso_) m.anexo = codificarOrden(orden_);
     return m;
 }
 
@@ -75,6 +76,7 @@ void TInterfazPrincipal::aplicarMesa(const EstadoMesa& m) {
     }
     if (m.gravedadCritico >= 1 && m.gravedadCritico <= 5)
         botonesGravedad[static_cast<std::size_t>(m.gravedadCritico - 1)]->setChecked(true);
+    aplicarOrdenGuardado(m.anexo);
 }
 
 void TInterfazPrincipal::anotar(EntradaDiario&& entrada) {
@@ -112,6 +114,14 @@ void TInterfazPrincipal::alDejarDeGuardar(const QString& mensaje) {
     QTimer::singleShot(0, this, [this, mensaje] { Dialogos::error(this, QStringLiteral("Diario de combate"), mensaje); });
 }
 
+void TInterfazPrincipal::alNoHaberDiario(const QString& mensaje) {
+    // The sign for the whole session; the message box comes with the start-up's messages.
+    indicadorDiario_->setToolTip(mensaje);
+    indicadorDiario_->setAccessibleDescription(mensaje);
+    indicadorDiario_->show();
+    statusBar()->showMessage(mensaje, 20000);
+}
+
 void TInterfazPrincipal::alVolverAGuardar(const QString& mensaje) {
     indicadorDiario_->hide();
     indicadorDiario_->setToolTip(QString());
@@ -131,6 +141,7 @@ void TInterfazPrincipal::setGestorDiario(GestorDiario* gestor) {
     if (gestorDiario_ != nullptr) {
         connect(gestorDiario_, &GestorDiario::dejaDeGuardar, this, &TInterfazPrincipal::alDejarDeGuardar);
         connect(gestorDiario_, &GestorDiario::vuelveAGuardar, this, &TInterfazPrincipal::alVolverAGuardar);
+        connect(gestorDiario_, &GestorDiario::sinDiario, this, &TInterfazPrincipal::alNoHaberDiario);
         if (!gestorDiario_->activo()) gestorDiario_->iniciar(estado_, [this] { return mesaActual(); });
     }
     if (ventanaDiario_ != nullptr) ventanaDiario_->setGestor(gestorDiario_);
@@ -149,20 +160,34 @@ void TInterfazPrincipal::ofrecerRecuperacion() {
     if (gestorDiario_ == nullptr) return;
     for (const QString& aviso : gestorDiario_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
     if (gestorDiario_->pendiente() == nullptr) return;
-    QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Quelvard Console"), gestorDiario_->preguntaRecuperar(),
-                         QMessageBox::NoButton, this);
-    pregunta.setObjectName(QStringLiteral("PreguntaRecuperar"));
-    QPushButton* si = pregunta.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-    QPushButton* no = pregunta.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    si->setObjectName(QStringLiteral("BotonSi"));
-    no->setObjectName(QStringLiteral("BotonNo"));
-    pregunta.setDefaultButton(si);
-    pregunta.setEscapeButton(no);
-    pregunta.exec();
-    if (pregunta.clickedButton() != si) {
+    // Every unfinished fight is offered, the newest first, the others named
+    // with it; after a "No" the next one.
+    for (;;) {
+        QMessageBox pregunta(QMessageBox::Question, QStringLiteral("Quelvard Console"), gestorDiario_->preguntaRecuperar(),
+                             QMessageBox::NoButton, this);
+        pregunta.setObjectName(QStringLiteral("PreguntaRecuperar"));
+        if (const QString otros = gestorDiario_->otrosSinTerminar(); !otros.isEmpty())
+            pregunta.setInformativeText(QStringLiteral("También quedaron sin terminar: %1. Si responde «No», se le "
+                                                       "ofrecerá el siguiente.")
+                                            .arg(otros));
+        QPushButton* si = pregunta.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+        QPushButton* no = pregunta.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        si->setObjectName(QStringLiteral("BotonSi"));
+        no->setObjectName(QStringLiteral("BotonNo"));
+        pregunta.setDefaultButton(si);
+        pregunta.setEscapeButton(no);
+        pregunta.exec();
+        if (pregunta.clickedButton() == si) break;
         gestorDiario_->descartarPendiente();
-        return;
+        for (const QString& aviso : gestorDiario_->avisos()) Dialogos::error(this, QStringLiteral("Diario de combate"), aviso);
+        if (!gestorDiario_->ofrecerSiguiente()) return;
     }
+    // The ones not taken stay, ended, with their journals: said, not left in silence.
+    if (const QString otros = gestorDiario_->otrosSinTerminar(); !otros.isEmpty())
+        Dialogos::informar(this, QStringLiteral("Diario de combate"),
+                           QStringLiteral("Quedan guardados como terminados, con su diario, los otros combates sin "
+                                          "terminar: %1.")
+                               .arg(otros));
     if (const auto r = gestorDiario_->adoptarPendiente()) {
         restaurarCombate(*r);
         QStringList faltan;

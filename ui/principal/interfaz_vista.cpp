@@ -95,6 +95,7 @@ void TInterfazPrincipal::Ver_VistaJugadoresClick() {
     }
     vistaJugadores_->abrirJuntoA(*this);
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
+    mostrarOrdenEnVistas();
     vistaJugadores_->raise();
     vistaJugadores_->activateWindow();
 }
@@ -110,6 +111,7 @@ TVentanaVistaRed* TInterfazPrincipal::ventanaVistaRed() {
 void TInterfazPrincipal::Ver_VistaRedClick() {
     if (!ventanaVistaRed()->abrir()) return;
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
+    mostrarOrdenEnVistas();
 }
 
 void TInterfazPrincipal::refrescarPrevision(bool alLeerla) {

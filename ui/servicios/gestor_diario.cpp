@@ -1,5 +1,6 @@
 #include "ui/servicios/gestor_diario.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
@@ -18,6 +19,12 @@ namespace {
 class CerrojoQt : public Cerrojo {
 public:
     explicit CerrojoQt(const QString& archivo) : cerrojo(archivo) {}
+    // Its file still there and naming this console.
+    bool sigue() const override {
+        qint64 pid = 0;
+        QString maquina, programa;
+        return cerrojo.getLockInfo(&pid, &maquina, &programa) && pid == QCoreApplication::applicationPid();
+    }
     QLockFile cerrojo;
 };
 
@@ -77,6 +84,15 @@ bool GestorDiario::iniciar(EstadoConsola& c, std::function<EstadoMesa()> mesa) {
     mesa_ = std::move(mesa);
     const bool abierto = carpetaDiario_->iniciar(c, this->mesa(), ahora());
     if (abierto) revision_->start();
+    // Without a store the fight is not kept, all session long: the message
+    // that says why comes with the others, the sign stays.
+    if (!abierto) {
+        QString motivo;
+        for (const std::string& a : carpetaDiario_->avisosPendientes())
+            if (a.find("El combate no se guarda") != std::string::npos) motivo = QString::fromStdString(a);
+        emit sinDiario(motivo.isEmpty() ? QStringLiteral("El combate no se guarda: si la consola se cierra de golpe, se perderá.")
+                                        : motivo);
+    }
     DiarioCombate* d = carpetaDiario_->diario();
     // A store that takes not even the start is told as any failed write is.
     if (d != nullptr && !d->guardando())
@@ -93,20 +109,35 @@ QStringList GestorDiario::avisos() {
     return r;
 }
 
-const Recuperacion* GestorDiario::pendiente() const noexcept { return carpetaDiario_->pendiente(); }
+const Recuperacion* GestorDiario::pendiente() const { return carpetaDiario_->pendiente(); }
+
+namespace {
+// "asalto 3, Goblin, 21:03:05": a fight as the question names it.
+QString nombreCombate(const TipoEstado& e, std::int64_t ultimoMomento) {
+    const TipoGrupo& g = e.enemigos;
+    const QString hora = QDateTime::fromMSecsSinceEpoch(ultimoMomento).toString(QStringLiteral("HH:mm:ss"));
+    // A fight with no enemy on screen is offered too (attacks on player characters).
+    const int n = primerEnemigo(g);
+    const QString enemigo = n != 0 ? desdeWin1252(g[n].descripcion.cadena()) : QStringLiteral("sin enemigos");
+    return QStringLiteral("asalto %1, %2, %3").arg(e.asalto).arg(enemigo, hora);
+}
+}  // namespace
 
 QString GestorDiario::preguntaRecuperar() const {
     const Recuperacion* r = pendiente();
     if (r == nullptr) return {};
-    const TipoGrupo& g = r->estado.estado.enemigos;
-    const QString hora = QDateTime::fromMSecsSinceEpoch(r->ultimoMomento).toString(QStringLiteral("HH:mm:ss"));
-    // A fight with no enemy on screen is offered too (attacks on player characters).
-    const int n = primerEnemigo(g);
-    const QString enemigo = n != 0 ? desdeWin1252(g[n].descripcion.cadena()) : QStringLiteral("sin enemigos");
-    return QStringLiteral("La consola no se cerró correctamente. ¿Recuperar el combate (asalto %1, %2, %3)?")
-        .arg(r->estado.estado.asalto)
-        .arg(enemigo, hora);
+    return QStringLiteral("La consola no se cerró correctamente. ¿Recuperar el combate (%1)?")
+        .arg(nombreCombate(r->estado.estado, r->ultimoMomento));
 }
+
+QString GestorDiario::otrosSinTerminar() const {
+    QStringList nombres;
+    for (const CarpetaDiario::OtroSinTerminar& o : carpetaDiario_->otrosSinTerminar())
+        nombres << QStringLiteral("el combate (%1)").arg(nombreCombate(o.estado, o.ultimoMomento));
+    return nombres.join(QStringLiteral("; "));
+}
+
+bool GestorDiario::ofrecerSiguiente() { return carpetaDiario_->ofrecerSiguiente(); }
 
 std::optional<Recuperacion> GestorDiario::adoptarPendiente() {
     if (consola_ == nullptr) return std::nullopt;
@@ -183,6 +214,11 @@ AlmacenCombate* GestorDiario::almacen() noexcept {
 
 QString GestorDiario::archivo() const {
     return textoRuta(carpetaDiario_->archivo());
+}
+
+std::vector<EntradaDiario> GestorDiario::entradas(std::int64_t desde, std::int64_t hasta, bool textos) {
+    DiarioCombate* d = carpetaDiario_->diario();
+    return d != nullptr ? d->entradas(desde, hasta, textos) : std::vector<EntradaDiario>();
 }
 
 std::vector<EntradaDiario> GestorDiario::entradas() {

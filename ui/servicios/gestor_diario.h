@@ -38,7 +38,7 @@ public:
     QStringList avisos();
 
     // The unfinished fight, if any, and the question that offers it.
-    const Recuperacion* pendiente() const noexcept;
+    const Recuperacion* pendiente() const;
     QString preguntaRecuperar() const;
     // "Sí": the pending fight goes into the console (see
     // CarpetaDiario::adoptarPendiente); then the window applies its table and
@@ -47,6 +47,11 @@ public:
     void continuar();
     // "No": the pending fight is kept as ended.
     void descartarPendiente();
+    // The other unfinished fights, named as the question names one ("el
+    // combate (asalto 2, Orco, 20:10:11); el combate (…)"); empty without any.
+    QString otrosSinTerminar() const;
+    // After a "No": the next of them becomes the pending fight; false when none is left.
+    bool ofrecerSiguiente();
 
     // Records one command (see DiarioCombate::anotar) and tells the journal window.
     void anotar(EntradaDiario& e);
@@ -62,6 +67,8 @@ public:
     QString archivo() const;
     // The journal: what the store holds, then what waits in memory.
     std::vector<EntradaDiario> entradas();
+    // Part of it, as DiarioCombate::entradas(desde, hasta, textos).
+    std::vector<EntradaDiario> entradas(std::int64_t desde, std::int64_t hasta, bool textos);
 
     // What the timer does every few seconds: while saving works, whether the
     // store's background work failed; while it fails, a new try.
@@ -77,6 +84,8 @@ signals:
     // "El combate ya no se guarda: <motivo>. Si la consola se cierra de golpe, ..."
     void dejaDeGuardar(const QString& mensaje);
     void vuelveAGuardar(const QString& mensaje);
+    // No store could be made: the fight is not kept this session (the reason and what follows).
+    void sinDiario(const QString& mensaje);
 
 private:
     class CerrojosQt;

@@ -15,7 +15,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "files/bloque_fijo.h"
 #include "ui/base/dialogos.h"
@@ -30,13 +34,25 @@ QString q(const std::string& t) { return QString::fromStdString(t); }
 }  // namespace
 
 // The rows the table shows; each cell wraps, an undone entry is struck out
-// and one not yet saved is in italics (its text says both as well).
+// and one not yet saved is in italics (its text says both as well). It holds
+// the positions the filters keep and builds the rows in blocks as they are
+// asked for, from the journal's index and the entries read back, keeping a
+// few blocks: a long journal costs what is shown of it.
 class ModeloDiario : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     static constexpr int columnas = 7;
+    static constexpr std::size_t bloque = 64;
+    static constexpr std::size_t bloquesGuardados = 16;
 
-    int rowCount(const QModelIndex& padre) const override { return padre.isValid() ? 0 : static_cast<int>(filas_.size()); }
+    void setFuente(const IndiceDiario* indice, IndiceDiario::Lector leer) {
+        indice_ = indice;
+        leer_ = std::move(leer);
+    }
+
+    int rowCount(const QModelIndex& padre) const override {
+        return padre.isValid() ? 0 : static_cast<int>(posiciones_.size());
+    }
     int columnCount(const QModelIndex& padre) const override { return padre.isValid() ? 0 : columnas; }
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override {
@@ -47,19 +63,20 @@ public:
     }
 
     QVariant data(const QModelIndex& indice, int rol) const override {
-        if (!indice.isValid() || indice.row() >= static_cast<int>(filas_.size())) return {};
-        const FilaDiario& f = filas_[static_cast<std::size_t>(indice.row())];
+        if (!indice.isValid()) return {};
+        const FilaDiario* f = fila(static_cast<std::size_t>(indice.row()));
+        if (f == nullptr) return {};
         switch (rol) {
             case Qt::DisplayRole:
                 // A group file's name is one long word, which the cell would cut short.
-                return indice.column() == 4 ? partible(texto(f, 4)) : texto(f, indice.column());
-            case Qt::AccessibleTextRole: return texto(f, indice.column());
-            case Qt::ToolTipRole: return q(f.detalle);
+                return indice.column() == 4 ? partible(texto(*f, 4)) : texto(*f, indice.column());
+            case Qt::AccessibleTextRole: return texto(*f, indice.column());
+            case Qt::ToolTipRole: return q(f->detalle);
             case Qt::FontRole: {
-                if (!f.deshecha && !f.sinGuardar) return {};
+                if (!f->deshecha && !f->sinGuardar) return {};
                 QFont letra;
-                letra.setStrikeOut(f.deshecha);
-                letra.setItalic(f.sinGuardar);
+                letra.setStrikeOut(f->deshecha);
+                letra.setItalic(f->sinGuardar);
                 return letra;
             }
             case Qt::TextAlignmentRole: return QVariant(Qt::AlignLeft | Qt::AlignTop);
@@ -94,29 +111,65 @@ public:
         }
     }
 
-    const std::vector<FilaDiario>& filas() const noexcept { return filas_; }
-
-    // New rows: when the old ones are their beginning only the rest is added,
-    // so a long journal is not laid out again for every command.
-    void poner(std::vector<FilaDiario> nuevas) {
-        const std::size_t viejas = filas_.size();
-        bool principio = nuevas.size() > viejas;
-        for (std::size_t i = 0; principio && i < viejas; ++i)
-            principio = nuevas[i].id == filas_[i].id && nuevas[i].id != 0 && nuevas[i].orden == filas_[i].orden &&
-                        nuevas[i].fecha == filas_[i].fecha;
-        if (principio) {
-            beginInsertRows({}, static_cast<int>(viejas), static_cast<int>(nuevas.size()) - 1);
-            filas_ = std::move(nuevas);
-            endInsertRows();
-            return;
+    // The row `fila`, built with its block when it is not at hand.
+    const FilaDiario* fila(std::size_t n) const {
+        if (n >= posiciones_.size() || indice_ == nullptr || !leer_) return nullptr;
+        const std::size_t b = n / bloque;
+        auto it = bloques_.find(b);
+        if (it == bloques_.end()) {
+            if (bloques_.size() >= bloquesGuardados) {
+                // The block farthest from this one goes.
+                auto lejos = bloques_.begin();
+                for (auto k = bloques_.begin(); k != bloques_.end(); ++k)
+                    if (distancia(k->first, b) > distancia(lejos->first, b)) lejos = k;
+                bloques_.erase(lejos);
+            }
+            const std::size_t desde = b * bloque, hasta = std::min(desde + bloque, posiciones_.size());
+            const std::vector<std::uint32_t> trozo(posiciones_.begin() + static_cast<std::ptrdiff_t>(desde),
+                                                   posiciones_.begin() + static_cast<std::ptrdiff_t>(hasta));
+            it = bloques_.emplace(b, indice_->filas(trozo, desde == 0 ? IndiceDiario::ninguna : posiciones_[desde - 1], leer_))
+                     .first;
         }
+        const std::size_t i = n - b * bloque;
+        return i < it->second.size() ? &it->second[i] : nullptr;
+    }
+
+    const std::vector<std::uint32_t>& posiciones() const noexcept { return posiciones_; }
+
+    // Other rows altogether (a filter, a journal loaded again).
+    void poner(std::vector<std::uint32_t> posiciones) {
         beginResetModel();
-        filas_ = std::move(nuevas);
+        posiciones_ = std::move(posiciones);
+        bloques_.clear();
         endResetModel();
+    }
+    // One more entry, shown last.
+    void anyadir(std::uint32_t posicion) {
+        const int n = static_cast<int>(posiciones_.size());
+        beginInsertRows({}, n, n);
+        posiciones_.push_back(posicion);
+        // Its block, if built, lacks it: built again when asked.
+        bloques_.erase(static_cast<std::size_t>(n) / bloque);
+        endInsertRows();
+    }
+    // The entries at `posiciones` changed their marks: their rows are built again.
+    void cambiadas(const std::vector<std::size_t>& posiciones) {
+        for (const std::size_t p : posiciones) {
+            const auto it = std::lower_bound(posiciones_.begin(), posiciones_.end(), p);
+            if (it == posiciones_.end() || *it != p) continue;
+            const auto n = static_cast<std::size_t>(it - posiciones_.begin());
+            bloques_.erase(n / bloque);
+            emit dataChanged(index(static_cast<int>(n), 0), index(static_cast<int>(n), columnas - 1));
+        }
     }
 
 private:
-    std::vector<FilaDiario> filas_;
+    static std::size_t distancia(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
+
+    const IndiceDiario* indice_ = nullptr;
+    IndiceDiario::Lector leer_;
+    std::vector<std::uint32_t> posiciones_;
+    mutable std::map<std::size_t, std::vector<FilaDiario>> bloques_;
 };
 
 TVentanaDiario::TVentanaDiario(QWidget* parent) : QDialog(parent) {
@@ -165,7 +218,37 @@ TVentanaDiario::TVentanaDiario(QWidget* parent) : QDialog(parent) {
     tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla_->verticalHeader()->hide();
-    tabla_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each row as tall as its text, worked out for the rows in sight (every
+    // row of a short journal), never for the whole journal at each change.
+    tabla_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    tabla_->verticalHeader()->setDefaultSectionSize(tabla_->fontMetrics().lineSpacing() + 6);
+    // Scrolled by pixels: by rows, the view works out its scroll bar from the
+    // last row up at every new row, which grows with the journal.
+    tabla_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    modelo_->setFuente(&indice_, lector());
+    connect(tabla_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TVentanaDiario::ajustarAlturas);
+    connect(tabla_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        medidas_.assign(medidas_.size(), false);
+        ajustarAlturas();
+    });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        medidas_.assign(static_cast<std::size_t>(modelo_->rowCount({})), false);
+    });
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primera, int ultima) {
+        medidas_.insert(medidas_.begin() + primera, static_cast<std::size_t>(ultima - primera + 1), false);
+    });
+    connect(modelo_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        for (int f = a.row(); f <= b.row() && f < static_cast<int>(medidas_.size()); ++f)
+            medidas_[static_cast<std::size_t>(f)] = false;
+    });
+    tabla_->viewport()->installEventFilter(this);
+    vista_ = new QTimer(this);
+    vista_->setSingleShot(true);
+    vista_->setInterval(esperaVista);
+    connect(vista_, &QTimer::timeout, this, [this] {
+        tabla_->setUpdatesEnabled(true);
+        ajustarAlturas();
+    });
     const int anchos[ModeloDiario::columnas] = {90, 50, 130, 120, 80, 260, 0};
     for (int c = 0; c + 1 < ModeloDiario::columnas; ++c) tabla_->setColumnWidth(c, anchos[c]);
     tabla_->horizontalHeader()->setStretchLastSection(true);
@@ -247,11 +330,10 @@ void TVentanaDiario::setGestor(GestorDiario* gestor) {
 
 void TVentanaDiario::recargar() {
     desfasada_ = false;
-    const bool hay = gestor_ != nullptr && gestor_->activo();
-    guardarMarkdown_->setEnabled(hay);
-    guardarCsv_->setEnabled(hay);
-    entradas_ = hay ? gestor_->entradas() : std::vector<EntradaDiario>();
-    if (!hay) {
+    const bool abierto = hay();
+    guardarMarkdown_->setEnabled(abierto);
+    guardarCsv_->setEnabled(abierto);
+    if (!abierto) {
         aviso_->setText(QStringLiteral("No hay diario de combate: la consola no pudo abrir su base de datos."));
         aviso_->show();
     } else if (!gestor_->guardando()) {
@@ -262,78 +344,192 @@ void TVentanaDiario::recargar() {
         aviso_->hide();
     }
     aviso_->setAccessibleName(aviso_->text());
+    // Only what the filters, the summary and the dates need is read now; each
+    // row's texts when it is shown.
+    indice_.cargar(lector());
+    cargado_ = true;
     rellenarFiltros();
     aplicarFiltro();
     mostrarResumen();
 }
+
+bool TVentanaDiario::hay() const { return gestor_ != nullptr && gestor_->activo(); }
 
 void TVentanaDiario::rellenarFiltros() {
     const QSignalBlocker b1(filtroEnemigo_), b2(filtroAsalto_);
     const int enemigo = filtroEnemigo_->currentData().isValid() ? filtroEnemigo_->currentData().toInt() : 0;
     const QVariant asalto = filtroAsalto_->currentData();
+    enemigosFiltro_ = indice_.enemigos();
+    asaltosFiltro_ = indice_.asaltos();
     filtroEnemigo_->clear();
     filtroEnemigo_->addItem(QStringLiteral("Todos"), 0);
-    for (const auto& [n, nombre] : enemigosDiario(entradas_))
-        filtroEnemigo_->addItem(q(nombre) + QStringLiteral(" (%1)").arg(n), n);
+    for (const auto& [n, nombre] : enemigosFiltro_) filtroEnemigo_->addItem(q(nombre) + QStringLiteral(" (%1)").arg(n), n);
     filtroEnemigo_->setCurrentIndex(std::max(0, filtroEnemigo_->findData(enemigo)));
     filtroAsalto_->clear();
     filtroAsalto_->addItem(QStringLiteral("Todos"), QVariant());
-    for (const std::int32_t a : asaltosDiario(entradas_)) filtroAsalto_->addItem(QString::number(a), a);
+    for (const std::int32_t a : asaltosFiltro_) filtroAsalto_->addItem(QString::number(a), a);
     filtroAsalto_->setCurrentIndex(asalto.isValid() ? std::max(0, filtroAsalto_->findData(asalto)) : 0);
 }
 
-void TVentanaDiario::aplicarFiltro() {
+FiltroDiario TVentanaDiario::filtro() const {
     FiltroDiario f;
     f.enemigo = filtroEnemigo_->currentData().toInt();
     if (const QVariant a = filtroAsalto_->currentData(); a.isValid()) f.asalto = a.toInt();
     f.busqueda = busqueda_->text().toStdString();
+    return f;
+}
+
+void TVentanaDiario::aplicarFiltro() {
+    if (vista_->isActive()) {
+        vista_->stop();
+        tabla_->setUpdatesEnabled(true);
+    }
+    const FiltroDiario f = filtro();
     const bool alFinal = modelo_->rowCount({}) == 0 || tabla_->currentIndex().row() == modelo_->rowCount({}) - 1 ||
                          !tabla_->currentIndex().isValid();
-    modelo_->poner(filasFiltradas(entradas_, f));
+    std::vector<std::uint32_t> posiciones = indice_.posiciones(f);
+    // A search reads every row the other filters keep.
+    if (!f.busqueda.empty()) posiciones = indice_.buscar(posiciones, f.busqueda, lector());
+    modelo_->poner(std::move(posiciones));
     // The newest entry stays in view while the game master follows the fight.
-    if (alFinal && modelo_->rowCount({}) > 0) tabla_->scrollToBottom();
+    if (alFinal && modelo_->rowCount({}) > 0) alFinal_ = true;
+    ajustarAlturas();
     mostrarDetalle();
 }
 
+IndiceDiario::Lector TVentanaDiario::lector() {
+    return [this](std::int64_t desde, std::int64_t hasta, bool textos) {
+        return hay() ? gestor_->entradas(desde, hasta, textos) : std::vector<EntradaDiario>();
+    };
+}
+
 void TVentanaDiario::mostrarResumen() {
-    const std::vector<ResumenEnemigo> resumen = resumenCombate(entradas_);
-    resumen_->setRowCount(static_cast<int>(resumen.size()));
+    std::vector<ResumenEnemigo> resumen = indice_.resumen();
+    if (resumen_->rowCount() != static_cast<int>(resumen.size())) resumen_->setRowCount(static_cast<int>(resumen.size()));
+    // Only the rows whose figures changed are written again: a command changes one or two.
+    auto igual = [](const ResumenEnemigo& a, const ResumenEnemigo& b) {
+        return a.ranura == b.ranura && a.nombre == b.nombre && a.danyo == b.danyo && a.criticos == b.criticos &&
+               a.asaltosAturdido == b.asaltosAturdido && a.cayo == b.cayo && a.asaltoCaida == b.asaltoCaida &&
+               a.momentoCaida == b.momentoCaida && a.ordenCaida == b.ordenCaida;
+    };
     for (std::size_t i = 0; i < resumen.size(); ++i) {
+        if (i < resumenMostrado_.size() && igual(resumen[i], resumenMostrado_[i]) &&
+            resumen_->item(static_cast<int>(i), 0) != nullptr)
+            continue;
         const auto fila = filaResumen(resumen[i]);
-        for (std::size_t c = 0; c < fila.size(); ++c)
-            resumen_->setItem(static_cast<int>(i), static_cast<int>(c), new QTableWidgetItem(q(fila[c])));
+        for (std::size_t c = 0; c < fila.size(); ++c) {
+            const QString t = q(fila[c]);
+            QTableWidgetItem* item = resumen_->item(static_cast<int>(i), static_cast<int>(c));
+            if (item == nullptr)
+                resumen_->setItem(static_cast<int>(i), static_cast<int>(c), new QTableWidgetItem(t));
+            else if (item->text() != t)
+                item->setText(t);
+        }
     }
+    resumenMostrado_ = std::move(resumen);
 }
 
 void TVentanaDiario::mostrarDetalle() {
     const int fila = tabla_->currentIndex().row();
-    const auto& filas = modelo_->filas();
-    detalle_->setPlainText(fila >= 0 && fila < static_cast<int>(filas.size())
-                               ? q(filas[static_cast<std::size_t>(fila)].detalle)
-                               : QString());
+    const FilaDiario* f = fila >= 0 ? modelo_->fila(static_cast<std::size_t>(fila)) : nullptr;
+    const QString t = f != nullptr ? q(f->detalle) : QString();
+    if (detalle_->toPlainText() != t) detalle_->setPlainText(t);
 }
 
 void TVentanaDiario::alAnotar(const EntradaDiario& e) {
-    if (!isVisible()) {
+    // A closed window follows nothing: it reads the journal's index again when it opens.
+    if (!cargado_ || desfasada_ || !isVisible()) {
         desfasada_ = true;
+        if (isVisible()) recargar();
         return;
     }
-    // An undo or a redo marks earlier entries; a saved entry is read back with its id.
-    if (desfasada_ || e.clase == ClaseEntrada::Deshacer || e.clase == ClaseEntrada::Rehacer) {
-        recargar();
-        return;
+    const bool alFinal = modelo_->rowCount({}) == 0 || !tabla_->currentIndex().isValid() ||
+                         tabla_->currentIndex().row() == modelo_->rowCount({}) - 1;
+    indice_.anyadir(e);
+    const std::vector<std::size_t> marcadas = indice_.marcar(e);
+    const std::size_t posicion = indice_.tamanyo() - 1;
+    // The filters' lists: a name or a round new to the journal.
+    if (indice_.enemigos() != enemigosFiltro_) {
+        rellenarFiltros();
+    } else if (!std::binary_search(asaltosFiltro_.begin(), asaltosFiltro_.end(), e.asalto)) {
+        if (asaltosFiltro_.empty() || asaltosFiltro_.back() < e.asalto) {
+            const QSignalBlocker b(filtroAsalto_);
+            asaltosFiltro_.push_back(e.asalto);
+            filtroAsalto_->addItem(QString::number(e.asalto), e.asalto);
+        } else {
+            rellenarFiltros();
+        }
     }
-    entradas_.push_back(e);
-    rellenarFiltros();
-    aplicarFiltro();
+    const FiltroDiario f = filtro();
+    bool entra = indice_.pasa(posicion, f);
+    if (entra && !f.busqueda.empty())
+        entra = !indice_.buscar({static_cast<std::uint32_t>(posicion)}, f.busqueda, lector()).empty();
+    if (!f.busqueda.empty() && !marcadas.empty()) {
+        // A mark is words of the row: what the search keeps may change.
+        aplicarFiltro();
+    } else {
+        modelo_->cambiadas(marcadas);
+        if (entra) modelo_->anyadir(static_cast<std::uint32_t>(posicion));
+        if (entra && alFinal) alFinal_ = true;
+        // What the table shows follows a moment later, once for every command
+        // of that moment: laying out and painting its rows costs many times a
+        // command, and the game master's command has been shown already.
+        if (!vista_->isActive()) {
+            tabla_->setUpdatesEnabled(false);
+            vista_->start();
+        }
+    }
     mostrarResumen();
+    if (!marcadas.empty()) mostrarDetalle();
 }
 
-const std::vector<FilaDiario>& TVentanaDiario::filas() const { return modelo_->filas(); }
+void TVentanaDiario::ajustarAlturas() {
+    if (ajustando_ || !isVisible()) return;
+    ajustando_ = true;
+    const int filas = modelo_->rowCount({});
+    if (static_cast<int>(medidas_.size()) != filas) medidas_.assign(static_cast<std::size_t>(filas), false);
+    auto medir = [&](int f) {
+        if (f < 0 || f >= filas || medidas_[static_cast<std::size_t>(f)]) return false;
+        medidas_[static_cast<std::size_t>(f)] = true;
+        tabla_->resizeRowToContents(f);
+        return true;
+    };
+    if (filas <= filasMedidasTodas) {
+        for (int f = 0; f < filas; ++f) medir(f);
+    }
+    // The rows in sight; measuring them moves the ones below, so again until none is new.
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        if (alFinal_) tabla_->scrollToBottom();
+        const int alto = tabla_->viewport()->height();
+        int primera = tabla_->rowAt(0), ultima = tabla_->rowAt(std::max(0, alto - 1));
+        if (primera < 0) primera = 0;
+        if (ultima < 0) ultima = filas - 1;
+        bool nueva = false;
+        for (int f = primera; f <= ultima; ++f) nueva = medir(f) || nueva;
+        if (!nueva) break;
+    }
+    alFinal_ = false;
+    ajustando_ = false;
+}
+
+bool TVentanaDiario::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == tabla_->viewport() && evento->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TVentanaDiario::ajustarAlturas);
+    return QDialog::eventFilter(objeto, evento);
+}
+
+const std::vector<FilaDiario>& TVentanaDiario::filas() const {
+    todas_.clear();
+    for (std::size_t i = 0; i < modelo_->posiciones().size(); ++i)
+        if (const FilaDiario* f = modelo_->fila(i)) todas_.push_back(*f);
+    return todas_;
+}
 
 void TVentanaDiario::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (desfasada_) recargar();
+    if (desfasada_ || !cargado_) recargar();
+    alFinal_ = true;
+    ajustarAlturas();
 }
 
 void TVentanaDiario::BotonGuardarMarkdownClick() { guardar(false); }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "diario/indice.h"
 #include "diario/textos.h"
 
 class QComboBox;
@@ -18,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace quelvard {
 
@@ -31,10 +33,10 @@ public:
 
     // The store shown (not owned; none: the window says there is no journal).
     void setGestor(GestorDiario* gestor);
-    // Reads the whole journal again.
+    // Reads the journal's index again (the rows' texts are read as they are shown).
     void recargar();
-    // A new entry: its row is added, or the whole journal read again when an
-    // undo or a redo changed the marks of earlier ones.
+    // A new entry: its row is added, the filters and the summary follow it,
+    // and an undo or a redo changes the rows of the entries it marks.
     void alAnotar(const EntradaDiario& e);
     void BotonGuardarMarkdownClick();
     void BotonGuardarCsvClick();
@@ -45,8 +47,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // A journal up to this many rows has every row measured; a longer one, those in sight.
+    static constexpr int filasMedidasTodas = 200;
+    // Milliseconds after a new entry that the table lays out and paints what it shows.
+    static constexpr int esperaVista = 100;
+    bool hay() const;
+    FiltroDiario filtro() const;
+    IndiceDiario::Lector lector();
+    void ajustarAlturas();
     void aplicarFiltro();
     void rellenarFiltros();
     void mostrarResumen();
@@ -54,7 +65,16 @@ private:
     void guardar(bool csv);
 
     GestorDiario* gestor_ = nullptr;
-    std::vector<EntradaDiario> entradas_;
+    IndiceDiario indice_;
+    bool cargado_ = false;
+    std::vector<std::pair<int, std::string>> enemigosFiltro_;
+    std::vector<std::int32_t> asaltosFiltro_;
+    std::vector<bool> medidas_;  // rows whose height fits their text
+    bool alFinal_ = false;       // the view goes to the newest row once heights are known
+    bool ajustando_ = false;
+    QTimer* vista_ = nullptr;
+    mutable std::vector<FilaDiario> todas_;
+    std::vector<ResumenEnemigo> resumenMostrado_;
     ModeloDiario* modelo_ = nullptr;
     QComboBox* filtroEnemigo_ = nullptr;
     QComboBox* filtroAsalto_ = nullptr;

@@ -397,6 +397,13 @@ void ServidorVista::publicar(int n, const EstadoVisible& estado) {
     QTimer::singleShot(0, this, &ServidorVista::enviar);
 }
 
+void ServidorVista::publicarOrden(const std::vector<LineaVisible>& lineas) {
+    orden_ = lineas;
+    if (envioPendiente_ || http_ == nullptr) return;
+    envioPendiente_ = true;
+    QTimer::singleShot(0, this, &ServidorVista::enviar);
+}
+
 QByteArray ServidorVista::mensaje() const {
     static const char* const niveles[] = {"ileso", "herido", "malherido", "grave", "moribundo", "muerto"};
     QJsonArray tarjetas;
@@ -414,7 +421,20 @@ QByteArray ServidorVista::mensaje() const {
         }
         tarjetas.append(o);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("tarjetas"), tarjetas}}).toJson(QJsonDocument::Compact);
+    QJsonObject todo{{QStringLiteral("tarjetas"), tarjetas}};
+    if (!orden_.empty()) {
+        QJsonArray lineas;
+        for (const LineaVisible& l : orden_) {
+            QJsonObject o{{QStringLiteral("nombre"), desdeWin1252(l.nombre)}, {QStringLiteral("turno"), l.turno},
+                          {QStringLiteral("hecha"), l.hecha}};
+            if (!l.fase.empty()) o[QStringLiteral("fase")] = desdeWin1252(l.fase);
+            if (l.iniciativa) o[QStringLiteral("iniciativa")] = *l.iniciativa;
+            if (l.simultanea) o[QStringLiteral("simultanea")] = true;
+            lineas.append(o);
+        }
+        todo[QStringLiteral("orden")] = lineas;
+    }
+    return QJsonDocument(todo).toJson(QJsonDocument::Compact);
 }
 
 void ServidorVista::enviar() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/estado_visible.h"
+#include "orden/orden.h"
 
 class QTcpServer;
 class QTimer;
@@ -80,6 +81,9 @@ public:
     // the thread's events of the moment are done (one message for many cards).
     // The words are put into the page's texts here, off the window's thread.
     void publicar(int n, const EstadoVisible& estado);
+    // The round's order (names, whose turn, initiatives if shown), sent
+    // with the cards; none: the message has no order.
+    void publicarOrden(const std::vector<LineaVisible>& lineas);
 
     // ---- From any thread ----
     // Connections open now (refused ones aside), and phones on the channel.
@@ -113,6 +117,7 @@ private:
     std::vector<std::unique_ptr<Cliente>> clientesCanal_;
     std::vector<QPointer<GuardaConexion>> guardas_;
     std::array<TarjetaRed, numEnemigos> tarjetas_{};
+    std::vector<LineaVisible> orden_;
     QByteArray enviado_;
     bool envioPendiente_ = false;
     QTimer* reloj_ = nullptr;

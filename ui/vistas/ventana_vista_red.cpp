@@ -226,6 +226,13 @@ void TVentanaVistaRed::mostrar(int n, const EstadoVisible& estado) {
         servidor_, [s = servidor_, n, estado] { s->publicar(n, estado); }, Qt::QueuedConnection);
 }
 
+void TVentanaVistaRed::mostrarOrden(const std::vector<LineaVisible>& lineas) {
+    if (servidor_ == nullptr || lineas == ordenPasado_) return;
+    ordenPasado_ = lineas;
+    QMetaObject::invokeMethod(
+        servidor_, [s = servidor_, lineas] { s->publicarOrden(lineas); }, Qt::QueuedConnection);
+}
+
 QStringList TVentanaVistaRed::direcciones() const {
     QStringList r;
     for (int i = 0; i < lista_->count(); ++i) r << lista_->item(i)->text();

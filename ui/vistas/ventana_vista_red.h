@@ -61,6 +61,8 @@ public:
     // Card n (1..8) as the players' view shows it: passed to the server's
     // thread only when it differs from what was passed before.
     void mostrar(int n, const EstadoVisible& estado);
+    // The round's order for the phones (sent only when it differs).
+    void mostrarOrden(const std::vector<LineaVisible>& lineas);
 
     // The addresses shown, as they are listed.
     QStringList direcciones() const;
@@ -96,6 +98,7 @@ private:
     ServidorVista* servidor_ = nullptr;  // lives on hilo_ while it runs
     std::array<EstadoVisible, numEnemigos> estados_{};
     std::array<bool, numEnemigos> pasados_{};
+    std::vector<LineaVisible> ordenPasado_;
 };
 
 }  // namespace quelvard

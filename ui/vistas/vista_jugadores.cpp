@@ -131,6 +131,32 @@ TVistaJugadores::TVistaJugadores(QWidget* parent) : QWidget(parent, Qt::Window) 
     }
     for (int c = 0; c < columnas; ++c) rejilla->setColumnStretch(c, 1);
     for (int f = 0; f < numEnemigos / columnas; ++f) rejilla->setRowStretch(f, 1);
+    turno_ = new QLabel(this);
+    turno_->setObjectName(QStringLiteral("TurnoVista"));
+    turno_->setAlignment(Qt::AlignCenter);
+    turno_->setTextFormat(Qt::PlainText);
+    QFont grande = turno_->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 2.0);
+    turno_->setFont(grande);
+    colorTexto(turno_, QColor(255, 230, 120));
+    orden_ = new QLabel(this);
+    orden_->setObjectName(QStringLiteral("OrdenVista"));
+    orden_->setAlignment(Qt::AlignCenter);
+    orden_->setTextFormat(Qt::PlainText);
+    orden_->setWordWrap(true);
+    QFont media = orden_->font();
+    media.setPointSizeF(media.pointSizeF() * 1.4);
+    orden_->setFont(media);
+    // Heights fixed to their lines: a new turn never moves the cards, whose
+    // letters are fitted again whenever their size changes.
+    turno_->setFixedHeight(QFontMetrics(grande).height() + 4);
+    orden_->setFixedHeight(2 * QFontMetrics(media).lineSpacing() + 4);
+    const int filas = numEnemigos / columnas;
+    rejilla->addWidget(turno_, filas, 0, 1, columnas);
+    rejilla->addWidget(orden_, filas + 1, 0, 1, columnas);
+    turno_->hide();
+    orden_->hide();
 
     // Small and in a corner: the cards are the players'; the button is the
     // game master's way to close it without the keyboard.
@@ -146,7 +172,7 @@ TVistaJugadores::TVistaJugadores(QWidget* parent) : QWidget(parent, Qt::Window) 
     boton.setColor(QPalette::ButtonText, QColor(200, 200, 210));
     BotonCerrar->setPalette(boton);
     pie->addWidget(BotonCerrar);
-    rejilla->addLayout(pie, numEnemigos / columnas, 0, 1, columnas);
+    rejilla->addLayout(pie, filas + 2, 0, 1, columnas);
     connect(BotonCerrar, &QPushButton::clicked, this, &QWidget::close);
     resize(tamanoInicial);
 }
@@ -217,6 +243,35 @@ void TVistaJugadores::mostrar(int n, const EstadoVisible& estado) {
     // Only a new description can need other letters: the words of health and
     // the conditions got sizes that fit the longest of them.
     if (t.descripcion->text() != anterior) ajustarLetra(t);
+}
+
+void TVistaJugadores::mostrarOrden(const std::vector<LineaVisible>& lineas) {
+    if (lineas == lineasOrden_ && turno_->isVisibleTo(this) == !lineas.empty()) return;
+    lineasOrden_ = lineas;
+    turno_->setVisible(!lineas.empty());
+    orden_->setVisible(!lineas.empty());
+    QString turno = QStringLiteral("Todos han actuado");
+    QStringList nombres;
+    for (const LineaVisible& l : lineas) {
+        QString n = desdeWin1252(l.nombre);
+        if (l.iniciativa) n += QStringLiteral(" %1").arg(*l.iniciativa);
+        if (l.turno) {
+            turno = QStringLiteral("Le toca a: ") + desdeWin1252(l.nombre);
+            n = QStringLiteral("▶ ") + n;
+        } else if (l.hecha) {
+            n += QStringLiteral(" ✓");
+        }
+        if (l.simultanea) n += QStringLiteral(" (a la vez)");
+        nombres << n;
+    }
+    turno_->setText(turno);
+    turno_->setAccessibleName(turno);
+    orden_->setText(QStringLiteral("Orden: ") + nombres.join(QStringLiteral(" · ")));
+    orden_->setAccessibleName(orden_->text());
+}
+
+QString TVistaJugadores::textoOrden() const {
+    return turno_->isVisible() ? turno_->text() + QLatin1Char('\n') + orden_->text() : QString();
 }
 
 QString TVistaJugadores::textoTarjeta(int n) const {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "engine/estado_visible.h"
+#include "orden/orden.h"
 
 class QFrame;
 class QLabel;
@@ -31,6 +32,10 @@ public:
     // Shows slot n (1..8) as `estado` says; other slots are ignored. A card
     // whose state has not changed is left as it is.
     void mostrar(int n, const EstadoVisible& estado);
+    // The round's order under the cards, by name, and whose turn it is; an
+    // empty order hides the strip (a console that never opened the order).
+    void mostrarOrden(const std::vector<LineaVisible>& lineas);
+    QString textoOrden() const;
     // What card n shows, one line per text (empty for an empty slot).
     QString textoTarjeta(int n) const;
     // F11 and a double click: full screen and back.
@@ -61,6 +66,9 @@ private:
     QMargins bordes_;
 
     std::array<Tarjeta, numEnemigos> tarjetas_;
+    QLabel* turno_ = nullptr;
+    QLabel* orden_ = nullptr;
+    std::vector<LineaVisible> lineasOrden_;
 };
 
 }  // namespace quelvard

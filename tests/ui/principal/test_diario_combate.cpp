@@ -25,6 +25,10 @@
 #include <QTextEdit>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -157,13 +161,118 @@ int recuperar(QApplication& app) {
                 auto* deshacer = w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"));
                 auto* rehacer = w->findChild<QAction*>(QStringLiteral("Editar_Rehacer"));
                 decir(QStringLiteral("rehacer ") + (rehacer->isEnabled() ? QStringLiteral("sí") : QStringLiteral("no")));
+                const std::size_t entradas = w->gestorDiario()->entradas().size();
                 while (deshacer->isEnabled()) {
                     deshacer->trigger();
                     decir(QStringLiteral("deshecho ") + estadoVisible(*w));
                 }
+                decir(QStringLiteral("entradas %1").arg(entradas));
                 QCoreApplication::exit(0);
             });
         });
+        return true;
+    });
+}
+
+// Opens a group, gives its enemies stun and parry counters, saves it (which
+// clears them), says what the panels show, then waits to be killed.
+int guardarYMorir(QApplication& app, const QString& carpeta) {
+    return arrancarVigilando(app, [&] {
+        TInterfazPrincipal* w = ventanaPrincipal();
+        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;
+        if (!w->abrirGrupo(archivoDeGrupo(carpeta))) std::_Exit(2);
+        hijo<QAbstractButton>(*w, QStringLiteral("BotonEnemigo1"))->click();
+        atacar(*w, 75);
+        w->grupo()[1].asaltosAturdido = 2;
+        w->grupo()[1].asaltosSinParar = 1;
+        w->grupo()[2].asaltosDebeParar = 3;
+        w->mostrarEnemigo(1);
+        w->mostrarEnemigo(2);
+        decir(QStringLiteral("antes ") + estadoVisible(*w));
+        Dialogos::setSiguienteArchivo(carpeta + QStringLiteral("/guardado.pnj"));
+        if (!w->Archivo_GuardarGrupoClick()) std::_Exit(3);
+        decir(QStringLiteral("estado ") + estadoVisible(*w));
+        decir(QStringLiteral("listo"));
+        return true;
+    });
+}
+
+// Fights; the store's files are removed mid-fight; fights on, says what the
+// status bar and the sign say once the console has noticed, and again once it
+// goes on in a new store; then waits to be killed.
+int borrarYSeguir(QApplication& app, const QString& carpeta) {
+    int fase = 0;
+    QElapsedTimer reloj;
+    return arrancarVigilando(app, [&] {
+        TInterfazPrincipal* w = ventanaPrincipal();
+        if (w == nullptr || QApplication::activeModalWidget() != nullptr) return false;
+        auto* senal = hijo<QLabel>(*w, QStringLiteral("IndicadorDiario"));
+        if (fase == 0) {
+            if (!w->abrirGrupo(archivoDeGrupo(carpeta))) std::_Exit(2);
+            hijo<QAbstractButton>(*w, QStringLiteral("BotonEnemigo1"))->click();
+            for (int i = 0; i < 3; ++i) atacar(*w, 20 + i);
+            const QString db = w->gestorDiario()->archivo();
+            for (const QString& f : {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral(".lock")})
+                QFile::remove(f);
+            for (int i = 0; i < 17; ++i) atacar(*w, 10 + i);
+            decir(QStringLiteral("borrado"));
+            reloj.start();
+            fase = 1;
+            return false;
+        }
+        if (fase == 1) {
+            if (!senal->isVisible()) {
+                if (reloj.elapsed() > 10000) std::_Exit(4);
+                return false;
+            }
+            decir(QStringLiteral("aviso %1 ms").arg(reloj.elapsed()));
+            decir(QStringLiteral("barra ") + w->statusBar()->currentMessage());
+            decir(QStringLiteral("señal ") + QAccessible::queryAccessibleInterface(senal)->text(QAccessible::Description));
+            fase = 2;
+            return false;
+        }
+        if (senal->isVisible()) {
+            if (reloj.elapsed() > 20000) std::_Exit(5);
+            return false;
+        }
+        decir(QStringLiteral("sigue ") + w->statusBar()->currentMessage());
+        decir(QStringLiteral("mensajes ") + Dialogos::mensajesMostrados().join(QLatin1Char('#')));
+        decir(QStringLiteral("estado ") + estadoVisible(*w));
+        decir(QStringLiteral("listo"));
+        return true;
+    });
+}
+
+// Says, once the main window is up and the start-up's messages are shown,
+// what they said and whether the warning sign is on.
+int arrancarYDecirAvisos(QApplication& app) {
+    int intentos = 0;
+    return arrancarVigilando(app, [&] {
+        TInterfazPrincipal* w = ventanaPrincipal();
+        if (w == nullptr || QApplication::activeModalWidget() != nullptr || ++intentos < 50) return false;
+        auto* senal = hijo<QLabel>(*w, QStringLiteral("IndicadorDiario"));
+        decir(QStringLiteral("mensajes ") + Dialogos::mensajesMostrados().join(QLatin1Char('#')));
+        decir(QStringLiteral("señal ") + (senal->isVisible() ? QStringLiteral("sí ") : QStringLiteral("no ")) +
+              QAccessible::queryAccessibleInterface(senal)->text(QAccessible::Description));
+        QCoreApplication::exit(0);
+        return true;
+    });
+}
+
+// Answers "No" to every question about an unfinished fight, saying each.
+int responderNoATodo(QApplication& app) {
+    int intentos = 0;
+    return arrancarVigilando(app, [&] {
+        if (auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            intentos = 0;
+            decir(QStringLiteral("pregunta ") + pregunta->text() + QStringLiteral(" | ") + pregunta->informativeText());
+            auto* no = pregunta->findChild<QPushButton*>(QStringLiteral("BotonNo"));
+            QTimer::singleShot(0, no, [no] { no->click(); });
+            return false;
+        }
+        if (++intentos < 100) return false;
+        decir(QStringLiteral("fin"));
+        QCoreApplication::exit(0);
         return true;
     });
 }
@@ -783,8 +892,9 @@ private slots:
             }
             bd::Conexion& db = w->gestorDiario()->almacen()->conexion();
             db.ejecutar("PRAGMA max_page_count=" + std::to_string(db.entero("PRAGMA page_count")));
-            for (int i = 0; i < 8; ++i) {
-                atacar(*w, 60 + i);
+            // A command takes a few hundred bytes of the store: on until the limit is met.
+            for (int i = 0; i < 8 || (i < 80 && w->gestorDiario()->guardando()); ++i) {
+                atacar(*w, 60 + i % 8);
                 if (w->gestorDiario()->guardando()) pasos << estadoVisible(*w);
             }
             QVERIFY(!w->gestorDiario()->guardando());
@@ -870,6 +980,163 @@ private slots:
         QCOMPARE(lineas[6], QStringLiteral("deshecho ") + estados[0]);
     }
 
+    // Runs this program in `modo` until it says `hasta`, gathering its lines.
+    static QStringList hastaQueDiga(QProcess& p, const QString& hasta, int espera = 60000) {
+        QStringList lineas;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < espera) {
+            if (!p.canReadLine() && !p.waitForReadyRead(1000)) {
+                if (p.state() == QProcess::NotRunning) break;
+                continue;
+            }
+            const QString linea = QString::fromUtf8(p.readLine()).chopped(1);
+            lineas << linea;
+            if (linea == hasta) break;
+        }
+        return lineas;
+    }
+    static void matar(QProcess& p) {
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished(10000));
+    }
+    static QStringList conPrefijo(const QStringList& lineas, const QString& prefijo) {
+        QStringList r;
+        for (const QString& l : lineas)
+            if (l.startsWith(prefijo)) r << l.mid(prefijo.size());
+        return r;
+    }
+    QString xdgNuevo(const char* nombre) {
+        const QString xdg = datos_.filePath(QString::fromLatin1(nombre));
+        QDir(xdg).removeRecursively();
+        QDir().mkpath(xdg);
+        return xdg;
+    }
+
+    // "Guardar Grupo" clears the counters, the panels show it at once, and a
+    // crash then brings back what the screen showed.
+    void guardarYMorirRecuperaLoQueSeVeia() {
+        const QString xdg = xdgNuevo("guardar");
+        QProcess primera;
+        lanzar(primera, "--guardar", xdg);
+        const QStringList lineas = hastaQueDiga(primera, QStringLiteral("listo"));
+        QVERIFY2(lineas.contains(QStringLiteral("listo")), qPrintable(lineas.join(QLatin1Char('\n'))));
+        const QString antes = conPrefijo(lineas, QStringLiteral("antes ")).value(0);
+        const QString guardado = conPrefijo(lineas, QStringLiteral("estado ")).value(0);
+        QVERIFY2(antes.contains(QStringLiteral("Aturdido 2 asaltos")), qPrintable(antes));
+        for (const char* linea : {"Aturdido", "Sin parar", "Debe parar"})
+            QVERIFY2(!guardado.contains(QLatin1String(linea)), qPrintable(guardado));
+        matar(primera);
+        QProcess segunda;
+        lanzar(segunda, "--recuperar", xdg);
+        QVERIFY(segunda.waitForFinished(60000));
+        const QStringList despues = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The panels (the status bar said the save, now the round).
+        QCOMPARE(conPrefijo(despues, QStringLiteral("recuperado ")).value(0).section(QLatin1Char('|'), 0, 1),
+                 guardado.section(QLatin1Char('|'), 0, 1));
+    }
+
+    // The store's files removed mid-fight: said within 3 s with the reason,
+    // what follows and the sign; the fight goes on in a new store, so a kill
+    // then still offers it back, every command in it.
+    void losArchivosBorradosSeDicenYNoSePierdeNada() {
+        const QString xdg = xdgNuevo("borrar");
+        QProcess primera;
+        lanzar(primera, "--borrar", xdg);
+        const QStringList lineas = hastaQueDiga(primera, QStringLiteral("listo"));
+        QVERIFY2(lineas.contains(QStringLiteral("listo")), qPrintable(lineas.join(QLatin1Char('\n'))));
+        const QString aviso = conPrefijo(lineas, QStringLiteral("aviso ")).value(0);
+        QVERIFY2(aviso.chopped(3).toInt() <= 3000, qPrintable(aviso));
+        const QString mensaje = QStringLiteral("El combate ya no se guarda: el archivo del diario de combate se ha "
+                                               "borrado. Si la consola se cierra de golpe, se perderá lo que haga "
+                                               "desde ahora.");
+        QCOMPARE(conPrefijo(lineas, QStringLiteral("barra ")).value(0), mensaje);
+        QCOMPARE(conPrefijo(lineas, QStringLiteral("señal ")).value(0), mensaje);
+        QVERIFY(conPrefijo(lineas, QStringLiteral("sigue ")).value(0).startsWith(
+            QStringLiteral("El combate vuelve a guardarse, en un diario nuevo")));
+        QVERIFY2(conPrefijo(lineas, QStringLiteral("mensajes ")).value(0).startsWith(QStringLiteral("Diario de combate|") + mensaje),
+                 qPrintable(conPrefijo(lineas, QStringLiteral("mensajes ")).value(0)));
+        const QString ultimo = conPrefijo(lineas, QStringLiteral("estado ")).value(0);
+        matar(primera);
+
+        QProcess segunda;
+        lanzar(segunda, "--recuperar", xdg);
+        QVERIFY(segunda.waitForFinished(60000));
+        const QStringList despues = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(conPrefijo(despues, QStringLiteral("pregunta ")).size() == 1, qPrintable(despues.join(QLatin1Char('\n'))));
+        QCOMPARE(conPrefijo(despues, QStringLiteral("recuperado ")).value(0), ultimo);
+        // Every command: the start, the group, 3 attacks, 17 more and the note that says what happened.
+        QCOMPARE(conPrefijo(despues, QStringLiteral("entradas ")).value(0), QStringLiteral("23"));
+        // Undo goes back through all 20 attacks.
+        QCOMPARE(conPrefijo(despues, QStringLiteral("deshecho ")).size(), 20);
+    }
+
+    // A data folder where the store cannot be made: the reason, what follows,
+    // and the sign for the session. Run as an ordinary user, whom the folder stops.
+    void unaCarpetaDeSoloLecturaLoDice() {
+        const passwd* nadie = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+        if (::geteuid() == 0 && nadie == nullptr) QSKIP("no hay un usuario corriente");
+        // Outside the test's folders, which that user cannot reach.
+        QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/quelvard-solo-lectura-XXXXXX"));
+        QVERIFY(raiz.isValid());
+        const QString xdg = raiz.filePath(QStringLiteral("xdg"));
+        QVERIFY(QDir().mkpath(xdg));
+        for (const QString& d : {raiz.path(), xdg})
+            QVERIFY(QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QProcess p;
+        if (nadie != nullptr) {
+            const uid_t uid = nadie->pw_uid;
+            const gid_t gid = nadie->pw_gid;
+            p.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
+            });
+        }
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("HOME"), xdg);
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), raiz.path());
+        p.setProcessEnvironment(entorno);
+        lanzar(p, "--avisos", xdg);
+        QVERIFY(p.waitForFinished(60000));
+        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(p.exitCode(), 0);
+        const QString mensajes = conPrefijo(lineas, QStringLiteral("mensajes ")).value(0);
+        const QString consecuencia = QStringLiteral("El combate no se guarda: si la consola se cierra de golpe, se perderá.");
+        QVERIFY2(mensajes.contains(QStringLiteral("Diario de combate|No se puede crear la carpeta del diario de combate")) &&
+                     mensajes.contains(QStringLiteral(": no hay permiso. ") + consecuencia),
+                 qPrintable(mensajes));
+        const QString senal = conPrefijo(lineas, QStringLiteral("señal ")).value(0);
+        QVERIFY2(senal.startsWith(QStringLiteral("sí No se puede crear la carpeta del diario de combate")) &&
+                     senal.endsWith(consecuencia),
+                 qPrintable(senal));
+    }
+
+    // Two consoles killed together on one data folder: both fights are
+    // offered at the next start, the newest first naming the other.
+    void dosConsolasMuertasSeOfrecenLasDos() {
+        const QString xdg = xdgNuevo("dos");
+        QProcess una, otra;
+        lanzar(una, "--combatir", xdg);
+        QVERIFY(hastaQueDiga(una, QStringLiteral("listo")).contains(QStringLiteral("listo")));
+        lanzar(otra, "--combatir", xdg);
+        QVERIFY(hastaQueDiga(otra, QStringLiteral("listo")).contains(QStringLiteral("listo")));
+        matar(una);
+        matar(otra);
+        QProcess tercera;
+        lanzar(tercera, "--no-a-todo", xdg);
+        QVERIFY(tercera.waitForFinished(60000));
+        const QStringList lineas = QString::fromUtf8(tercera.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList preguntas = conPrefijo(lineas, QStringLiteral("pregunta "));
+        QCOMPARE(preguntas.size(), 2);
+        QVERIFY2(preguntas[0].contains(QStringLiteral("| También quedaron sin terminar: el combate (asalto 1, Goblin, ")),
+                 qPrintable(preguntas[0]));
+        QVERIFY2(preguntas[1].startsWith(QStringLiteral("La consola no se cerró correctamente. ¿Recuperar el combate "
+                                                        "(asalto 1, Goblin, ")) &&
+                     preguntas[1].endsWith(QStringLiteral(")? | ")),
+                 qPrintable(preguntas[1]));
+    }
+
     // Killed right after its start, a console leaves nothing to offer back.
     void muertoNadaMasEmpezarNoOfreceNada() {
         const QString xdg = datos_.filePath(QStringLiteral("sigkill-inicio"));
@@ -906,6 +1173,10 @@ int main(int argc, char** argv) {
         if (modo == "--recuperar") return recuperar(app);
         if (modo == "--arrancar") return arrancarSolo(app);
         if (modo == "--sin-pregunta") return arrancarSinPregunta(app);
+        if (modo == "--guardar") return guardarYMorir(app, QString::fromLocal8Bit(argv[2]));
+        if (modo == "--borrar") return borrarYSeguir(app, QString::fromLocal8Bit(argv[2]));
+        if (modo == "--avisos") return arrancarYDecirAvisos(app);
+        if (modo == "--no-a-todo") return responderNoATodo(app);
         return 2;
     }
     QApplication app(argc, argv);

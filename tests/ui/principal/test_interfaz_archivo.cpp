@@ -135,16 +135,25 @@ private slots:
         TInterfazPrincipal w(proveedorPrueba());
         QVERIFY(w.abrirGrupo(origen));
         QCOMPARE(w.reloj()->interval(), 5000);
+        w.grupo()[1].asaltosSinParar = 1;
+        w.grupo()[2].asaltosDebeParar = 3;
+        w.mostrarEnemigo(1);
+        w.mostrarEnemigo(2);
+        QVERIFY(panel(w, 1).contains(QStringLiteral("Aturdido 2 asaltos\nSin parar 1 asaltos")));
+        QVERIFY(panel(w, 2).contains(QStringLiteral("Debe parar 3 asaltos")));
         const QString destino = carpeta.ruta(QStringLiteral("guardado.pnj"));
         Dialogos::setSiguienteArchivo(destino);
         DISPARAR(w, "Archivo_GuardarGrupo");
         QVERIFY(Dialogos::mensajesMostrados().isEmpty());
         QCOMPARE(w.textoEstado(0), QStringLiteral("   Grupo guardado como \"") + destino + QLatin1Char('"'));
         QVERIFY(w.reloj()->isActive());
-        // The counters are cleared in the group itself, but the panel keeps
-        // showing them until its next redraw.
+        // The counters are cleared in the group itself, and the panels lose
+        // their lines at once: the screen shows the group as it now is.
         QCOMPARE(w.grupo()[1].asaltosAturdido, 0);
-        QVERIFY(panel(w, 1).contains(QStringLiteral("Aturdido 2 asaltos")));
+        for (int n : {1, 2})
+            for (const char* linea : {"Aturdido", "Sin parar", "Debe parar"})
+                QVERIFY2(!panel(w, n).contains(QLatin1String(linea)), qPrintable(panel(w, n)));
+        QVERIFY(panel(w, 1).startsWith(QStringLiteral("Goblin")));
         QCOMPARE(leer(destino), imagen(w.grupo()));
         QVERIFY(!hijo<QAction>(w, "Editar_Deshacer")->isEnabled());
 

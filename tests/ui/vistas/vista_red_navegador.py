@@ -192,6 +192,36 @@ def main():
             destino = os.path.join(salida, f'vista-red-{ancho}.png')
             navegador.save_screenshot(destino)
             print(destino)
+
+        # The round's order: shown once the game master plays one, whose turn first.
+        tamano(390, 844, True)
+        if navegador.find_element(By.ID, 'orden').is_displayed():
+            fallo('el orden se ve sin que la consola lo juegue')
+        orden('orden')
+
+        def turno():
+            return navegador.find_element(By.ID, 'turno').text
+
+        def lineas():
+            return [li.text for li in navegador.find_elements(By.CSS_SELECTOR, '#lineas li')]
+
+        esperar('el orden no llega a la página', lambda: navegador.find_element(By.ID, 'orden').is_displayed()
+                and turno() != '')
+        primero = turno()
+        if not primero.startswith('Le toca a: '):
+            fallo(f'el turno dice «{primero}»')
+        if not any(t.startswith('▶ ') for t in lineas()):
+            fallo(f'ninguna línea marca el turno: {lineas()}')
+        if navegador.find_elements(By.CSS_SELECTOR, '#lineas .iniciativa'):
+            fallo(f'se ven las iniciativas sin que el máster las muestre: {lineas()}')
+        orden('siguiente')
+        esperar('«Siguiente» no llega a la página', lambda: turno() != primero)
+        ancho_pagina = navegador.execute_script('return document.documentElement.scrollWidth')
+        if ancho_pagina > 390:
+            fallo(f'a 390 px la página con el orden mide {ancho_pagina} px de ancho')
+        destino = os.path.join(salida, 'vista-red-orden-390.png')
+        navegador.save_screenshot(destino)
+        print(destino)
         consola.stdin.write('salir\n')
         consola.stdin.flush()
         if consola.wait(ESPERA) != 0:

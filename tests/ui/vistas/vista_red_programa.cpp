@@ -7,6 +7,8 @@
 //   deshacer          "Deshacer"
 //   derribado         ticks or unticks "Derribado"
 //   enemigo N PV TEXTO  puts an enemy described TEXTO (ASCII) with PV hit points in slot N
+//   orden             a party of two, "Orden del asalto" opened, one initiative typed
+//   siguiente         "Siguiente en el orden"
 //   salir             leaves
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +65,13 @@ int main(int argc, char* argv[]) {
             w.Editar_DeshacerClick();
         } else if (linea == "derribado") {
             hijo<QCheckBox>(w, "BoxDerribado")->click();
+        } else if (linea == "orden") {
+            w.setPartida({{"Brena", 12, {}, {}}, {"Tork", 17, {}, {}}});
+            w.Ver_OrdenClick();
+            teclearIniciativa(w.ordenAsalto(), w.ordenAsalto().lineas.back().id, 30, w.grupo());
+            w.Orden_SiguienteClick();
+        } else if (linea == "siguiente") {
+            w.Orden_SiguienteClick();
         } else {
             std::cout << "ORDEN DESCONOCIDA " << linea << std::endl;
             return;

@@ -59,6 +59,48 @@
     encajar(descripcion);
   }
 
+  // The order: names and whose turn it is; numbers only when the game master shows them.
+  function pintarOrden(lineas) {
+    var seccion = document.getElementById("orden");
+    var lista = document.getElementById("lineas");
+    var turno = document.getElementById("turno");
+    if (!lineas || !lineas.length) {
+      seccion.hidden = true;
+      return;
+    }
+    seccion.hidden = false;
+    while (lista.firstChild) lista.removeChild(lista.firstChild);
+    var quien = null;
+    lineas.forEach(function (l) {
+      var li = document.createElement("li");
+      li.className = l.turno ? "turno" : (l.hecha ? "hecha" : "");
+      var nombre = document.createElement("span");
+      nombre.textContent = (l.turno ? "▶ " : "") + l.nombre;
+      li.appendChild(nombre);
+      var palabras = [l.nombre];
+      if (l.fase) {
+        var fase = document.createElement("span");
+        fase.className = "fase";
+        fase.textContent = l.fase;
+        li.appendChild(fase);
+        palabras.push(l.fase);
+      }
+      if (typeof l.iniciativa === "number") {
+        var ini = document.createElement("span");
+        ini.className = "iniciativa";
+        ini.textContent = String(l.iniciativa);
+        li.appendChild(ini);
+        palabras.push("iniciativa " + l.iniciativa);
+      }
+      if (l.simultanea) palabras.push("a la vez");
+      if (l.turno) { palabras.push("le toca"); quien = l.nombre; }
+      else if (l.hecha) palabras.push("ha actuado");
+      li.setAttribute("aria-label", palabras.join(", "));
+      lista.appendChild(li);
+    });
+    turno.textContent = quien ? "Le toca a: " + quien : "Todos han actuado";
+  }
+
   function conectar() {
     var ws;
     try {
@@ -78,6 +120,7 @@
       var datos;
       try { datos = JSON.parse(m.data); } catch (e) { return; }
       (datos.tarjetas || []).forEach(pintar);
+      pintarOrden(datos.orden);
     };
     ws.onclose = function () {
       estado.textContent = "Sin conexión con la consola: volviendo a conectar…";
