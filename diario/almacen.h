@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "diario/base_datos.h"
+#include "model/texto.h"
 #include "diario/cambios.h"
 #include "diario/estado_guardado.h"
 
@@ -45,11 +46,11 @@ struct EntradaDiario {
     std::int64_t momento = 0;       // milliseconds since 1970-01-01 UTC
     std::int32_t asalto = 0;        // the round after the command
     std::int32_t enemigo = 0;       // target slot 1..8, 0 none or a player character
-    std::string enemigoTexto;       // the target's description, or what else was aimed at
-    std::string orden;              // the command as the menu or button names it
-    std::string tecleado;           // what was typed for it, if anything
-    std::string resultado;          // what the window showed, one or more lines
-    std::string cambios;            // free lines, one a line, shown with the changes (a note's detail)
+    TextoUtf8 enemigoTexto;         // the target's description, or what else was aimed at
+    TextoUtf8 orden;                // the command as the menu or button names it
+    TextoUtf8 tecleado;             // what was typed for it, if anything
+    TextoUtf8 resultado;            // what the window showed, one or more lines
+    TextoUtf8 cambios;              // free lines, one a line, shown with the changes (a note's detail)
     std::vector<CambioDiario> campos;  // what the command changed (the journal finds them)
     ClaseEntrada clase = ClaseEntrada::Orden;
     bool deshecha = false;          // taken back by an undo still in force
@@ -63,12 +64,12 @@ struct ErrorAlmacen {
     // perdido: the file is no longer the store's (removed, or another in its place); `detalle` says which.
     enum Tipo { ninguno, abrir, danada, versionNueva, escribir, leer, perdido } tipo = ninguno;
     int codigo = 0;        // SQLite's result code (0 when the failure is none of SQLite's)
-    std::string detalle;   // SQLite's message, UTF-8
+    TextoUtf8 detalle;     // SQLite's message
     explicit operator bool() const noexcept { return tipo != ninguno; }
 };
 // Why the store could not do its work, as a Spanish phrase for the game
 // master: "el disco está lleno (database or disk is full)".
-std::string motivoError(const ErrorAlmacen& error);
+TextoUtf8 motivoError(const ErrorAlmacen& error);
 // A failure that may pass by itself: a full disk, a file another connection holds.
 bool pasajero(const ErrorAlmacen& error) noexcept;
 

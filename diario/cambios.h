@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/deshacer.h"
+#include "model/texto.h"
 
 namespace quelvard {
 
@@ -36,11 +37,11 @@ std::vector<CambioDiario> cambiosCombate(const TipoEstado& antes, const TipoEsta
 std::string_view palabrasCampo(std::string_view campo) noexcept;
 // One change in words: "PV 53 → 33", "Aturdido 0 → 2 asaltos", "Muere en — → 3
 // asaltos", "Arma Espada Ancha → Daga", "Escudo no → sí", "Asalto 1 → 2".
-std::string textoCambio(const CambioDiario& c);
+TextoUtf8 textoCambio(const CambioDiario& c);
 // The value alone, as textoCambio writes it ("40", "Espada Ancha", "sí").
-std::string textoValor(std::string_view campo, const ValorCambio& v);
+TextoUtf8 textoValor(std::string_view campo, const ValorCambio& v);
 // A field with one value, as a group presented lists it: "PV 40", "Aturdido 2 asaltos".
-std::string textoCampoValor(std::string_view campo, const ValorCambio& v);
+TextoUtf8 textoCampoValor(std::string_view campo, const ValorCambio& v);
 
 // A change line of the first version of the journal ("Ranura 2 (Orco): pv 12
 // → 7", "Asalto 1 → 2"): true when `linea` is one, and then `cambio` holds the

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "diario/diario.h"
+#include "model/texto.h"
 
 namespace quelvard {
 
@@ -67,10 +68,10 @@ public:
     // console then runs without one (the reason is among the messages).
     bool iniciar(EstadoConsola& c, const EstadoMesa& mesa, std::int64_t momento);
     // Messages for the game master since the last call (Spanish, UTF-8).
-    std::vector<std::string> tomarAvisos();
+    std::vector<TextoUtf8> tomarAvisos();
     // Those of them said so far, left for tomarAvisos (the check of an
     // unfinished fight may still be adding its own).
-    std::vector<std::string> avisosPendientes() const;
+    std::vector<TextoUtf8> avisosPendientes() const;
 
     // The unfinished fight, if any.
     // (Both wait for the check of the unfinished fights that iniciar started.)

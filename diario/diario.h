@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "diario/almacen.h"
+#include "model/texto.h"
 #include "engine/consola.h"
 
 namespace quelvard {
@@ -96,7 +97,7 @@ public:
 
     bool guardando() const noexcept { return guardando_; }
     // Why the recording stopped, in Spanish ("el disco está lleno (...)").
-    const std::string& motivo() const noexcept { return motivo_; }
+    const TextoUtf8& motivo() const noexcept { return motivo_; }
     // Snapshots of the history that were lost when it stopped (unreadable).
     std::int32_t historialPerdido() const noexcept { return perdidas_; }
     // Records held in memory, waiting for the store.
@@ -131,7 +132,7 @@ private:
     std::int32_t enMemoria_ = 0;
     EstadoCombate ultimo_{};
     bool guardando_ = true;
-    std::string motivo_;
+    TextoUtf8 motivo_;
     std::int32_t perdidas_ = 0;
     bool perdido_ = false;  // the store's file is not where it was: it takes no more records
     std::vector<Pendiente> pendientes_;
@@ -149,17 +150,17 @@ void restaurarConsola(const Recuperacion& r, EstadoConsola& c);
 
 // ---- Journal entries (UTF-8) ----
 // Any command, named as its menu entry or button names it.
-EntradaDiario entradaOrden(std::string orden, int enemigo, std::string tecleado = {}, std::string resultado = {});
+EntradaDiario entradaOrden(TextoUtf8 orden, int enemigo, TextoUtf8 tecleado = {}, TextoUtf8 resultado = {});
 // Something done beside the fight, which no undo takes back (a reload of the
 // tables, the BD option): a title and free lines of what it changed.
-EntradaDiario entradaNota(std::string titulo, std::vector<std::string> lineas = {});
+EntradaDiario entradaNota(TextoUtf8 titulo, std::vector<TextoUtf8> lineas = {});
 EntradaDiario entradaAtaque(const OrdenAtaque& orden, const ResultadoAtaqueOrden& r);
 EntradaDiario entradaCritico(const OrdenCritico& orden, const ResultadoCriticoOrden& r);
 // `campo` is the prompt's selector ("PV", "BD", "hemorragia", ...).
 EntradaDiario entradaAjuste(std::string_view campo, std::int32_t valor, int enemigo);
 // A group put into the slots ("Abrir Grupo" with its file, "Generar Grupo"),
 // or "Cerrar Grupo": one line that names the group and its enemies.
-EntradaDiario entradaGrupo(std::string orden, std::string_view archivo, const TipoGrupo& grupo);
+EntradaDiario entradaGrupo(TextoUtf8 orden, std::string_view archivo, const TipoGrupo& grupo);
 // "Deshacer" and "Rehacer": entries of their own kind, which the store reads
 // to mark and unmark the entries they take back and bring again.
 EntradaDiario entradaDeshacer();

@@ -37,6 +37,7 @@
 #include "diario/textos.h"
 #include "files/archivo_grupo.h"
 #include "tests/ui/comun/principal_comun.h"
+#include "tests/ui/comun/vidas_programa.h"
 #include "ui/principal/arranque.h"
 #include "ui/base/campo_numerico.h"
 #include "ui/base/dialogos.h"
@@ -81,39 +82,6 @@ QStringList basesDeDatos(const QString& carpeta) {
 
 // ---- The two lives of the program for the SIGKILL test, each its own process ----
 
-qint64 relojRapido() {
-    // The splash is already due when the start-up asks: no 2.5 s wait.
-    static qint64 t = 0;
-    t += 100000;
-    return t;
-}
-
-TInterfazPrincipal* ventanaPrincipal() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TInterfazPrincipal*>(w); p != nullptr && p->isVisible()) return p;
-    return nullptr;
-}
-
-void decir(const QString& linea) {
-    std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-// Starts the program as a user would (its splash already due) and runs
-// `vigilar` every 20 ms until it says it is done.
-int arrancarVigilando(QApplication& app, const std::function<bool()>& vigilar) {
-    QTimer revisor;
-    revisor.setInterval(20);
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
-        if (vigilar()) revisor.stop();
-    });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
-}
-
 // Opens a group, fights, undoes once, says each state, then waits to be killed.
 int combatir(QApplication& app, const QString& carpeta) {
     return arrancarVigilando(app, [&] {
@@ -137,41 +105,25 @@ int combatir(QApplication& app, const QString& carpeta) {
 
 // Answers "Sí" to the question, then says what shows and undoes to the bottom.
 int recuperar(QApplication& app) {
-    int intentos = 0;
-    return arrancarVigilando(app, [&] {
-        if (++intentos > 500) {
-            decir(QStringLiteral("sin pregunta"));
-            QCoreApplication::exit(3);
-            return true;
-        }
-        auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return false;
-        decir(QStringLiteral("pregunta ") + pregunta->text());
-        auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
-        if (si == nullptr) std::_Exit(4);
-        decir(QStringLiteral("botones ") + si->text() + QLatin1Char('/') +
-              pregunta->findChild<QPushButton*>(QStringLiteral("BotonNo"))->text());
-        // Clicked once the question's own event loop runs.
-        QTimer::singleShot(0, si, [si] {
-            si->click();
-            QTimer::singleShot(0, [] {
-                TInterfazPrincipal* w = ventanaPrincipal();
-                if (w == nullptr) std::_Exit(5);
-                decir(QStringLiteral("recuperado ") + estadoVisible(*w));
-                auto* deshacer = w->findChild<QAction*>(QStringLiteral("Editar_Deshacer"));
-                auto* rehacer = w->findChild<QAction*>(QStringLiteral("Editar_Rehacer"));
-                decir(QStringLiteral("rehacer ") + (rehacer->isEnabled() ? QStringLiteral("sí") : QStringLiteral("no")));
-                const std::size_t entradas = w->gestorDiario()->entradas().size();
-                while (deshacer->isEnabled()) {
-                    deshacer->trigger();
-                    decir(QStringLiteral("deshecho ") + estadoVisible(*w));
-                }
-                decir(QStringLiteral("entradas %1").arg(entradas));
-                QCoreApplication::exit(0);
-            });
+    return recuperarYSeguir(
+        app,
+        [](QMessageBox& pregunta) {
+            decir(QStringLiteral("pregunta ") + pregunta.text());
+            decir(QStringLiteral("botones ") + pregunta.findChild<QPushButton*>(QStringLiteral("BotonSi"))->text() +
+                  QLatin1Char('/') + pregunta.findChild<QPushButton*>(QStringLiteral("BotonNo"))->text());
+        },
+        [](TInterfazPrincipal& w) {
+            decir(QStringLiteral("recuperado ") + estadoVisible(w));
+            auto* deshacer = w.findChild<QAction*>(QStringLiteral("Editar_Deshacer"));
+            auto* rehacer = w.findChild<QAction*>(QStringLiteral("Editar_Rehacer"));
+            decir(QStringLiteral("rehacer ") + (rehacer->isEnabled() ? QStringLiteral("sí") : QStringLiteral("no")));
+            const std::size_t entradas = w.gestorDiario()->entradas().size();
+            while (deshacer->isEnabled()) {
+                deshacer->trigger();
+                decir(QStringLiteral("deshecho ") + estadoVisible(w));
+            }
+            decir(QStringLiteral("entradas %1").arg(entradas));
         });
-        return true;
-    });
 }
 
 // Opens a group, gives its enemies stun and parry counters, saves it (which
@@ -299,17 +251,6 @@ int arrancarSinPregunta(QApplication& app) {
         QCoreApplication::exit(0);
         return true;
     });
-}
-
-// This test program again, in `modo`, with its data folder `xdg` (made
-// empty) and no display.
-void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    proceso.setProcessEnvironment(entorno);
-    proceso.setWorkingDirectory(xdg);
-    proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
 }
 
 // What the journal window's table gives a screen reader: each row's cells.

@@ -22,6 +22,7 @@
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
 #include "tests/ui/comun/principal_comun.h"
+#include "tests/ui/comun/vidas_programa.h"
 #include "ui/base/campo_numerico.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/texto.h"
@@ -154,36 +155,6 @@ bool contiene(const QStringList& lineas, const QString& texto) {
 
 // ---- The two lives of the program for the SIGKILL test ----
 
-qint64 relojRapido() {
-    static qint64 t = 0;
-    t += 100000;
-    return t;
-}
-
-TInterfazPrincipal* ventanaPrincipal() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TInterfazPrincipal*>(w); p != nullptr && p->isVisible()) return p;
-    return nullptr;
-}
-
-void decir(const QString& linea) {
-    std::fputs((linea + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-int arrancarVigilando(QApplication& app, const std::function<bool()>& vigilar) {
-    QTimer revisor;
-    revisor.setInterval(20);
-    QObject::connect(&revisor, &QTimer::timeout, [&] {
-        if (vigilar()) revisor.stop();
-    });
-    revisor.start();
-    Opciones o;
-    o.proveedor = &proveedorPrueba();
-    o.reloj = relojRapido;
-    return arrancar(app, o);
-}
-
 QString mostrado(TInterfazPrincipal& w) {
     return estadoOrden(w) + QStringLiteral(" || ") + w.ventanaOrden()->textoTurno();
 }
@@ -215,42 +186,14 @@ int jugarAsalto(QApplication& app, const QString& carpeta) {
 }
 
 int recuperarAsalto(QApplication& app) {
-    int intentos = 0;
-    return arrancarVigilando(app, [&] {
-        if (++intentos > 500) {
-            decir(QStringLiteral("sin pregunta"));
-            QCoreApplication::exit(3);
-            return true;
-        }
-        auto* pregunta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (pregunta == nullptr) return false;
-        auto* si = pregunta->findChild<QPushButton*>(QStringLiteral("BotonSi"));
-        if (si == nullptr) std::_Exit(4);
-        QTimer::singleShot(0, si, [si] {
-            si->click();
-            QTimer::singleShot(0, [] {
-                TInterfazPrincipal* w = ventanaPrincipal();
-                if (w == nullptr || w->ventanaOrden() == nullptr) std::_Exit(5);
-                decir(QStringLiteral("orden ") + mostrado(*w));
-                decir(QStringLiteral("visible ") + (w->ventanaOrden()->isVisible() ? QStringLiteral("sí") : QStringLiteral("no")));
-                // The round goes on from there.
-                w->Orden_SiguienteClick();
-                decir(QStringLiteral("siguiente ") + actual(*w));
-                QCoreApplication::exit(0);
-            });
-        });
-        return true;
+    return recuperarYSeguir(app, [](QMessageBox&) {}, [](TInterfazPrincipal& w) {
+        if (w.ventanaOrden() == nullptr) std::_Exit(5);
+        decir(QStringLiteral("orden ") + mostrado(w));
+        decir(QStringLiteral("visible ") + (w.ventanaOrden()->isVisible() ? QStringLiteral("sí") : QStringLiteral("no")));
+        // The round goes on from there.
+        w.Orden_SiguienteClick();
+        decir(QStringLiteral("siguiente ") + actual(w));
     });
-}
-
-void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
-    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), xdg + QStringLiteral("/config"));
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    proceso.setProcessEnvironment(entorno);
-    proceso.setWorkingDirectory(xdg);
-    proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
 }
 
 }  // namespace
