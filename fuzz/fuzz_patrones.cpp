@@ -77,6 +77,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     }
     for (int k = 1; k <= numRanurasPatron; ++k) COMPROBAR(activa(tabla[k].usado) == (k <= n));
 
+    // What the reading tells of the file, and the same table as without asking.
+    TablaPatrones otra;
+    DefectoPatrones defecto;
+    COMPROBAR(!leerPatrones(archivo, otra, &defecto));
+    COMPROBAR(codificarPatrones(otra) == codificarPatrones(tabla));
+    COMPROBAR((defecto.tipo == DefectoPatrones::Tipo::corto) == (tam < tamanyoTablaPatrones));
+    if (defecto.tipo == DefectoPatrones::Tipo::corto) COMPROBAR(defecto.bytes == tam);
+    if (tam >= tamanyoTablaPatrones) {
+        // Ajeno exactly when a template (a slot before the first free one)
+        // holds a byte no template file holds; the first such slot is named.
+        int primeraAjena = 0;
+        for (int k = 1; k <= n && primeraAjena == 0; ++k) {
+            const std::uint8_t* p = datos + static_cast<std::size_t>(k - 1) * sizeof(TipoPatron);
+            const bool mal = p[36] > 19 || p[37] > 19 || p[38] > 1 || p[39] > 1 || p[40] > 1 || p[41] > 1 ||
+                             p[42] > 1 || p[43] > 100;
+            if (mal) primeraAjena = k;
+        }
+        COMPROBAR((defecto.tipo == DefectoPatrones::Tipo::ajeno) == (primeraAjena != 0));
+        if (primeraAjena != 0) COMPROBAR(defecto.ranura == primeraAjena && defecto.valor > 1);
+    }
+
     FuzzedDataProvider fdp(datos, tam);
     const TipoGrupo base = grupoBase(fdp);
     for (int k = 1; k <= n; ++k) {

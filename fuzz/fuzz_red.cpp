@@ -1,6 +1,9 @@
-// The gate of the players' view on the network: any bytes as the start of a
-// connection, read within a limit the first byte chooses, then decided on
-// against the token; and any list of addresses ordered for the players.
+// The players' view on the network, as the first byte chooses: any bytes as
+// the start of a connection, read within a limit the first byte chooses, then
+// decided on against the token, and the gate's whole verdict on them; any
+// bytes as what a phone sends down the channel, read in any pieces; any order
+// of connections coming, sending their heads and going, against the places;
+// and any list of addresses ordered for the players.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +11,9 @@
 #include <vector>
 
 #include "fuzz/comun.h"
+#include "model/win1252.h"
+#include "red/aforo.h"
+#include "red/canal.h"
 #include "red/direcciones.h"
 #include "red/peticion.h"
 
@@ -37,6 +43,40 @@ void comprobarDecision(std::string_view metodo, std::string_view destino) {
         if (d.veredicto == Veredicto::prohibida)
             COMPROBAR(sinConsulta != base && sinConsulta.substr(0, base.size() + 1) != base + "/");
         COMPROBAR(!respuestaRechazo(rechazoDe(d.veredicto)).empty());
+    }
+}
+
+// The gate's whole verdict agrees with the head's reading and the decision on
+// it, answers at most the first request, and opens the channel only on a
+// proper WebSocket opening with nothing behind it.
+void comprobarPuerta(std::string_view bytes, std::size_t limite, const Cabecera& c) {
+    const Puerta p = revisarPeticion(bytes, limite, testigo);
+    COMPROBAR((p.paso == Paso::esperar) == (c.estado == EstadoCabecera::incompleta));
+    if (c.estado == EstadoCabecera::demasiadoGrande)
+        COMPROBAR(p.paso == Paso::rechazar && p.rechazo == Rechazo::cabeceraGrande);
+    if (c.estado == EstadoCabecera::malFormada) COMPROBAR(p.paso == Paso::rechazar && p.rechazo == Rechazo::malFormada);
+    if (p.paso == Paso::rechazar) COMPROBAR(!respuestaRechazo(p.rechazo).empty());
+    if (p.paso == Paso::servir || p.paso == Paso::abrirCanal) {
+        const Decision d = decidir(c.metodo, c.destino, testigo);
+        COMPROBAR(c.estado == EstadoCabecera::completa && !c.conCuerpo && p.largo == c.largo);
+        COMPROBAR(d.veredicto == Veredicto::servir && d.recurso == p.recurso);
+        COMPROBAR((p.paso == Paso::abrirCanal) == (p.recurso == Recurso::canal));
+    }
+    if (p.paso == Paso::servir) {
+        COMPROBAR(!c.mejora);
+        // Whatever follows the head is another request, never read: the same verdict with more behind it.
+        std::string mas(bytes);
+        mas += "POST /" + testigo + "/canal HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+        const Puerta q = revisarPeticion(mas, limite, testigo);
+        COMPROBAR(q.paso == Paso::servir && q.recurso == p.recurso && q.largo == p.largo);
+        const std::string r = respuestaRecurso(p.recurso, bytes);
+        COMPROBAR(r.find("\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n") != std::string::npos);
+    }
+    if (p.paso == Paso::abrirCanal) {
+        COMPROBAR(c.mejoraWebSocket && c.conexionMejora && c.versionWebSocket == "13" && c.clavesWebSocket == 1);
+        COMPROBAR(claveWebSocketValida(p.clave) && dentro(p.clave, bytes.substr(0, c.largo)));
+        COMPROBAR(bytes.size() == c.largo);
+        COMPROBAR(aceptacionWebSocket(p.clave).size() == 28);
     }
 }
 
@@ -85,6 +125,7 @@ void comprobarCabecera(std::string_view bytes, std::size_t limite) {
         COMPROBAR(mejora == c.mejora);
         comprobarDecision(c.metodo, c.destino);
     }
+    comprobarPuerta(bytes, limite, c);
 }
 
 void comprobarDirecciones(const std::uint8_t* datos, std::size_t tam) {
@@ -110,13 +151,197 @@ void comprobarDirecciones(const std::uint8_t* datos, std::size_t tam) {
     }
 }
 
+// What the reader makes of some bytes: its events, and the code it failed with.
+struct Lectura {
+    std::vector<Suceso> sucesos;
+    std::uint16_t fallo = 0;
+    bool cerrado = false;
+};
+
+Lectura leerTramas(std::string_view bytes, std::string_view trozos) {
+    LectorTramas lector;
+    Lectura l;
+    std::size_t i = 0, k = 0;
+    while (i < bytes.size()) {
+        const std::size_t n = trozos.empty() ? bytes.size() : 1 + static_cast<unsigned char>(trozos[k++ % trozos.size()]) % 17;
+        l.fallo = lector.leer(bytes.substr(i, n), l.sucesos);
+        i += n;
+    }
+    l.cerrado = lector.cerrado();
+    COMPROBAR(lector.fallo() == l.fallo);
+    return l;
+}
+
+bool iguales(const Lectura& a, const Lectura& b) {
+    if (a.fallo != b.fallo || a.cerrado != b.cerrado || a.sucesos.size() != b.sucesos.size()) return false;
+    for (std::size_t i = 0; i < a.sucesos.size(); ++i)
+        if (a.sucesos[i].tipo != b.sucesos[i].tipo || a.sucesos[i].datos != b.sucesos[i].datos ||
+            a.sucesos[i].codigo != b.sucesos[i].codigo)
+            return false;
+    return true;
+}
+
+// A frame the console writes, masked as a phone would send it.
+std::string enmascarada(std::string trama, std::uint32_t clave) {
+    const std::size_t extra = (trama[1] & 0x7F) == 126 ? 2 : (trama[1] & 0x7F) == 127 ? 8 : 0;
+    const std::size_t datos = 2 + extra;
+    trama[1] = static_cast<char>(trama[1] | 0x80);
+    const char mascara[4] = {static_cast<char>(clave >> 24), static_cast<char>(clave >> 16), static_cast<char>(clave >> 8),
+                             static_cast<char>(clave)};
+    for (std::size_t i = datos; i < trama.size(); ++i) trama[i] = static_cast<char>(trama[i] ^ mascara[(i - datos) % 4]);
+    trama.insert(datos, mascara, 4);
+    return trama;
+}
+
+// Any bytes as a phone's frames (the first byte cuts them into pieces): the
+// same events and verdict whatever the pieces; no event from a frame at or
+// after the first one without a mask, which fails the channel with 1002
+// unless it was done before; events within the protocol's bounds; and every
+// frame the console writes, masked, read back as what it is.
+void comprobarTramas(const std::uint8_t* datos, std::size_t tam) {
+    if (tam == 0) return;
+    const std::string_view trozos(reinterpret_cast<const char*>(datos), std::min<std::size_t>(tam, 1 + datos[0] % 8));
+    const std::string_view bytes(reinterpret_cast<const char*>(datos) + trozos.size(), tam - trozos.size());
+    const Lectura entera = leerTramas(bytes, {});
+    COMPROBAR(iguales(entera, leerTramas(bytes, trozos)));
+    COMPROBAR(entera.fallo == 0 || entera.fallo == cierreProtocolo || entera.fallo == cierreDatosMalos ||
+              entera.fallo == cierreGrande);
+    for (std::size_t i = 0; i < entera.sucesos.size(); ++i) {
+        const Suceso& s = entera.sucesos[i];
+        if (s.tipo == Suceso::Tipo::ping) COMPROBAR(s.datos.size() <= 125);
+        if (s.tipo == Suceso::Tipo::cierre) {
+            COMPROBAR(i + 1 == entera.sucesos.size() && entera.cerrado && entera.fallo == 0);
+            COMPROBAR(s.codigo == sinCodigo || (s.codigo >= 1000 && s.codigo < 5000 && s.codigo != 1004 &&
+                                                s.codigo != 1005 && s.codigo != 1006 && s.codigo != 1015));
+        }
+    }
+    // The frames as their headers lay them out, up to the first without a mask.
+    std::size_t pos = 0, tramas = 0;
+    bool sinMascara = false;
+    while (pos + 2 <= bytes.size()) {
+        const auto b1 = static_cast<unsigned char>(bytes[pos + 1]);
+        if ((b1 & 0x80) == 0) {
+            sinMascara = true;
+            break;
+        }
+        const std::size_t extra = (b1 & 0x7F) == 126 ? 2 : (b1 & 0x7F) == 127 ? 8 : 0;
+        if (pos + 2 + extra + 4 > bytes.size()) break;
+        std::uint64_t largo = b1 & 0x7F;
+        if (extra > 0) {
+            largo = 0;
+            for (std::size_t k = 0; k < extra; ++k) largo = (largo << 8) | static_cast<unsigned char>(bytes[pos + 2 + k]);
+        }
+        if (largo > bytes.size()) break;
+        pos += 2 + extra + 4 + static_cast<std::size_t>(largo);
+        ++tramas;
+    }
+    if (sinMascara) {
+        COMPROBAR(entera.sucesos.size() <= tramas);
+        COMPROBAR(entera.fallo != 0 || entera.cerrado);
+    }
+    // What the console writes reads back.
+    std::uint32_t clave = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 4); ++i)
+        clave = (clave << 8) | static_cast<unsigned char>(bytes[i]);
+    const std::string_view texto = bytes.substr(0, std::min<std::size_t>(bytes.size(), 1024));
+    const Lectura ida = leerTramas(enmascarada(tramaTexto(texto), clave) + enmascarada(tramaPing(), clave) +
+                                       enmascarada(tramaPong(texto), clave) + enmascarada(tramaCierre(cierreNormal), clave),
+                                   trozos);
+    if (esUtf8(texto)) {
+        COMPROBAR(ida.fallo == 0 && ida.sucesos.size() == 4);
+        COMPROBAR(ida.sucesos[0].tipo == Suceso::Tipo::mensaje && ida.sucesos[1].tipo == Suceso::Tipo::ping &&
+                  ida.sucesos[2].tipo == Suceso::Tipo::pong && ida.sucesos[3].tipo == Suceso::Tipo::cierre &&
+                  ida.sucesos[3].codigo == cierreNormal && ida.sucesos[1].datos.empty());
+    } else {
+        COMPROBAR(ida.fallo == cierreDatosMalos && ida.sucesos.empty());
+    }
+}
+
+// Any order of connections coming from a few addresses, sending their heads,
+// answered and gone: every count true and within its limit.
+void comprobarAforo(const std::uint8_t* datos, std::size_t tam) {
+    if (tam < 4) return;
+    LimitesAforo limites;
+    limites.plazas = datos[0] % 9;
+    limites.esperando = datos[1] % 9;
+    limites.porDireccion = datos[2] % 9;
+    limites.despedidas = datos[3] % 9;
+    Aforo a(limites);
+    std::vector<Aforo::Id> vivos;
+    for (std::size_t i = 4; i < tam; ++i) {
+        const std::uint8_t b = datos[i];
+        const std::size_t cual = b >> 2;
+        if ((b & 3) == 0 || vivos.empty()) {
+            Aforo::Direccion d{};
+            d[15] = static_cast<std::uint8_t>(cual % 4);
+            const int antes = a.deDireccion(d);
+            const Aforo::Llegada l = a.llegar(d);
+            COMPROBAR(l.admitida == (antes < limites.porDireccion && limites.esperando > 0));
+            if (l.admitida) COMPROBAR(l.id != 0);
+            if (l.desalojada != 0) {
+                COMPROBAR(!a.conoce(l.desalojada));
+                std::erase(vivos, l.desalojada);
+            }
+            if (l.id != 0) vivos.push_back(l.id);
+        } else {
+            const Aforo::Id id = vivos[cual % vivos.size()];
+            switch (b & 3) {
+                case 1: {
+                    const bool esperaba = a.estado(id) == Aforo::Estado::esperando;
+                    const bool hayPlaza = a.enPlaza() < limites.plazas;
+                    COMPROBAR(a.ocupar(id) == (esperaba && hayPlaza));
+                    break;
+                }
+                case 2:
+                    if (!a.despedir(id)) {
+                        COMPROBAR(!a.conoce(id));
+                        std::erase(vivos, id);
+                    }
+                    break;
+                default:
+                    a.salir(id);
+                    COMPROBAR(!a.conoce(id));
+                    std::erase(vivos, id);
+                    break;
+            }
+        }
+        int esperando = 0, enPlaza = 0, despidiendose = 0;
+        int deDireccion[4] = {};
+        for (const Aforo::Id id : vivos) {
+            COMPROBAR(a.conoce(id));
+            switch (a.estado(id)) {
+                case Aforo::Estado::esperando: ++esperando; break;
+                case Aforo::Estado::enPlaza: ++enPlaza; break;
+                case Aforo::Estado::despidiendose: ++despidiendose; break;
+            }
+        }
+        COMPROBAR(esperando == a.esperando() && enPlaza == a.enPlaza() && despidiendose == a.despidiendose());
+        COMPROBAR(esperando <= limites.esperando && enPlaza <= limites.plazas && despidiendose <= limites.despedidas);
+        for (int n = 0; n < 4; ++n) {
+            Aforo::Direccion d{};
+            d[15] = static_cast<std::uint8_t>(n);
+            deDireccion[n] = a.deDireccion(d);
+            COMPROBAR(deDireccion[n] <= limites.porDireccion);
+        }
+        COMPROBAR(deDireccion[0] + deDireccion[1] + deDireccion[2] + deDireccion[3] == esperando + enPlaza);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     if (tam == 0) return 0;
-    // The first byte: a limit from 16 bytes to the console's 8 KiB, or the addresses.
+    // The first byte: a limit from 16 bytes to the console's 8 KiB, or one of the other readers.
     if (datos[0] == 0xFF) {
         comprobarDirecciones(datos + 1, tam - 1);
+        return 0;
+    }
+    if (datos[0] == 0xFE) {
+        comprobarTramas(datos + 1, tam - 1);
+        return 0;
+    }
+    if (datos[0] == 0xFD) {
+        comprobarAforo(datos + 1, tam - 1);
         return 0;
     }
     const std::size_t limite = datos[0] < 0x80 ? 8192 : 16 + (datos[0] - 0x80) * 64u;

@@ -12,6 +12,7 @@
 #include "fuzz/comun.h"
 #include "herramienta_tablas/simular.h"
 #include "model/importacion_tablas.h"
+#include "model/visible.h"
 #include "simulacion/simulacion.h"
 
 using namespace quelvard;
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         std::ostringstream out, err;
         COMPROBAR(herramienta::simular(args, *tablas, out, err) == 2);
         COMPROBAR(out.str().empty() && !err.str().empty());
+        // What was typed is quoted with its control characters written out:
+        // every line of the message can go to a terminal as it is.
+        const std::string mensaje = err.str();
+        std::size_t inicio = 0;
+        for (std::size_t fin; (fin = mensaje.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+            COMPROBAR(sinControles(std::string_view(mensaje).substr(inicio, fin - inicio)));
         return 0;
     }
     Opciones& o = leidas.juego;

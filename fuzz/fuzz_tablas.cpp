@@ -11,6 +11,7 @@
 
 #include "fuzz/comun.h"
 #include "model/csv.h"
+#include "model/visible.h"
 #include "model/win1252.h"
 #include "tablas/escritura.h"
 #include "tablas/lectura.h"
@@ -31,6 +32,8 @@ void comprobarMensajes(const tablas::Resultado& r, std::string_view texto) {
             // A row is never below its line, and is named only where it is not the line.
             COMPROBAR(m.fila == 0 || (m.fila >= 1 && m.fila < m.linea));
             COMPROBAR(!m.texto.empty());
+            // Whatever the cells hold, no message carries a raw control character.
+            COMPROBAR(sinControles(m.texto));
         }
     COMPROBAR(r.valido() == r.errores.empty());
     COMPROBAR(csv::separadores.find(r.separador) != std::string_view::npos);

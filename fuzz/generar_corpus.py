@@ -157,6 +157,11 @@ def patrones():
         patron("Nivel 99999999999999999999", inf=1, sup=24),
         patron("", lon=0, pv=0, ta=0)))
     escribir("patrones", "largo.qvl", tres + b"\x00\x01cola" * 100)
+    # Not a template file: one byte of a template out of what the editor writes.
+    escribir("patrones", "ajena_descripcion.qvl", tabla(patron("Orco Nivel 3"), patron("Lobo Nivel 2", lon=101)))
+    escribir("patrones", "ajena_arma.qvl", tabla(patron("Orco Nivel 3", armaPrinc=20)))
+    escribir("patrones", "ajena_marca.qvl", tabla(patron("Orco Nivel 3", usado=2), patron("Lobo Nivel 2")))
+    escribir("patrones", "ajena_azar.qvl", bytes((k * 193 + 71) % 251 for k in range(3600)))
     muestra = os.path.join(RAIZ, "datos", "Patrones.qvl")
     if os.path.exists(muestra):
         with open(muestra, "rb") as f:
@@ -508,6 +513,59 @@ def orden():
     escribir("orden", "orden_suma_mala", b"\1" + bueno[:-1] + bytes([bueno[-1] ^ 1]))
 
 
+# ---- The players' view on the network (fuzz_red): the first byte chooses ----
+
+TESTIGO = "00112233445566778899aabbccddeeff"
+APERTURA = ("Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            "Sec-WebSocket-Version: 13\r\n")
+
+
+def peticion(ruta, extra="", metodo="GET"):
+    return ("%s %s HTTP/1.1\r\nHost: 192.168.1.20:8622\r\n%s\r\n" % (metodo, ruta, extra)).encode()
+
+
+def trama_cliente(primero, datos, mascara=b"\x37\xfa\x21\x3d"):
+    n = len(datos)
+    bit = 0x80 if mascara else 0
+    if n < 126:
+        t = bytes([primero, bit | n])
+    elif n <= 0xFFFF:
+        t = bytes([primero, bit | 126]) + struct.pack(">H", n)
+    else:
+        t = bytes([primero, bit | 127]) + struct.pack(">Q", n)
+    return t + mascara + (bytes(b ^ mascara[i % 4] for i, b in enumerate(datos)) if mascara else datos)
+
+
+def red():
+    canal = "/%s/canal" % TESTIGO
+    # Heads (limit 8 KiB): the channel's opening, pipelined requests, openings that are not.
+    escribir("red", "apertura_canal", b"\0" + peticion(canal, APERTURA))
+    escribir("red", "apertura_con_trama", b"\0" + peticion(canal, APERTURA) + trama_cliente(0x8A, b""))
+    escribir("red", "apertura_sin_mascara_detras", b"\0" + peticion(canal, APERTURA) + trama_cliente(0x81, b"x", b""))
+    escribir("red", "apertura_version_8", b"\0" + peticion(canal, APERTURA.replace("Version: 13", "Version: 8")))
+    escribir("red", "apertura_dos_claves", b"\0" + peticion(canal, APERTURA + "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n"))
+    escribir("red", "apertura_firefox", b"\0" + peticion(canal, APERTURA.replace("Connection: Upgrade",
+                                                                                 "Connection: keep-alive, Upgrade")))
+    escribir("red", "encadenadas", b"\0" + peticion("/%s/vista.css" % TESTIGO) + peticion("/%s/vista.js" % TESTIGO))
+    escribir("red", "encadenada_sin_testigo", b"\0" + peticion("/%s/" % TESTIGO) + peticion("/"))
+    escribir("red", "encadenada_con_cuerpo", b"\0" + peticion("/%s/" % TESTIGO) +
+             peticion("/%s/" % TESTIGO, "Content-Length: 5\r\n", "POST") + b"hola!")
+    # Frames from a phone (0xFE; the next byte, how many of the following cut them into pieces).
+    pong, ping = trama_cliente(0x8A, b""), trama_cliente(0x89, b"hola")
+    escribir("red", "tramas_buenas", b"\xfe\x02\x01\x05" + pong + ping + trama_cliente(0x81, "Bastón".encode()) +
+             trama_cliente(0x01, b"a") + ping + trama_cliente(0x80, b"b") + trama_cliente(0x88, b"\x03\xe8adios"))
+    escribir("red", "tramas_sin_mascara", b"\xfe\x00" + pong + trama_cliente(0x81, b"hola", b""))
+    escribir("red", "tramas_reservadas", b"\xfe\x00" + trama_cliente(0xC1, b"x") + trama_cliente(0x83, b""))
+    escribir("red", "tramas_control_largo", b"\xfe\x00" + trama_cliente(0x89, b"p" * 126))
+    escribir("red", "tramas_grande", b"\xfe\x00" + trama_cliente(0x82, b"a" * 1025))
+    escribir("red", "tramas_16_bits", b"\xfe\x01\x03" + trama_cliente(0x81, b"a" * 300))
+    escribir("red", "tramas_no_utf8", b"\xfe\x00" + trama_cliente(0x81, b"\xc3") + trama_cliente(0x88, b"\x03\xe8\xff"))
+    escribir("red", "tramas_cierres", b"\xfe\x00" + trama_cliente(0x88, b"\x03\xed") + trama_cliente(0x88, b""))
+    # Connections coming, sending their heads and going (0xFD; limits, then one operation a byte).
+    escribir("red", "aforo", b"\xfd\x03\x04\x02\x02" + bytes([0, 4, 8, 12, 16, 1, 5, 2, 3, 0, 0, 0, 0, 0, 1, 6, 7, 2]))
+    escribir("red", "aforo_asedio", b"\xfd\x02\x03\x08\x03" + bytes([0, 4, 8, 12] * 6 + [1, 2, 3] * 4))
+
+
 if __name__ == "__main__":
     grupos()
     patrones()
@@ -515,3 +573,4 @@ if __name__ == "__main__":
     simular()
     diario()
     orden()
+    red()

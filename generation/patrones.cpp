@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include "files/bytes_le.h"
 #include "files/bloque_fijo.h"
@@ -93,12 +95,45 @@ int numPatrones(const TablaPatrones& tabla) noexcept {
     return libre == 0 ? numRanurasPatron : libre - 1;
 }
 
-ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destino) {
+DefectoPatrones revisarPatrones(const TablaPatrones& tabla) noexcept {
+    using Campo = DefectoPatrones::Campo;
+    for (int k = 1; k <= numRanurasPatron && activa(tabla[k].usado); ++k) {
+        const TipoPatron& p = tabla[k];
+        // In the record's order, so the message names the first byte that gives the file away.
+        const std::pair<Campo, int> bytes[] = {
+            {Campo::armaPrinc, p.armaPrinc},     {Campo::armaSec, p.armaSec},         {Campo::escudo, p.escudo},
+            {Campo::aturdible, p.aturdible},     {Campo::hemorragias, p.hemorragias}, {Campo::criticosGC, p.criticosGC},
+            {Campo::usado, p.usado},             {Campo::longitudDescripcion, p.descripcion.longitud}};
+        for (const auto& [campo, valor] : bytes) {
+            const int maximo = campo == Campo::armaPrinc || campo == Campo::armaSec ? numArmasLista - 1
+                               : campo == Campo::longitudDescripcion ? static_cast<int>(sizeof p.descripcion.texto)
+                                                                     : 1;
+            if (valor > maximo) {
+                DefectoPatrones d;
+                d.tipo = DefectoPatrones::Tipo::ajeno;
+                d.ranura = k;
+                d.campo = campo;
+                d.valor = valor;
+                return d;
+            }
+        }
+    }
+    return {};
+}
+
+ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destino, DefectoPatrones* defecto) {
     ImagenPatrones imagen{};
     ErrorES e = leerBloqueFijo(archivo, imagen.data(), imagen.size());
     TablaPatrones tabla = tablaVacia();
+    DefectoPatrones hallado;
     if (!e) {
         tabla = decodificarPatrones(imagen.data());
+        hallado = revisarPatrones(tabla);
+    } else if (e.tipo == ErrorES::Tipo::corto) {
+        hallado.tipo = DefectoPatrones::Tipo::corto;
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(archivo, ec);
+        hallado.bytes = ec ? 0 : bytes;
     } else if (e.tipo == ErrorES::Tipo::abrir && e.codigoSistema == ENOENT) {
         // A missing file is created with 25 free slots; a folder that does not
         // exist fails here as well and is reported.
@@ -109,6 +144,7 @@ ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destin
     }
     normalizar(tabla);
     destino = tabla;
+    if (defecto != nullptr) *defecto = hallado;
     return {};
 }
 

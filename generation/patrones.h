@@ -96,13 +96,43 @@ int primerLibre(const TablaPatrones& tabla) noexcept;
 // Templates in the table, 0..25 (list position p of the generation window is slot p+1).
 int numPatrones(const TablaPatrones& tabla) noexcept;
 
+// What a template file read looks like beside one this program writes: the
+// table read from it is the one the reading rules give all the same; this
+// only says what the game master is to be told.
+struct DefectoPatrones {
+    enum class Tipo {
+        ninguno,
+        corto,  // fewer than 3600 bytes: no whole table, read as an empty one
+        ajeno,  // a template holds a byte that no template file holds: not a template file, or a damaged one
+    };
+    // The byte of a template that gave it away (ajeno).
+    enum class Campo { usado, escudo, aturdible, hemorragias, criticosGC, longitudDescripcion, armaPrinc, armaSec };
+    Tipo tipo = Tipo::ninguno;
+    std::uintmax_t bytes = 0;  // corto: the file's size
+    int ranura = 0;            // ajeno: the template, 1..25
+    Campo campo = Campo::usado;
+    int valor = 0;             // ajeno: the byte found there
+    explicit operator bool() const noexcept { return tipo != Tipo::ninguno; }
+};
+
+// Whether the templates of `tabla` (the slots before the first free one, as
+// read, before any is freed) hold only what a template file can: usado and
+// the four flags 0 or 1, a description of at most 100 characters, weapon
+// codes 0..19. The first slot and byte that do not, or ninguno. The bytes of
+// free slots have no meaning and are not looked at, so a table whose first
+// slot is free is never ajeno.
+DefectoPatrones revisarPatrones(const TablaPatrones& tabla) noexcept;
+
 // leerPatrones: the template table of `archivo` (normally "Patrones.qvl").
 // - missing file: created with 25 free slots of zeros (3600 bytes);
 // - fewer than 3600 bytes: an empty table (the file is left as it is);
 // - then every slot from the first free one on has usado := 0.
 // `destino` changes only on success. Errors: abrir (cannot be opened or
 // created), leer, escribir (creating failed); codigoSistema = errno.
-ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destino);
+// `defecto` (if given) is set on success: corto for a file too short to hold
+// the table, ajeno (revisarPatrones) for one whose templates no template file
+// holds, ninguno otherwise (a file just created included).
+ErrorES leerPatrones(const std::filesystem::path& archivo, TablaPatrones& destino, DefectoPatrones* defecto = nullptr);
 
 // Saving a template: reads the table with leerPatrones, puts `nuevo` (usado := 1)
 // into the first free slot, zeroes every byte of the slots after it and writes the whole table as record 0, safely (see

@@ -7,6 +7,7 @@
 
 #include "herramienta_tablas/simular.h"
 #include "model/tablas.h"
+#include "model/visible.h"
 #include "tablas/carpeta.h"
 #include "tablas/exportacion.h"
 #include "tablas/lectura.h"
@@ -18,8 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A path as the terminal is to show it: what the user typed or the folder
+// holds may carry control characters (model/visible.h).
 std::string unir(const std::string& carpeta, std::string_view archivo) {
-    std::string ruta = carpeta;
+    std::string ruta = textoVisible(carpeta);
     if (!ruta.empty() && ruta.back() != '/') ruta.push_back('/');
     ruta.append(archivo);
     return ruta;
@@ -42,13 +45,13 @@ int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida
     for (const std::string& error : x.errores) {
         const auto dosPuntos = error.find(": ");
         const std::string nombre = error.substr(0, dosPuntos);
-        errores << (nombre.empty() ? carpeta : unir(carpeta, nombre)) << error.substr(dosPuntos) << '\n';
+        errores << (nombre.empty() ? textoVisible(carpeta) : unir(carpeta, nombre)) << error.substr(dosPuntos) << '\n';
     }
     for (const std::string& nombre : x.dejados)
         errores << unir(carpeta, nombre)
                 << ": ya existe y es distinto del que se escribiría; no se ha tocado (--sobrescribir lo sustituye)\n";
     if (!x.escritos.empty()) {
-        salida << (sobrescribir ? "Escritos en " : "Escritos (nuevos) en ") << carpeta << ": ";
+        salida << (sobrescribir ? "Escritos en " : "Escritos (nuevos) en ") << textoVisible(carpeta) << ": ";
         lista(salida, x.escritos);
         salida << '\n';
     }
@@ -64,18 +67,18 @@ int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida
 int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& errores) {
     const tablas::EstadoCarpeta estado = tablas::revisarCarpeta(carpeta);
     if (estado.tipo == tablas::EstadoCarpeta::Tipo::ausente) {
-        errores << carpeta << ": no existe esa carpeta\n";
+        errores << textoVisible(carpeta) << ": no existe esa carpeta\n";
         return malUso;
     }
     if (estado.tipo == tablas::EstadoCarpeta::Tipo::noCarpeta) {
-        errores << carpeta << ": no es una carpeta\n";
+        errores << textoVisible(carpeta) << ": no es una carpeta\n";
         return malUso;
     }
     int deArchivo = 0, integradas = 0, rechazadas = 0;
     std::size_t avisos = 0;
     bool erroresCarpeta = false;
     for (const tablas::AvisoCarpeta& aviso : estado.avisos) {
-        salida << (aviso.ruta.empty() ? carpeta : unir(carpeta, aviso.ruta)) << ":0:0: "
+        salida << (aviso.ruta.empty() ? textoVisible(carpeta) : unir(carpeta, aviso.ruta)) << ":0:0: "
                << (aviso.error ? "" : "aviso: ") << aviso.texto << '\n';
         erroresCarpeta = erroresCarpeta || aviso.error;
         if (!aviso.error) ++avisos;
@@ -179,7 +182,7 @@ int ordenSimular(const std::vector<std::string>& argumentos, std::ostream& salid
     if (conCarpeta) {
         std::error_code ec;
         if (carpeta.empty() || !fs::is_directory(carpeta, ec)) {
-            errores << carpeta << ": no es una carpeta\n";
+            errores << textoVisible(carpeta) << ": no es una carpeta\n";
             return malUso;
         }
         for (int i = 0; i < tablas::numTablas; ++i) {
@@ -224,7 +227,7 @@ int ejecutar(const std::vector<std::string>& argumentos, std::ostream& salida, s
         uso(salida);
         return bien;
     }
-    errores << "quelvard-tablas: orden desconocida «" << argumentos[0] << "»\n";
+    errores << "quelvard-tablas: orden desconocida «" << textoVisible(argumentos[0]) << "»\n";
     uso(errores);
     return malUso;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/tablas_tipos.h"
+#include "model/visible.h"
 
 namespace quelvard::herramienta {
 
@@ -189,7 +190,8 @@ int simular(const std::vector<std::string>& args, const TablasCombate& tablas, s
     bool ayuda = false;
     std::string error;
     if (!leerOpcionesSimular(args, o, ayuda, error)) {
-        err << "simular: " << error << "\n" << ayudaSimular();
+        // The message quotes what was typed, control characters written out.
+        err << "simular: " << textoVisible(error) << "\n" << ayudaSimular();
         return 2;
     }
     if (ayuda) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "red/canal.h"
+
 namespace quelvard::red {
 
 std::string testigoHex(const std::array<std::uint8_t, 16>& bytes) {
@@ -36,6 +38,17 @@ std::string_view sinBlancos(std::string_view s) noexcept {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// Whether the comma-separated list `valor` names `token` (any case).
+bool nombraToken(std::string_view valor, std::string_view token) noexcept {
+    while (!valor.empty()) {
+        const std::size_t coma = valor.find(',');
+        if (igualSinMayusculas(sinBlancos(valor.substr(0, coma)), token)) return true;
+        if (coma == std::string_view::npos) break;
+        valor.remove_prefix(coma + 1);
+    }
+    return false;
 }
 
 // "METHOD SP target SP HTTP/1.x", nothing else on the line.
@@ -95,7 +108,16 @@ Cabecera revisarCabecera(std::string_view bytes, std::size_t limite) noexcept {
         if (igualSinMayusculas(nombre, "transfer-encoding") ||
             (igualSinMayusculas(nombre, "content-length") && valor != "0"))
             c.conCuerpo = true;
-        if (igualSinMayusculas(nombre, "upgrade")) c.mejora = true;
+        if (igualSinMayusculas(nombre, "upgrade")) {
+            c.mejora = true;
+            c.mejoraWebSocket = c.mejoraWebSocket || nombraToken(valor, "websocket");
+        }
+        if (igualSinMayusculas(nombre, "connection")) c.conexionMejora = c.conexionMejora || nombraToken(valor, "upgrade");
+        if (igualSinMayusculas(nombre, "sec-websocket-key")) {
+            ++c.clavesWebSocket;
+            c.claveWebSocket = valor;
+        }
+        if (igualSinMayusculas(nombre, "sec-websocket-version")) c.versionWebSocket = valor;
     }
     c.estado = EstadoCabecera::completa;
     return c;
@@ -163,7 +185,7 @@ std::string respuesta(std::string_view estado, std::string_view extra, std::stri
 }  // namespace
 
 const std::string& respuestaRechazo(Rechazo rechazo) {
-    static const std::array<std::string, 6> respuestas = {
+    static const std::array<std::string, 8> respuestas = {
         respuesta("400 Bad Request", "", "Petición no válida.\n"),
         respuesta("403 Forbidden", "",
                   "Esta dirección no es la de la vista de jugadores: escanea otra vez el código que muestra la "
@@ -174,8 +196,67 @@ const std::string& respuestaRechazo(Rechazo rechazo) {
         respuesta("503 Service Unavailable", "Retry-After: 10\r\n",
                   "Hay demasiados aparatos conectados a la vista de jugadores: espera a que otro cierre la "
                   "página.\n"),
+        respuesta("426 Upgrade Required", "Upgrade: websocket\r\nSec-WebSocket-Version: 13\r\n",
+                  "Este es el canal de la vista: ábrelo como WebSocket.\n"),
+        respuesta("503 Service Unavailable", "Retry-After: 10\r\n",
+                  "Este aparato ya tiene abiertas demasiadas conexiones con la vista de jugadores: cierra las "
+                  "otras pestañas de la vista y vuelve a cargar la página.\n"),
     };
     return respuestas[static_cast<std::size_t>(rechazo)];
+}
+
+std::string respuestaRecurso(Recurso recurso, std::string_view cuerpo) {
+    static constexpr std::string_view tipos[] = {"text/html; charset=utf-8", "text/css; charset=utf-8",
+                                                 "text/javascript; charset=utf-8", "image/svg+xml",
+                                                 "text/plain; charset=utf-8"};
+    std::string r = "HTTP/1.1 200 OK\r\nContent-Type: ";
+    r += tipos[static_cast<std::size_t>(recurso)];
+    r += "\r\nContent-Length: ";
+    r += std::to_string(cuerpo.size());
+    r += "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+         // The token is in the address: no page it links to may learn it.
+         "Referrer-Policy: no-referrer\r\n"
+         "Content-Security-Policy: default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+         "connect-src 'self' ws: wss:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'\r\n"
+         "Connection: close\r\n\r\n";
+    r += cuerpo;
+    return r;
+}
+
+Puerta revisarPeticion(std::string_view bytes, std::size_t limite, std::string_view testigo) noexcept {
+    Puerta p;
+    const Cabecera c = revisarCabecera(bytes, limite);
+    const auto rechazar = [&p](Rechazo r) {
+        p.paso = Paso::rechazar;
+        p.rechazo = r;
+        return p;
+    };
+    switch (c.estado) {
+        case EstadoCabecera::incompleta: return p;
+        case EstadoCabecera::demasiadoGrande: return rechazar(Rechazo::cabeceraGrande);
+        case EstadoCabecera::malFormada: p.largo = c.largo; return rechazar(Rechazo::malFormada);
+        case EstadoCabecera::completa: break;
+    }
+    p.largo = c.largo;
+    // No request of the page has a body.
+    if (c.conCuerpo) return rechazar(Rechazo::malFormada);
+    const Decision d = decidir(c.metodo, c.destino, testigo);
+    if (d.veredicto != Veredicto::servir) return rechazar(rechazoDe(d.veredicto));
+    if (d.recurso != Recurso::canal) {
+        // Another protocol is spoken on the channel only.
+        if (c.mejora) return rechazar(Rechazo::noEncontrada);
+        p.paso = Paso::servir;
+        p.recurso = d.recurso;
+        return p;
+    }
+    if (!c.mejoraWebSocket || c.versionWebSocket != "13") return rechazar(Rechazo::mejoraRequerida);
+    if (!c.conexionMejora || c.clavesWebSocket != 1 || !claveWebSocketValida(c.claveWebSocket) ||
+        bytes.size() > c.largo)
+        return rechazar(Rechazo::malFormada);
+    p.paso = Paso::abrirCanal;
+    p.recurso = Recurso::canal;
+    p.clave = c.claveWebSocket;
+    return p;
 }
 
 Rechazo rechazoDe(Veredicto veredicto) noexcept {

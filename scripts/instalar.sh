@@ -13,9 +13,9 @@ paquetes+=(dpkg-dev lintian desktop-file-utils appstream x11-utils)
 # same on every machine (capturas/); its pages are looked at in a real browser
 # (manual/renderizar.sh).
 paquetes+=(fonts-dejavu-extra chromium chromium-driver python3-selenium)
-# The players' view on the network: Qt's HTTP server and WebSockets, the QR
-# code's library, and a reader of QR codes for its test.
-paquetes+=(qt6-httpserver-dev qt6-websockets-dev libqrencode-dev zbar-tools)
+# The players' view on the network: Qt's WebSocket client (the phones of its
+# tests and benchmark), the QR code's library, and a reader of QR codes for its test.
+paquetes+=(qt6-websockets-dev libqrencode-dev zbar-tools)
 # Only to make the spreadsheet fixtures again (tests/tablas/hoja_calculo/generar.sh).
 [ "${1:-}" = "--hoja-de-calculo" ] && paquetes+=(libreoffice-calc-nogui)
 for p in "${paquetes[@]}"; do

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/error_es.h"
+#include "model/visible.h"
 #include "tablas/formato.h"
 
 namespace quelvard::tablas {
@@ -76,10 +77,10 @@ void explorar(const std::string& ruta, const std::string& relativa, int nivel, E
                                            : "está en una subcarpeta: la consola solo lee los archivos que están "
                                              "directamente en la carpeta de tablas";
             if (hayOtro) texto += "; lee el «" + std::string(propio) + "» de la carpeta";
-            e.avisos.push_back({dentro, std::move(texto), !hayOtro,
+            e.avisos.push_back({textoVisible(dentro), std::move(texto), !hayOtro,
                                 nivel == 0 ? "nombre en mayúsculas" : "en una subcarpeta"});
         } else if (nivel == 0 && bajo.size() > 4 && bajo.substr(bajo.size() - 4) == ".csv") {
-            e.avisos.push_back({dentro, "no es el nombre de ninguna tabla; la consola no lo lee", false,
+            e.avisos.push_back({textoVisible(dentro), "no es el nombre de ninguna tabla; la consola no lo lee", false,
                                 "nombre de ninguna tabla"});
         }
     }

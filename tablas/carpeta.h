@@ -11,7 +11,10 @@ namespace quelvard::tablas {
 // What the folder itself says, beyond the 23 files: a `tablas` that is no
 // folder, a folder that cannot be read, names the reader does not take.
 struct AvisoCarpeta {
-    std::string ruta;    // within the folder ("ATAQUE-DAGA.CSV", "viejas/ataque-daga.csv"); empty: the folder
+    // Within the folder ("ATAQUE-DAGA.CSV", "viejas/ataque-daga.csv"), to be
+    // shown: a name's control characters and bytes that are no UTF-8 written
+    // out (model/visible.h); empty: the folder.
+    std::string ruta;
     std::string texto;   // UTF-8, Spanish, one line
     bool error = false;  // a table meant for the console is not read (otherwise a warning)
     std::string breve;   // the same in a few words, for a list of names ("nombre en mayúsculas")

@@ -10,15 +10,19 @@
 #include <new>
 
 #include "model/error_es.h"
+#include "model/visible.h"
 
 namespace quelvard::tablas {
 
+// Messages quote the file's cells, which may hold any character: every one
+// is recorded with its control characters written out (model/visible.h), so
+// neither a terminal nor a window nor the journal gets them raw.
 void Resultado::error(int linea, int columna, std::string texto) {
-    errores.push_back({linea, columna, std::move(texto)});
+    errores.push_back({linea, columna, textoVisible(texto)});
 }
 
 void Resultado::aviso(int linea, int columna, std::string texto) {
-    avisos.push_back({linea, columna, std::move(texto)});
+    avisos.push_back({linea, columna, textoVisible(texto)});
 }
 
 std::string lugarMensaje(const Mensaje& m) {

@@ -24,7 +24,7 @@ namespace quelvard::tablas {
 struct Mensaje {
     int linea = 0;
     int columna = 0;
-    std::string texto;  // UTF-8, Spanish
+    std::string texto;  // UTF-8, Spanish; what it quotes of the file with its control characters written out
     int fila = 0;       // the spreadsheet's row when it differs from `linea`; 0 otherwise
 };
 // Where the message points, for people: "línea 12 (fila 10 de la hoja),

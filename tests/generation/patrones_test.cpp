@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "tests/comun/carpeta_temporal.h"
@@ -99,6 +100,124 @@ TEST(ArchivoPatrones, UnArchivoCortoEsUnaTablaVacia) {
     ASSERT_EQ(escrito.size(), 3600u);
     EXPECT_EQ(escrito[ranura(1) + 42], 1);
     EXPECT_EQ(decodificarPatrones(escrito.data())[1].descripcion.ver(), "Lobo Nivel 2");
+}
+
+// A file too short for the table, or whose templates hold bytes no template
+// file holds, is read as the rules say (the same templates as ever) and the
+// reading says what it found, for the game master to be told.
+TEST(ArchivoPatrones, UnArchivoCortoOAjenoSeDice) {
+    using Tipo = DefectoPatrones::Tipo;
+    using Campo = DefectoPatrones::Campo;
+    const auto con = [](const std::function<void(std::vector<std::uint8_t>&)>& cambio, std::size_t tam = 3600) {
+        std::vector<std::uint8_t> v(std::max<std::size_t>(tam, 3600), 0);
+        ponerPatron(v, 1, "Orco Nivel 3");
+        ponerPatron(v, 2, "Troll Nivel 9");
+        cambio(v);
+        v.resize(tam);
+        return v;
+    };
+    std::mt19937 azar(5);
+    std::vector<std::uint8_t> azarosos(3600);
+    for (auto& b : azarosos) b = static_cast<std::uint8_t>(azar());
+    azarosos[42] = 200;  // slot 1 in use, as 255 of every 256 random files have it
+    std::vector<std::uint8_t> azarososLibre = azarosos;
+    azarososLibre[42] = 0;
+    struct Caso {
+        const char* que;
+        std::vector<std::uint8_t> bytes;
+        Tipo tipo;
+        int patrones;  // as the reading rules give them
+        std::uintmax_t tam = 0;
+        int ranura = 0;
+        Campo campo = Campo::usado;
+        int valor = 0;
+    };
+    const auto nada = [](std::vector<std::uint8_t>&) {};
+    const Caso casos[] = {
+        {"vacío", {}, Tipo::corto, 0, 0},
+        {"un byte", {1}, Tipo::corto, 0, 1},
+        {"cortado", con(nada, 3599), Tipo::corto, 0, 3599},
+        {"sin patrones", std::vector<std::uint8_t>(3600, 0), Tipo::ninguno, 0},
+        {"dos patrones", con(nada), Tipo::ninguno, 2},
+        {"con bytes tras la tabla", con(nada, 5000), Tipo::ninguno, 2},
+        {"descripción de 100", con([](auto& v) { v[ranura(2) + 43] = 100; }), Tipo::ninguno, 2},
+        {"basura tras el primer hueco", con([](auto& v) { std::fill(v.begin() + ranura(4), v.begin() + 3600, 0xEE); }),
+         Tipo::ninguno, 2},
+        {"marca de uso 37", con([](auto& v) { v[ranura(1) + 42] = 37; }), Tipo::ajeno, 2, 0, 1, Campo::usado, 37},
+        {"arma principal 20", con([](auto& v) { v[ranura(2) + 36] = 20; }), Tipo::ajeno, 2, 0, 2, Campo::armaPrinc, 20},
+        {"arma secundaria 255", con([](auto& v) { v[ranura(1) + 37] = 255; }), Tipo::ajeno, 2, 0, 1, Campo::armaSec, 255},
+        {"escudo 2", con([](auto& v) { v[ranura(2) + 38] = 2; }), Tipo::ajeno, 2, 0, 2, Campo::escudo, 2},
+        {"aturdible 9", con([](auto& v) { v[ranura(1) + 39] = 9; }), Tipo::ajeno, 2, 0, 1, Campo::aturdible, 9},
+        {"hemorragias 128", con([](auto& v) { v[ranura(2) + 40] = 128; }), Tipo::ajeno, 2, 0, 2, Campo::hemorragias, 128},
+        {"críticos GC 3", con([](auto& v) { v[ranura(1) + 41] = 3; }), Tipo::ajeno, 2, 0, 1, Campo::criticosGC, 3},
+        {"descripción de 101", con([](auto& v) { v[ranura(2) + 43] = 101; }), Tipo::ajeno, 2, 0, 2,
+         Campo::longitudDescripcion, 101},
+        // The first byte that gives it away, in the record's order.
+        {"dos a la vez", con([](auto& v) { v[ranura(1) + 43] = 250; v[ranura(1) + 39] = 7; }), Tipo::ajeno, 2, 0, 1,
+         Campo::aturdible, 7},
+        {"al azar", azarosos, Tipo::ajeno, -1, 0, 1},
+        // A free first slot means an empty table whatever the rest holds: nothing to tell.
+        {"al azar con el primer hueco libre", azarososLibre, Tipo::ninguno, 0},
+    };
+    for (const Caso& c : casos) {
+        CarpetaTemporal carpeta;
+        const auto archivo = carpeta / "Patrones.qvl";
+        escribirBytes(archivo, c.bytes);
+        TablaPatrones t;
+        DefectoPatrones d;
+        d.tipo = Tipo::ajeno;  // overwritten
+        ASSERT_FALSE(leerPatrones(archivo, t, &d)) << c.que;
+        EXPECT_EQ(d.tipo, c.tipo) << c.que;
+        EXPECT_EQ(static_cast<bool>(d), c.tipo != Tipo::ninguno) << c.que;
+        if (c.patrones >= 0) {
+            EXPECT_EQ(numPatrones(t), c.patrones) << c.que;
+        }
+        EXPECT_EQ(leerBytes(archivo), c.bytes) << c.que;  // reading touches nothing
+        if (c.tipo == Tipo::corto) {
+            EXPECT_EQ(d.bytes, c.tam) << c.que;
+        }
+        if (c.tipo == Tipo::ajeno) {
+            EXPECT_EQ(d.ranura, c.ranura) << c.que;
+            if (c.patrones >= 0) {
+                EXPECT_EQ(d.campo, c.campo) << c.que;
+                EXPECT_EQ(d.valor, c.valor) << c.que;
+            }
+        }
+        // The same table as without asking.
+        TablaPatrones sinPreguntar;
+        ASSERT_FALSE(leerPatrones(archivo, sinPreguntar));
+        EXPECT_EQ(codificarPatrones(t), codificarPatrones(sinPreguntar)) << c.que;
+    }
+    // A missing file is created whole: nothing to tell.
+    CarpetaTemporal carpeta;
+    TablaPatrones t;
+    DefectoPatrones d;
+    ASSERT_FALSE(leerPatrones(carpeta / "Patrones.qvl", t, &d));
+    EXPECT_FALSE(d);
+}
+
+// Saving into such a file goes on as ever: a short one is written whole, and
+// then has nothing to tell; a foreign one gets the template after its own.
+TEST(ArchivoPatrones, GuardarEnUnArchivoCortoOAjeno) {
+    CarpetaTemporal carpeta;
+    const auto archivo = carpeta / "Patrones.qvl";
+    escribirBytes(archivo, std::vector<std::uint8_t>(1000, 0));
+    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2))));
+    TablaPatrones t;
+    DefectoPatrones d;
+    ASSERT_FALSE(leerPatrones(archivo, t, &d));
+    EXPECT_FALSE(d);
+    EXPECT_EQ(numPatrones(t), 1);
+
+    std::vector<std::uint8_t> ajeno(3600, 0);
+    ponerPatron(ajeno, 1, "Orco Nivel 3", 5);
+    escribirBytes(archivo, ajeno);
+    ASSERT_FALSE(guardarPatron(archivo, patronDesdeEditor(datos("Lobo", 2))));
+    ASSERT_FALSE(leerPatrones(archivo, t, &d));
+    EXPECT_EQ(d.tipo, DefectoPatrones::Tipo::ajeno);
+    EXPECT_EQ(d.ranura, 1);
+    EXPECT_EQ(numPatrones(t), 2);
+    EXPECT_EQ(t[2].descripcion.ver(), "Lobo Nivel 2");
 }
 
 TEST(ArchivoPatrones, ElPrimerHuecoCortaLaTabla) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "herramienta_tablas/ordenes.h"
+#include "model/visible.h"
 #include "tablas/exportacion.h"
 #include "tablas/lectura.h"
 #include "tests/comun/carpeta_temporal.h"
@@ -161,6 +162,37 @@ TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
 // simular plays the folder's tables where they read and the built-in ones
 // elsewhere: a dagger table whose every cell misses never hits, while the
 // built-in dagger does.
+// A table file may hold any byte: comprobar's lines show its control
+// characters written out, never raw (an escape sequence would retitle, clear
+// or colour the terminal), and so do the names in the folder.
+TEST(Comprobar, LosCaracteresDeControlSeVenEscritos) {
+    CarpetaTemporal c;
+    const std::string carpeta = c.ruta().string();
+    std::string ataque = "Total";
+    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
+    const std::string celdas[] = {"\x1b]0;hola\x07", "\x1b[2J\x1b[H", "1\x1b[31m", std::string("2\0", 2), "\"3\n4\""};
+    ataque += "\n1-10";
+    for (int t = 1; t <= 20; ++t) ataque += "," + (t <= 5 ? celdas[t - 1] : std::string("1"));
+    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
+    prueba::escribirTexto(c / "ataque\x1b[2J.csv", "x\n");
+    const Salida r = ejecutar({"comprobar", carpeta});
+    EXPECT_EQ(r.codigo, h::conErrores);
+    std::istringstream lineas(r.salida);
+    for (std::string linea; std::getline(lineas, linea);) EXPECT_TRUE(sinControles(linea)) << linea;
+    const std::string base = carpeta + "/ataque-daga.csv:2:";
+    for (const char* esperado : {"2: «\\x1b]0;hola\\x07» no es un resultado", "3: «\\x1b[2J\\x1b[H» no es un resultado",
+                                 "4: «1\\x1b[31m» no es un resultado", "5: «2\\0» no es un resultado",
+                                 "6: la gravedad de «3\\n4» debe ser"})
+        EXPECT_NE(r.salida.find(base + esperado), std::string::npos) << esperado << "\n" << r.salida;
+    EXPECT_NE(r.salida.find(carpeta + "/ataque\\x1b[2J.csv:0:0: aviso: no es el nombre de ninguna tabla"),
+              std::string::npos)
+        << r.salida;
+    // A folder typed with control characters is shown the same way.
+    const Salida falta = ejecutar({"comprobar", carpeta + "/no\x1b[2J"});
+    EXPECT_EQ(falta.codigo, h::malUso);
+    EXPECT_EQ(falta.errores, carpeta + "/no\\x1b[2J: no existe esa carpeta\n");
+}
+
 TEST(Simular, JuegaLasTablasDeLaCarpeta) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();

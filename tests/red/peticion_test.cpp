@@ -104,6 +104,40 @@ TEST(Cabecera, UnaMejoraPedida) {
     }
 }
 
+TEST(Cabecera, LaAperturaDeUnWebSocket) {
+    struct Caso {
+        std::string cabeceras;
+        bool mejoraWebSocket, conexionMejora;
+        std::string clave;
+        int claves;
+        std::string version;
+    };
+    const Caso casos[] = {
+        {"Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+         "Sec-WebSocket-Version: 13\r\n",
+         true, true, "dGhlIHNhbXBsZSBub25jZQ==", 1, "13"},
+        // Lists in any case, blanks around; Firefox sends "keep-alive, Upgrade".
+        {"upgrade: WebSocket\r\nconnection: keep-alive, Upgrade\r\nsec-websocket-key:  abc  \r\n"
+         "SEC-WEBSOCKET-VERSION:8\r\n",
+         true, true, "abc", 1, "8"},
+        {"Upgrade: h2c, websocket\r\nConnection: close,upgrade\r\n", true, true, "", 0, ""},
+        {"Upgrade: websockets\r\nConnection: upgraded\r\n", false, false, "", 0, ""},
+        {"Upgrade: h2c\r\nUpgrade: websocket\r\nConnection: close\r\nConnection: Upgrade\r\n", true, true, "", 0, ""},
+        {"Sec-WebSocket-Key: uno\r\nSec-WebSocket-Key: dos\r\n", false, false, "dos", 2, ""},
+        {"X-Upgrade: websocket\r\nX-Connection: upgrade\r\n", false, false, "", 0, ""},
+    };
+    for (const Caso& caso : casos) {
+        const std::string p = "GET / HTTP/1.1\r\nHost: a\r\n" + caso.cabeceras + "\r\n";
+        const Cabecera c = revisarCabecera(p, 8192);
+        ASSERT_EQ(c.estado, EstadoCabecera::completa) << caso.cabeceras;
+        EXPECT_EQ(c.mejoraWebSocket, caso.mejoraWebSocket) << caso.cabeceras;
+        EXPECT_EQ(c.conexionMejora, caso.conexionMejora) << caso.cabeceras;
+        EXPECT_EQ(c.claveWebSocket, caso.clave) << caso.cabeceras;
+        EXPECT_EQ(c.clavesWebSocket, caso.claves) << caso.cabeceras;
+        EXPECT_EQ(c.versionWebSocket, caso.version) << caso.cabeceras;
+    }
+}
+
 TEST(Decidir, SoloGetDeLoQueHayBajoElTestigo) {
     const std::string t = "/" + testigo;
     struct Caso {
@@ -170,6 +204,99 @@ TEST(Decidir, LasRutasDeCadaRecursoSeSirven) {
     EXPECT_EQ(ruta(Recurso::canal, testigo), "/" + testigo + "/canal");
 }
 
+// The gate's whole verdict: one request a connection, the channel only as a
+// proper WebSocket opening.
+TEST(Puerta, UnaPeticionPorConexionYElCanalComoWebSocket) {
+    const std::string t = "/" + testigo;
+    const std::string ws = "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                           "Sec-WebSocket-Version: 13\r\n";
+    const auto get = [](const std::string& ruta, const std::string& extra = "", const std::string& metodo = "GET") {
+        return metodo + " " + ruta + " HTTP/1.1\r\nHost: 192.168.1.20:8622\r\n" + extra + "\r\n";
+    };
+    struct Caso {
+        std::string que;
+        std::string bytes;
+        Paso paso;
+        Rechazo rechazo = Rechazo::malFormada;
+        Recurso recurso = Recurso::pagina;
+    };
+    const Caso casos[] = {
+        {"a medias", get(t + "/").substr(0, 20), Paso::esperar},
+        {"la página", get(t + "/"), Paso::servir, {}, Recurso::pagina},
+        {"el guion", get(t + "/vista.js"), Paso::servir, {}, Recurso::guion},
+        // A second request behind the first: the first is answered, the second never read.
+        {"dos seguidas", get(t + "/vista.css") + get(t + "/vista.js"), Paso::servir, {}, Recurso::estilo},
+        {"una sin testigo detrás", get(t + "/") + get("/"), Paso::servir, {}, Recurso::pagina},
+        {"un POST con cuerpo detrás", get(t + "/") + get(t + "/", "Content-Length: 5\r\n", "POST") + "hola!",
+         Paso::servir, {}, Recurso::pagina},
+        {"sin testigo, otra detrás", get("/") + get(t + "/"), Paso::rechazar, Rechazo::prohibida},
+        {"con cuerpo", get(t + "/", "Content-Length: 3\r\n") + "abc", Paso::rechazar, Rechazo::malFormada},
+        {"otro método", get(t + "/", "", "HEAD"), Paso::rechazar, Rechazo::metodoNoPermitido},
+        {"fuera del testigo", get("/favicon.ico"), Paso::rechazar, Rechazo::prohibida},
+        {"nada bajo el testigo", get(t + "/x"), Paso::rechazar, Rechazo::noEncontrada},
+        {"mala", "GET / HTTP/2\r\n\r\n", Paso::rechazar, Rechazo::malFormada},
+        {"demasiado grande", "GET / HTTP/1.1\r\nCookie: " + std::string(9000, 'x'), Paso::rechazar,
+         Rechazo::cabeceraGrande},
+        // The channel.
+        {"el canal", get(t + "/canal", ws), Paso::abrirCanal, {}, Recurso::canal},
+        {"el canal sin mejora", get(t + "/canal"), Paso::rechazar, Rechazo::mejoraRequerida},
+        {"el canal con otra mejora", get(t + "/canal", "Upgrade: h2c\r\nConnection: Upgrade\r\n"), Paso::rechazar,
+         Rechazo::mejoraRequerida},
+        {"el canal en otra versión",
+         get(t + "/canal", "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                           "Sec-WebSocket-Version: 8\r\n"),
+         Paso::rechazar, Rechazo::mejoraRequerida},
+        {"el canal sin Connection",
+         get(t + "/canal", "Upgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"),
+         Paso::rechazar, Rechazo::malFormada},
+        {"el canal sin clave", get(t + "/canal", "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"),
+         Paso::rechazar, Rechazo::malFormada},
+        {"el canal con una clave corta",
+         get(t + "/canal", "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: abc=\r\nSec-WebSocket-Version: 13\r\n"),
+         Paso::rechazar, Rechazo::malFormada},
+        {"el canal con dos claves", get(t + "/canal", ws + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"),
+         Paso::rechazar, Rechazo::malFormada},
+        // A client waits for the answer before it sends a frame: bytes behind the opening are no phone's.
+        {"el canal con algo detrás", get(t + "/canal", ws) + "\x81\x80", Paso::rechazar, Rechazo::malFormada},
+        {"el canal a medias", get(t + "/canal", ws).substr(0, 100), Paso::esperar},
+        {"otro recurso como WebSocket", get(t + "/vista.js", ws), Paso::rechazar, Rechazo::noEncontrada},
+        {"el canal sin testigo", get("/canal", ws), Paso::rechazar, Rechazo::prohibida},
+    };
+    for (const Caso& c : casos) {
+        const Puerta p = revisarPeticion(c.bytes, 8192, testigo);
+        EXPECT_EQ(p.paso, c.paso) << c.que;
+        if (p.paso == Paso::rechazar) {
+            EXPECT_EQ(p.rechazo, c.rechazo) << c.que;
+        }
+        if (p.paso == Paso::servir) {
+            EXPECT_EQ(p.recurso, c.recurso) << c.que;
+        }
+        if (p.paso == Paso::abrirCanal) {
+            EXPECT_EQ(p.clave, "dGhlIHNhbXBsZSBub25jZQ==") << c.que;
+        }
+        if (p.paso != Paso::esperar && c.rechazo != Rechazo::cabeceraGrande) {
+            EXPECT_EQ(p.largo, c.bytes.find("\r\n\r\n") + 4) << c.que;
+        }
+    }
+}
+
+TEST(Puerta, LaRespuestaDeUnRecurso) {
+    const std::string r = respuestaRecurso(Recurso::guion, "var a = 1;\n");
+    EXPECT_EQ(r.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    for (const char* cabecera :
+         {"\r\nContent-Type: text/javascript; charset=utf-8\r\n", "\r\nContent-Length: 11\r\n",
+          "\r\nCache-Control: no-store\r\n", "\r\nX-Content-Type-Options: nosniff\r\n",
+          "\r\nReferrer-Policy: no-referrer\r\n", "\r\nConnection: close\r\n",
+          "\r\nContent-Security-Policy: default-src 'none'; script-src 'self';"})
+        EXPECT_NE(r.find(cabecera), std::string::npos) << cabecera;
+    EXPECT_EQ(r.substr(r.find("\r\n\r\n") + 4), "var a = 1;\n");
+    const std::pair<Recurso, const char*> tipos[] = {{Recurso::pagina, "text/html; charset=utf-8"},
+                                                     {Recurso::estilo, "text/css; charset=utf-8"},
+                                                     {Recurso::icono, "image/svg+xml"}};
+    for (const auto& [recurso, tipo] : tipos)
+        EXPECT_NE(respuestaRecurso(recurso, "").find(std::string("\r\nContent-Type: ") + tipo + "\r\n"), std::string::npos);
+}
+
 TEST(Rechazo, RespuestasEnterasQueCierran) {
     struct Caso {
         Rechazo rechazo;
@@ -183,6 +310,8 @@ TEST(Rechazo, RespuestasEnterasQueCierran) {
         {Rechazo::metodoNoPermitido, "HTTP/1.1 405 ", "\r\nAllow: GET\r\n"},
         {Rechazo::cabeceraGrande, "HTTP/1.1 431 ", nullptr},
         {Rechazo::ocupado, "HTTP/1.1 503 ", "\r\nRetry-After: 10\r\n"},
+        {Rechazo::mejoraRequerida, "HTTP/1.1 426 ", "\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"},
+        {Rechazo::ocupadoAparato, "HTTP/1.1 503 ", "\r\nRetry-After: 10\r\n"},
     };
     for (const Caso& c : casos) {
         const std::string& r = respuestaRechazo(c.rechazo);

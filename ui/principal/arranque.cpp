@@ -47,7 +47,8 @@ Ventanas crearOtrasVentanas(TInterfazPrincipal& principal) {
     v.ventanaOpciones = new TVentanaOpciones(p);
     v.aboutBox = new TAboutBox(p);
     TVentanaGeneracion* generacion = v.ventanaGeneracion;
-    v.ventanaPatrones = new TVentanaPatrones([generacion] { generacion->cargarPatrones(); }, p);
+    // The editor has told what it found in the file when it read it to save.
+    v.ventanaPatrones = new TVentanaPatrones([generacion] { generacion->cargarPatrones(false); }, p);
 
     principal.setVentanas(v.dialogoGrupo, v.ventanaGrupo, v.ventanaGeneracion, v.ventanaPatrones);
     principal.setDiagPrompt(v.diagPrompt);
@@ -80,16 +81,21 @@ int arrancar(QApplication& aplicacion, const Opciones& opciones) {
     QPointer<TSplashForm> splash = new TSplashForm();
     principal->setDiagSalir(new TDiagSalir(principal.get()));
     const qint64 t0 = reloj();
-    crearOtrasVentanas(*principal);
+    const Ventanas ventanas = crearOtrasVentanas(*principal);
     principal->show();
     // The main window comes up beneath the splash, which stays on top until it goes.
     if (splash) splash->raise();
     terminarSplash(*splash, restoSplash(t0, reloj()));
     // Table files with errors are told once, in one box, when the splash no
-    // longer covers it (by then the files have long been read).
+    // longer covers it (by then the files have long been read); then what is
+    // wrong with the template file, read when the generation window was made.
     {
         TInterfazPrincipal* p = principal.get();
-        const auto avisar = [p] { avisarTablasRechazadas(p, p->informeTablas()); };
+        TVentanaGeneracion* generacion = ventanas.ventanaGeneracion;
+        const auto avisar = [p, generacion] {
+            avisarTablasRechazadas(p, p->informeTablas());
+            generacion->avisarPatrones(p);
+        };
         if (splash && splash->relojSplash()->isActive())
             QObject::connect(splash.data(), &QObject::destroyed, p, avisar, Qt::QueuedConnection);
         else

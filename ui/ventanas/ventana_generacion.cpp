@@ -18,6 +18,7 @@
 #include "ui/base/mensajes.h"
 #include "ui/base/piezas.h"
 #include "ui/base/texto.h"
+#include "ui/ventanas/aviso_patrones.h"
 
 namespace quelvard {
 
@@ -126,7 +127,7 @@ TVentanaGeneracion::TVentanaGeneracion(TipoGrupo& grupo, std::function<int()> ge
     botonesTamanyo->button(tamanyoMedio)->setChecked(true);
     SpinTamanyo->setEnabled(false);
     SpinTamanyo->setValor(1);
-    cargarPatrones();
+    cargarPatrones(false);
     botonesRaza->button(0)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -136,17 +137,26 @@ void TVentanaGeneracion::setAleatorio(Aleatorio* aleatorio) noexcept {
     aleatorio_ = aleatorio ? aleatorio : aleatorioPropio_.get();
 }
 
-void TVentanaGeneracion::cargarPatrones() {
+void TVentanaGeneracion::cargarPatrones(bool avisar) {
     TablaPatrones leidos;
-    if (const ErrorES error = leerPatrones(std::string(nombreArchivoPatrones), leidos)) {
+    DefectoPatrones defecto;
+    if (const ErrorES error = leerPatrones(std::string(nombreArchivoPatrones), leidos, &defecto)) {
         mostrarError(this, error, desdeWin1252(nombreArchivoPatrones));
         return;
     }
+    defectoPendiente_ = avisar ? DefectoPatrones{} : defecto;
+    if (avisar) avisarDefectoPatrones(this, defecto);
     patrones_ = leidos;
     ComboRaza->clear();
     for (int k = 1; k <= numPatrones(patrones_); ++k) ComboRaza->addItem(desdeWin1252(patrones_[k].descripcion.ver()));
     ComboRaza->setCurrentIndex(-1);
     ComboRaza->setEditText(textoEligeRaza);
+}
+
+void TVentanaGeneracion::avisarPatrones(QWidget* padre) {
+    const DefectoPatrones defecto = defectoPendiente_;
+    defectoPendiente_ = {};
+    avisarDefectoPatrones(padre, defecto);
 }
 
 int TVentanaGeneracion::eleccionCombo() const {

@@ -27,14 +27,23 @@ public:
     // window. `getGeneracion` returns 1 when the generated group is also to be
     // saved ("Generar y guardar"), 0 otherwise. `mostrarGrupo` presents the
     // group on the main window after every generation. Reads the template file
-    // (an error is shown in a box and leaves the list empty).
+    // (an error is shown in a box and leaves the list empty; what is wrong
+    // with a file read waits for avisarPatrones).
     TVentanaGeneracion(TipoGrupo& grupo, std::function<int()> getGeneracion, std::function<void()> mostrarGrupo,
                        QWidget* parent = nullptr);
     ~TVentanaGeneracion() override;
 
     // Reloads the templates of "Patrones.qvl" into the list; no item is chosen
-    // afterwards. The template editor calls it after every template saved.
-    void cargarPatrones();
+    // afterwards. The template editor calls it after every template saved
+    // (`avisar` false: the editor has told already what it found in the file).
+    // A file too short for the table, or not a template file, is told in an
+    // error box naming it, unless `avisar` is false; the list shows what the
+    // reading gives all the same.
+    void cargarPatrones(bool avisar = true);
+    // What the last reading not told (the one at creation) found wrong in the
+    // file, told now, once: the start-up tells it when the splash no longer
+    // covers the box, above `padre` (the main window).
+    void avisarPatrones(QWidget* padre);
 
     // The source of the random draw; nullptr goes back to the window's own
     // clock-seeded one. Not owned.
@@ -58,6 +67,7 @@ private:
     std::function<int()> getGeneracion_;
     std::function<void()> mostrarGrupo_;
     TablaPatrones patrones_;
+    DefectoPatrones defectoPendiente_;
     std::unique_ptr<Aleatorio> aleatorioPropio_;
     Aleatorio* aleatorio_;
 

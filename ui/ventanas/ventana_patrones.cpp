@@ -18,6 +18,7 @@
 #include "ui/base/mensajes.h"
 #include "ui/base/piezas.h"
 #include "ui/base/texto.h"
+#include "ui/ventanas/aviso_patrones.h"
 
 namespace quelvard {
 
@@ -182,6 +183,12 @@ void TVentanaPatrones::BotonTerminarClick() {
     datos.criticosGC = BoxGC->isChecked();
 
     const std::filesystem::path archivo{std::string(nombreArchivoPatrones)};
+    // The table is read as the save reads it, so that what is wrong with the
+    // file is told before the save goes on as ever (a failing reading is the
+    // save's to report).
+    TablaPatrones leida;
+    DefectoPatrones defecto;
+    if (!leerPatrones(archivo, leida, &defecto)) avisarDefectoPatrones(this, defecto);
     if (const ErrorES error = guardarPatron(archivo, patronDesdeEditor(datos))) {
         mostrarError(this, error, desdeWin1252(nombreArchivoPatrones));
         return;

@@ -1,11 +1,7 @@
 // The players' view's web server, on its own thread.
 #include "ui/vistas/servidor_vista.h"
 
-#include <QAbstractHttpServer>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,12 +9,15 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
-#include <QWebSocket>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
+#include "red/aforo.h"
+#include "red/canal.h"
 #include "red/peticion.h"
 #include "ui/base/texto.h"
 #include "ui/recursos/recursos.h"
@@ -41,192 +40,233 @@ std::string_view vista(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+QByteArray bytesDe(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
 QByteArray recurso(const char* nombre) {
     QByteArray bytes = recursos::leer(QStringLiteral(":/vista_red/") + QLatin1String(nombre));
     if (bytes.isEmpty()) qFatal("Falta el recurso %s", nombre);
     return bytes;
 }
 
+// The counting keeps addresses as IPv6; an IPv4 one as IPv4-mapped.
+red::Aforo::Direccion direccionDe(const QHostAddress& direccion) {
+    const Q_IPV6ADDR v6 = direccion.toIPv6Address();
+    red::Aforo::Direccion d{};
+    for (std::size_t i = 0; i < d.size(); ++i) d[i] = v6[static_cast<int>(i)];
+    return d;
+}
+
 }  // namespace
 
-// Watches one connection until the gate has decided on it: it counts the
-// connection while it lives (it is a child of the socket, so it goes with it
-// whoever deletes the socket), reads the head without taking it from the
-// socket, refuses or hands it to Qt's server, and closes what takes too long.
-class GuardaConexion : public QObject {
+struct ServidorVista::Aforo {
+    explicit Aforo(const red::LimitesAforo& limites) : cuenta(limites) {}
+    red::Aforo cuenta;
+};
+
+// One connection, from the moment it is accepted until its socket goes: its
+// head read and decided on, its answer written, or its channel read frame
+// by frame; then the moment of reading it to its end, and the close. Every
+// decision is red/'s; this moves the bytes and keeps the time.
+class ConexionVista : public QObject {
 public:
-    GuardaConexion(ServidorVista* servidor, PorteroVista* portero, QTcpSocket* socket,
-                   std::shared_ptr<std::atomic<int>> contador, int msPlazo)
-        : QObject(socket),
+    enum class Fase { cabecera, canal, despedida };
+
+    ConexionVista(ServidorVista* servidor, QTcpSocket* socket, red::Aforo::Id id)
+        : QObject(servidor),
           servidor_(servidor),
-          portero_(portero),
           socket_(socket),
-          contador_(std::move(contador)),
-          pareja_(socket->peerAddress()),
-          puertoPareja_(socket->peerPort()) {
-        if (contador_) ++*contador_;
+          id_(id),
+          lector_(static_cast<std::size_t>(std::max(servidor->limites_.trama, 0))) {
+        socket_->setParent(this);
+        ++servidor_->conexiones_;
         plazo_ = new QTimer(this);
         plazo_->setSingleShot(true);
-        plazo_->setInterval(msPlazo);
-        connect(plazo_, &QTimer::timeout, this, [this] { socket_->abort(); });
-        plazo_->start();
+        connect(plazo_, &QTimer::timeout, this, [this] { cerrarYa(); });
+        connect(socket_, &QTcpSocket::readyRead, this, &ConexionVista::alLeer);
+        connect(socket_, &QTcpSocket::bytesWritten, this, [this] { cerrarEscrituraSiVacio(); });
+        connect(socket_, &QTcpSocket::disconnected, this, [this] { servidor_->quitar(this); });
     }
-    ~GuardaConexion() override {
-        if (contador_) --*contador_;
-    }
+    ~ConexionVista() override { --servidor_->conexiones_; }
 
+    red::Aforo::Id id() const noexcept { return id_; }
+    Fase fase() const noexcept { return fase_; }
     QTcpSocket* socket() const noexcept { return socket_; }
-    bool esDe(const QWebSocket& ws) const {
-        return puertoPareja_ == ws.peerPort() && pareja_ == ws.peerAddress() && socket_->localPort() == ws.localPort();
-    }
-    // The channel is open: its own silence limit takes over from the request's.
-    void enCanal() { plazo_->stop(); }
+    const QElapsedTimer& vida() const noexcept { return vida_; }
 
-    void alLeer();
-    void rechazar(red::Rechazo rechazo) {
-        decidida_ = true;
-        const std::string& r = red::respuestaRechazo(rechazo);
-        socket_->write(r.data(), static_cast<qint64>(r.size()));
-        socket_->disconnectFromHost();
+    // Waiting for its head, for so long at most (then closed whatever it has sent).
+    void esperarCabecera() {
+        plazo_->start(servidor_->limites_.msPeticion);
+        alLeer();
+    }
+    // Writes `respuesta` (a refusal or an answer) and takes its leave.
+    void responder(const QByteArray& respuesta) {
+        socket_->write(respuesta);
+        despedirse();
+    }
+    // On the channel: a frame to the phone.
+    void escribir(const QByteArray& trama) { socket_->write(trama); }
+    // Forgotten by the server: nothing of it runs any more, until it is deleted.
+    void apagar() {
+        plazo_->stop();
+        disconnect(socket_, nullptr, this, nullptr);
+    }
+    // At once, whatever it is doing.
+    void cerrarYa() {
+        socket_->abort();
+        servidor_->quitar(this);
     }
 
 private:
+    void alLeer();
+    void alCabecera();
+    void alTramas();
+    // Its answer written: the phone still gets all of it. What it sends meanwhile
+    // is read and dropped, so the close never resets the connection with bytes
+    // unread (which loses the answer on the way), for a moment at most.
+    void despedirse();
+    void cerrarEscrituraSiVacio() {
+        if (fase_ != Fase::despedida || !leyendoFin_ || escrituraCerrada_ || socket_->bytesToWrite() > 0) return;
+        escrituraCerrada_ = true;
+        ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+    }
+
     ServidorVista* servidor_;
-    PorteroVista* portero_;
     QTcpSocket* socket_;
-    std::shared_ptr<std::atomic<int>> contador_;
-    QHostAddress pareja_;
-    quint16 puertoPareja_;
+    red::Aforo::Id id_;
+    Fase fase_ = Fase::cabecera;
+    QByteArray cabecera_;
+    red::LectorTramas lector_;
+    QElapsedTimer vida_;  // on the channel: since the phone last gave a sign of life
     QTimer* plazo_ = nullptr;
-    bool decidida_ = false;
+    bool leyendoFin_ = false;
+    bool escrituraCerrada_ = false;
 };
 
 class PorteroVista : public QTcpServer {
 public:
-    PorteroVista(ServidorVista* servidor) : QTcpServer(servidor), servidor_(servidor) {}
-    void entregar(QTcpSocket* socket) {
-        addPendingConnection(socket);
-        emit newConnection();
-    }
+    explicit PorteroVista(ServidorVista* servidor) : QTcpServer(servidor), servidor_(servidor) {}
 
 protected:
-    void incomingConnection(qintptr descriptor) override { servidor_->nuevaConexion(this, descriptor); }
+    void incomingConnection(qintptr descriptor) override { servidor_->nuevaConexion(descriptor); }
 
 private:
     ServidorVista* servidor_;
 };
 
-// Qt's server, which only ever sees a GET the gate let through.
-class HttpVista : public QAbstractHttpServer {
-public:
-    explicit HttpVista(ServidorVista* servidor) : QAbstractHttpServer(servidor), servidor_(servidor) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
-    // Never reached (handleRequest answers everything); closed once Qt's
-    // server is done with the request, which a closing socket would delete.
-    void missingHandler(const QHttpServerRequest&, QTcpSocket* socket) override {
-        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+void ConexionVista::alLeer() {
+    switch (fase_) {
+        case Fase::cabecera: alCabecera(); return;
+        case Fase::canal: alTramas(); return;
+        case Fase::despedida: socket_->skip(socket_->bytesAvailable()); return;
     }
-
-private:
-    ServidorVista* servidor_;
-};
-
-struct ServidorVista::Cliente {
-    std::unique_ptr<QWebSocket> ws;
-    QElapsedTimer vida;  // since it last gave a sign of life
-};
-
-void GuardaConexion::alLeer() {
-    if (decidida_) return;
-    const LimitesVistaRed& l = servidor_->limites_;
-    const QByteArray vistos = socket_->peek(l.cabecera);
-    const red::Cabecera c = red::revisarCabecera(vista(vistos), static_cast<std::size_t>(l.cabecera));
-    switch (c.estado) {
-        case red::EstadoCabecera::incompleta: return;
-        case red::EstadoCabecera::demasiadoGrande: rechazar(red::Rechazo::cabeceraGrande); return;
-        case red::EstadoCabecera::malFormada: rechazar(red::Rechazo::malFormada); return;
-        case red::EstadoCabecera::completa: break;
-    }
-    // No request of the page has a body, and Qt's server would keep one whole.
-    if (c.conCuerpo) {
-        rechazar(red::Rechazo::malFormada);
-        return;
-    }
-    const red::Decision d = red::decidir(c.metodo, c.destino, vista(servidor_->testigo_.toLatin1()));
-    if (d.veredicto != red::Veredicto::servir) {
-        rechazar(red::rechazoDe(d.veredicto));
-        return;
-    }
-    // Qt 6.4's server would turn any path asked for so into a WebSocket.
-    if (c.mejora && d.recurso != red::Recurso::canal) {
-        rechazar(red::Rechazo::noEncontrada);
-        return;
-    }
-    decidida_ = true;
-    portero_->entregar(socket_);
-    // Qt's server reads on the socket's next signal: the head is here already.
-    emit socket_->readyRead();
 }
 
-bool HttpVista::handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) {
-    // The gate decided on the raw bytes; Qt's reading of them must agree.
-    const QByteArray destino = peticion.url().path(QUrl::FullyEncoded).toLatin1();
-    const red::Decision d = red::decidir(peticion.method() == QHttpServerRequest::Method::Get ? "GET" : "?",
-                                         vista(destino), vista(servidor_->testigo_.toLatin1()));
-    QHttpServerResponder respuesta = makeResponder(peticion, socket);
-    const QByteArray csp = "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
-                           "connect-src 'self' ws: wss:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-    const auto enviar = [&](const QByteArray& cuerpo, const QByteArray& tipo) {
-        respuesta.write(cuerpo,
-                        {{"Content-Type", tipo},
-                         {"Cache-Control", "no-store"},
-                         {"X-Content-Type-Options", "nosniff"},
-                         // The token is in the address: no page it links to may learn it.
-                         {"Referrer-Policy", "no-referrer"},
-                         {"Content-Security-Policy", csp},
-                         {"Connection", "close"}},
-                        QHttpServerResponder::StatusCode::Ok);
-    };
-    if (d.veredicto != red::Veredicto::servir) {
-        respuesta.write(QByteArrayLiteral("Aquí no hay nada.\n"), {{"Content-Type", "text/plain; charset=utf-8"},
-                                                                  {"Connection", "close"}},
-                        QHttpServerResponder::StatusCode::NotFound);
-    } else {
-        switch (d.recurso) {
-            case red::Recurso::pagina: enviar(servidor_->pagina_, "text/html; charset=utf-8"); break;
-            case red::Recurso::estilo: enviar(recurso("vista.css"), "text/css; charset=utf-8"); break;
-            case red::Recurso::guion: enviar(recurso("vista.js"), "text/javascript; charset=utf-8"); break;
-            case red::Recurso::icono: enviar(recurso("icono.svg"), "image/svg+xml"); break;
-            case red::Recurso::canal:
-                // Qt 6.4's server turns the connection into a WebSocket once
-                // this returns, whatever this writes: nothing is, then.
-                if (peticion.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return true;
-                respuesta.write(QByteArrayLiteral("Este es el canal de la vista: ábrelo como WebSocket.\n"),
-                                {{"Content-Type", "text/plain; charset=utf-8"},
-                                 {"Upgrade", "websocket"},
-                                 {"Connection", "close"}},
-                                QHttpServerResponder::StatusCode::UpgradeRequired);
+void ConexionVista::alCabecera() {
+    const LimitesVistaRed& l = servidor_->limites_;
+    // The socket buffers no more than a head may be; the rest waits in the system.
+    cabecera_ += socket_->read(l.cabecera - cabecera_.size());
+    const red::Puerta p =
+        red::revisarPeticion(vista(cabecera_), static_cast<std::size_t>(l.cabecera), vista(servidor_->testigoLatin1_));
+    red::Aforo& aforo = servidor_->aforo_->cuenta;
+    switch (p.paso) {
+        case red::Paso::esperar: return;
+        case red::Paso::rechazar:
+            responder(bytesDe(red::respuestaRechazo(p.rechazo)));
+            break;
+        case red::Paso::servir:
+            // A place taken and left at once: with every place held by the
+            // channels, a page asked for gets the 503 and its text.
+            if (!aforo.ocupar(id_)) {
+                responder(bytesDe(red::respuestaRechazo(red::Rechazo::ocupado)));
                 break;
+            }
+            responder(servidor_->respuestas_[static_cast<std::size_t>(p.recurso)]);
+            break;
+        case red::Paso::abrirCanal:
+            if (!aforo.ocupar(id_)) {
+                responder(bytesDe(red::respuestaRechazo(red::Rechazo::ocupado)));
+                break;
+            }
+            socket_->write(bytesDe(red::respuestaCanal(p.clave)));
+            fase_ = Fase::canal;
+            plazo_->stop();
+            vida_.start();
+            cabecera_.clear();
+            servidor_->alCanal(this);
+            break;
+    }
+    servidor_->contar();
+}
+
+void ConexionVista::alTramas() {
+    const QByteArray llegado = socket_->readAll();
+    std::vector<red::Suceso> sucesos;
+    const std::uint16_t fallo = lector_.leer(vista(llegado), sucesos);
+    for (const red::Suceso& s : sucesos) {
+        vida_.restart();
+        switch (s.tipo) {
+            case red::Suceso::Tipo::ping: socket_->write(bytesDe(red::tramaPong(s.datos))); break;
+            case red::Suceso::Tipo::pong:
+            case red::Suceso::Tipo::mensaje: break;
+            case red::Suceso::Tipo::cierre:
+                // The phone closes: its code back, as the protocol asks, then the close.
+                responder(bytesDe(red::tramaCierre(s.codigo == red::sinCodigo ? 0 : s.codigo)));
+                return;
         }
     }
-    // One request per connection: the gate has read only the first one's head.
-    socket->disconnectFromHost();
-    return true;
+    // A frame the protocol does not allow (one not masked among them): the
+    // channel closes with the code it asks for.
+    if (fallo != 0) responder(bytesDe(red::tramaCierre(fallo)));
+}
+
+void ConexionVista::despedirse() {
+    if (fase_ == Fase::despedida) return;
+    const bool eraCanal = fase_ == Fase::canal;
+    fase_ = Fase::despedida;
+    if (eraCanal) servidor_->dejarCanal(this);
+    // However it goes, it is gone within the moment (a phone that reads nothing
+    // would keep the answer waiting for ever).
+    plazo_->start(servidor_->limites_.msDespedida);
+    if (!servidor_->aforo_->cuenta.despedir(id_)) {
+        // Too many taking their leave: this one closes once its answer is written.
+        socket_->disconnectFromHost();
+        servidor_->contar();
+        return;
+    }
+    leyendoFin_ = true;
+    socket_->skip(socket_->bytesAvailable());
+    cerrarEscrituraSiVacio();
+    servidor_->contar();
 }
 
 ServidorVista::ServidorVista(const LimitesVistaRed& limites) : limites_(limites) {}
 
-ServidorVista::~ServidorVista() { detener(); }
+ServidorVista::~ServidorVista() {
+    detener();
+    // Those already forgotten and waiting for their deletion go now, while the
+    // counts they give back still exist.
+    qDeleteAll(findChildren<ConexionVista*>(Qt::FindDirectChildrenOnly));
+}
 
 InicioVistaRed ServidorVista::iniciar(const QList<QHostAddress>& direcciones, quint16 puertoPreferido,
                                       const QString& testigo) {
     detener();
     testigo_ = testigo;
-    pagina_ = recurso("vista.html").replace("@TESTIGO@", testigo.toLatin1());
-    http_ = new HttpVista(this);
-    connect(http_, &QAbstractHttpServer::newWebSocketConnection, this, &ServidorVista::alCanal);
+    testigoLatin1_ = testigo.toLatin1();
+    red::LimitesAforo limites;
+    limites.plazas = limites_.plazas;
+    limites.esperando = limites_.esperando;
+    limites.porDireccion = limites_.porDireccion;
+    limites.despedidas = limites_.despedidas;
+    aforo_ = std::make_unique<Aforo>(limites);
+    const auto respuesta = [](red::Recurso r, const QByteArray& cuerpo) {
+        return bytesDe(red::respuestaRecurso(r, vista(cuerpo)));
+    };
+    respuestas_[static_cast<std::size_t>(red::Recurso::pagina)] =
+        respuesta(red::Recurso::pagina, recurso("vista.html").replace("@TESTIGO@", testigoLatin1_));
+    respuestas_[static_cast<std::size_t>(red::Recurso::estilo)] = respuesta(red::Recurso::estilo, recurso("vista.css"));
+    respuestas_[static_cast<std::size_t>(red::Recurso::guion)] = respuesta(red::Recurso::guion, recurso("vista.js"));
+    respuestas_[static_cast<std::size_t>(red::Recurso::icono)] = respuesta(red::Recurso::icono, recurso("icono.svg"));
 
     InicioVistaRed inicio;
     QString primerError;
@@ -240,7 +280,6 @@ InicioVistaRed ServidorVista::iniciar(const QList<QHostAddress>& direcciones, qu
             delete portero;
             continue;
         }
-        http_->bind(portero);
         porteros_.emplace_back(portero);
         QUrl url;
         url.setScheme(QStringLiteral("http"));
@@ -290,108 +329,84 @@ void ServidorVista::detener() {
     for (const QPointer<PorteroVista>& p : porteros_) delete p.data();
     porteros_.clear();
     // Nothing here runs inside a socket's own signal: each can go at once.
-    std::vector<std::unique_ptr<Cliente>> clientes = std::move(clientesCanal_);
-    clientesCanal_.clear();
-    for (std::unique_ptr<Cliente>& c : clientes) {
-        disconnect(c->ws.get(), nullptr, this, nullptr);
-        c->ws->abort();
-        c->ws.reset();
+    const std::map<std::uint64_t, ConexionVista*> vivas = std::move(vivas_);
+    vivas_.clear();
+    canales_.clear();
+    for (const auto& [id, c] : vivas) {
+        c->apagar();
+        c->socket()->abort();
+        delete c;
     }
-    std::vector<QPointer<GuardaConexion>> guardas = std::move(guardas_);
-    guardas_.clear();
-    for (const QPointer<GuardaConexion>& g : guardas) {
-        if (g.isNull()) continue;
-        QTcpSocket* socket = g->socket();
-        socket->abort();
-        delete socket;
-    }
-    delete http_;
-    http_ = nullptr;
+    aforo_.reset();
     envioPendiente_ = false;
     enviado_.clear();
-    contarClientes();
+    contar();
 }
 
-void ServidorVista::nuevaConexion(PorteroVista* portero, qintptr descriptor) {
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
+void ServidorVista::nuevaConexion(qintptr descriptor) {
+    auto* socket = new QTcpSocket();
+    if (!socket->setSocketDescriptor(descriptor) || !aforo_) {
         delete socket;
         ::close(static_cast<int>(descriptor));
         return;
     }
-    // Qt buffers no more than a head may be; the rest waits in the system.
     socket->setReadBufferSize(limites_.cabecera);
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, limites_.bufferEnvio);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    std::erase_if(guardas_, [](const QPointer<GuardaConexion>& g) { return g.isNull(); });
-    if (contador_->load() >= limites_.conexiones) {
-        // Told at once, without reading a byte of it, and never counted.
-        auto* guarda = new GuardaConexion(this, portero, socket, nullptr, std::min(limites_.msPeticion, 2000));
-        guardas_.emplace_back(guarda);
-        guarda->rechazar(red::Rechazo::ocupado);
-        return;
+    const red::Aforo::Llegada llegada = aforo_->cuenta.llegar(direccionDe(socket->peerAddress()));
+    if (llegada.desalojada != 0) {
+        // The one that has waited longest for its head makes room.
+        const auto it = vivas_.find(llegada.desalojada);
+        if (it != vivas_.end()) it->second->cerrarYa();
     }
-    auto* guarda = new GuardaConexion(this, portero, socket, contador_, limites_.msPeticion);
-    guardas_.emplace_back(guarda);
-    connect(socket, &QTcpSocket::readyRead, guarda, &GuardaConexion::alLeer);
-}
-
-void ServidorVista::alCanal() {
-    while (http_ != nullptr && http_->hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
-        if (!ws) break;
-        // Qt's server upgrades any path it is given; the gate gave it only the
-        // channel's, and this says so again.
-        const QByteArray destino = ws->requestUrl().path(QUrl::FullyEncoded).toLatin1();
-        const red::Decision d = red::decidir("GET", vista(destino), vista(testigo_.toLatin1()));
-        if (d.veredicto != red::Veredicto::servir || d.recurso != red::Recurso::canal) {
-            ws->abort();
-            continue;
-        }
-        for (const QPointer<GuardaConexion>& g : guardas_)
-            if (!g.isNull() && g->esDe(*ws)) g->enCanal();
-        // The page sends nothing but the answers to pings.
-        ws->setMaxAllowedIncomingFrameSize(1024);
-        ws->setMaxAllowedIncomingMessageSize(1024);
-        QWebSocket* w = ws.get();
-        auto cliente = std::make_unique<Cliente>();
-        cliente->ws = std::move(ws);
-        cliente->vida.start();
-        const auto vive = [this, w] {
-            for (const std::unique_ptr<Cliente>& c : clientesCanal_)
-                if (c->ws.get() == w) c->vida.restart();
-        };
-        connect(w, &QWebSocket::pong, this, vive);
-        connect(w, &QWebSocket::textMessageReceived, this, vive);
-        connect(w, &QWebSocket::binaryMessageReceived, this, vive);
-        connect(w, &QWebSocket::disconnected, this, [this, w] { quitarCliente(w); });
-        clientesCanal_.push_back(std::move(cliente));
-        if (enviado_.isEmpty()) enviado_ = mensaje();
-        w->sendTextMessage(QString::fromUtf8(enviado_));
-        contarClientes();
+    // A refused one with no room to take its leave gets no id: a key of its own, past every id.
+    static std::uint64_t sinCuenta = std::uint64_t{1} << 63;
+    const std::uint64_t clave = llegada.id != 0 ? llegada.id : sinCuenta++;
+    auto* conexion = new ConexionVista(this, socket, llegada.id);
+    vivas_[clave] = conexion;
+    if (!llegada.admitida) {
+        // Told at once, without waiting for a byte of it.
+        conexion->responder(bytesDe(red::respuestaRechazo(red::Rechazo::ocupadoAparato)));
+    } else {
+        conexion->esperarCabecera();
     }
+    contar();
 }
 
-void ServidorVista::quitarCliente(QWebSocket* ws) {
-    const auto it = std::find_if(clientesCanal_.begin(), clientesCanal_.end(),
-                                 [ws](const std::unique_ptr<Cliente>& c) { return c->ws.get() == ws; });
-    if (it == clientesCanal_.end()) return;
-    // Called from the socket's own signal: it goes once that has returned.
-    disconnect(ws, nullptr, this, nullptr);
-    (*it)->ws.release()->deleteLater();
-    clientesCanal_.erase(it);
-    contarClientes();
+void ServidorVista::quitar(ConexionVista* conexion) {
+    const auto it = std::find_if(vivas_.begin(), vivas_.end(), [conexion](const auto& v) { return v.second == conexion; });
+    if (it == vivas_.end()) return;
+    vivas_.erase(it);
+    std::erase(canales_, conexion);
+    if (aforo_ && conexion->id() != 0) aforo_->cuenta.salir(conexion->id());
+    // Called from its socket's own signals: it goes once they have returned.
+    conexion->apagar();
+    conexion->deleteLater();
+    contar();
 }
 
-void ServidorVista::contarClientes() {
-    const int n = static_cast<int>(clientesCanal_.size());
+void ServidorVista::alCanal(ConexionVista* conexion) {
+    canales_.push_back(conexion);
+    if (enviado_.isEmpty()) enviado_ = mensaje();
+    conexion->escribir(bytesDe(red::tramaTexto(vista(enviado_))));
+    contar();
+}
+
+void ServidorVista::dejarCanal(ConexionVista* conexion) {
+    std::erase(canales_, conexion);
+    contar();
+}
+
+void ServidorVista::contar() {
+    esperando_ = aforo_ ? aforo_->cuenta.esperando() : 0;
+    enPlaza_ = aforo_ ? aforo_->cuenta.enPlaza() : 0;
+    const int n = static_cast<int>(canales_.size());
     if (clientes_.exchange(n) != n) emit clientesCambiados(n);
 }
 
 void ServidorVista::publicar(int n, const EstadoVisible& estado) {
     if (n < 1 || n > numEnemigos) return;
     tarjetas_[static_cast<std::size_t>(n - 1)] = tarjetaRed(estado);
-    if (envioPendiente_ || http_ == nullptr) return;
+    if (envioPendiente_ || !aforo_) return;
     // The cards a command changes arrive one after another: one message for all.
     envioPendiente_ = true;
     QTimer::singleShot(0, this, &ServidorVista::enviar);
@@ -399,7 +414,7 @@ void ServidorVista::publicar(int n, const EstadoVisible& estado) {
 
 void ServidorVista::publicarOrden(const std::vector<LineaVisible>& lineas) {
     orden_ = lineas;
-    if (envioPendiente_ || http_ == nullptr) return;
+    if (envioPendiente_ || !aforo_) return;
     envioPendiente_ = true;
     QTimer::singleShot(0, this, &ServidorVista::enviar);
 }
@@ -442,28 +457,29 @@ void ServidorVista::enviar() {
     const QByteArray nuevo = mensaje();
     if (nuevo == enviado_) return;
     enviado_ = nuevo;
-    const QString texto = QString::fromUtf8(enviado_);
-    std::vector<QPointer<QWebSocket>> lentos;
-    for (const std::unique_ptr<Cliente>& c : clientesCanal_) {
-        c->ws->sendTextMessage(texto);
-        if (c->ws->bytesToWrite() > limites_.pendiente) lentos.emplace_back(c->ws.get());
+    const QByteArray trama = bytesDe(red::tramaTexto(vista(enviado_)));
+    std::vector<QPointer<ConexionVista>> lentos;
+    for (ConexionVista* c : canales_) {
+        c->escribir(trama);
+        if (c->socket()->bytesToWrite() > limites_.pendiente) lentos.emplace_back(c);
     }
     // A phone that stopped reading gets the cards when it comes back: the
     // page reconnects by itself.
-    for (const QPointer<QWebSocket>& ws : lentos)
-        if (!ws.isNull()) ws->abort();
+    for (const QPointer<ConexionVista>& c : lentos)
+        if (!c.isNull()) c->cerrarYa();
 }
 
 void ServidorVista::latido() {
-    std::vector<QPointer<QWebSocket>> mudos;
-    for (const std::unique_ptr<Cliente>& c : clientesCanal_) {
-        if (c->vida.elapsed() > limites_.msSilencio)
-            mudos.emplace_back(c->ws.get());
+    std::vector<QPointer<ConexionVista>> mudos;
+    const QByteArray ping = bytesDe(red::tramaPing());
+    for (ConexionVista* c : canales_) {
+        if (c->vida().elapsed() > limites_.msSilencio)
+            mudos.emplace_back(c);
         else
-            c->ws->ping();
+            c->escribir(ping);
     }
-    for (const QPointer<QWebSocket>& ws : mudos)
-        if (!ws.isNull()) ws->abort();
+    for (const QPointer<ConexionVista>& c : mudos)
+        if (!c.isNull()) c->cerrarYa();
 }
 
 }  // namespace quelvard

@@ -1,10 +1,12 @@
 // The splash window, its picture decoder and the start-up sequence.
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <vector>
 
 #include "tests/ui/comun/principal_comun.h"
@@ -229,6 +231,59 @@ private slots:
             QVERIFY(qobject_cast<TInterfazPrincipal*>(w) == nullptr);
             QVERIFY(qobject_cast<TSplashForm*>(w) == nullptr);
         }
+    }
+
+    // A template file too short to hold the table, found when the generation
+    // window reads it at start-up: one error box naming it, once the splash
+    // no longer covers it; the console goes on and the file is left as it is.
+    void arranqueConPatronesIncompletos() {
+        Carpeta carpeta;
+        QFile archivo(QStringLiteral("Patrones.qvl"));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        QCOMPARE(archivo.write(QByteArray(1200, '\x01')), qint64{1200});
+        archivo.close();
+        const QString ruta = QDir::current().absoluteFilePath(QStringLiteral("Patrones.qvl"));
+        QList<qint64> lecturas{0, 2450};  // the splash stays 50 ms more
+        Opciones opciones;
+        opciones.proveedor = &proveedorPrueba();
+        opciones.reloj = [&lecturas] { return lecturas.isEmpty() ? qint64{99999} : lecturas.takeFirst(); };
+        QStringList mensajes;
+        bool splashAlAvisar = true, visible = false;
+        int vueltas = 0;
+        QTimer revisor;
+        revisor.setInterval(10);
+        connect(&revisor, &QTimer::timeout, [&] {
+            mensajes << Dialogos::mensajesMostrados();
+            TInterfazPrincipal* principal = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TInterfazPrincipal*>(w)) principal = p;
+            if (principal == nullptr || mensajes.isEmpty()) {
+                if (++vueltas > 500) QCoreApplication::quit();
+                return;
+            }
+            revisor.stop();
+            splashAlAvisar = splashVisible() != nullptr;
+            visible = principal->isVisible();
+            // A few more turns of the event loop: no second box may come.
+            QTimer::singleShot(100, principal, [&mensajes, principal] {
+                mensajes << Dialogos::mensajesMostrados();
+                principal->findChild<QAction*>(QStringLiteral("Archivo_Salir"))->trigger();
+                if (!principal->terminado()) QCoreApplication::quit();
+            });
+        });
+        revisor.start();
+        arrancar(*qobject_cast<QApplication*>(QCoreApplication::instance()), opciones);
+        QCOMPARE(mensajes,
+                 QStringList(QStringLiteral("Quelvard Console|El archivo de patrones \"%1\" está incompleto: tiene 1200 "
+                                            "bytes y un archivo de patrones tiene 3600 bytes. No se ha leído ningún "
+                                            "patrón de él; el próximo patrón que se guarde lo sustituirá por un archivo "
+                                            "entero.")
+                                 .arg(ruta)));
+        QVERIFY(!splashAlAvisar);
+        QVERIFY(visible);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), QByteArray(1200, '\x01'));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -501,6 +501,62 @@ private slots:
         QCOMPARE(g.lista()->currentText(), QStringLiteral("Elige Raza"));
         QCOMPARE(numPatrones(g.ventana->patrones()), 2);
     }
+
+    // A template file too short for the table, or not a template file: the
+    // list is what the reading gives (empty, or the templates as they are), and
+    // an error box names the file: at creation when the start-up asks for it
+    // (avisarPatrones, once), at a reload at once unless the editor told it.
+    void patronesCortosOAjenosSeDicen() {
+        const QString corto = QStringLiteral("Quelvard Console|El archivo de patrones \"%1\" está incompleto: tiene 1200 "
+                                             "bytes y un archivo de patrones tiene 3600 bytes. No se ha leído ningún "
+                                             "patrón de él; el próximo patrón que se guarde lo sustituirá por un "
+                                             "archivo entero.");
+        const QString ajeno = QStringLiteral("Quelvard Console|El archivo \"%1\" no es un archivo de patrones, o está "
+                                             "dañado: en la ranura 1, el código del arma principal es 20 (van de 0 a "
+                                             "19). Sus patrones se han leído tal como están y pueden no tener sentido.");
+        TablaPatrones dos = tablaVacia();
+        DatosPatron d;
+        d.raza = "Orco";
+        dos[1] = patronDesdeEditor(d);
+        dos[2] = patronDesdeEditor(d);
+        dos[1].armaPrinc = 20;
+        const ImagenPatrones imagen = codificarPatrones(dos);
+        struct Caso {
+            QByteArray bytes;
+            QString mensaje;
+            int patrones;
+        };
+        const Caso casos[] = {
+            {QByteArray(1200, '\x01'), corto, 0},
+            {QByteArray(reinterpret_cast<const char*>(imagen.data()), qsizetype(imagen.size())), ajeno, 2},
+        };
+        for (const Caso& c : casos) {
+            CarpetaDeTrabajo carpeta;
+            QVERIFY(escribirArchivo(QStringLiteral("Patrones.qvl"), c.bytes));
+            const QString mensaje = c.mensaje.arg(QDir::current().absoluteFilePath(QStringLiteral("Patrones.qvl")));
+            Generador g;
+            QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+            QCOMPARE(g.lista()->count(), c.patrones);
+            g.ventana->avisarPatrones(nullptr);
+            QCOMPARE(Dialogos::mensajesMostrados(), QStringList{mensaje});
+            g.ventana->avisarPatrones(nullptr);
+            QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+            g.ventana->cargarPatrones();
+            QCOMPARE(Dialogos::mensajesMostrados(), QStringList{mensaje});
+            g.ventana->cargarPatrones(false);
+            QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+            QCOMPARE(g.lista()->count(), c.patrones);
+            QCOMPARE(contenido(QStringLiteral("Patrones.qvl")), c.bytes);
+        }
+        // A whole file of templates has nothing to tell.
+        CarpetaDeTrabajo carpeta;
+        guardarPlantilla("Orco", 3, 20, 1, 4);
+        Generador g;
+        g.ventana->avisarPatrones(nullptr);
+        g.ventana->cargarPatrones();
+        QVERIFY(Dialogos::mensajesMostrados().isEmpty());
+        QCOMPARE(g.lista()->count(), 1);
+    }
 };
 
 QTEST_MAIN(PruebaVentanaGeneracion)

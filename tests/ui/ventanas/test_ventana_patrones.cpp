@@ -251,7 +251,8 @@ private slots:
         e.ventana->reject();
     }
 
-    // A file too short to hold the table reads as empty: the first save fills record 0.
+    // A file too short to hold the table reads as empty: the first save fills
+    // record 0. The editor says so, naming the file, before the save goes on.
     void archivoCortoSeReemplaza() {
         CarpetaDeTrabajo carpeta;
         QVERIFY(escribirArchivo(archivo, QByteArray(100, '\x01')));
@@ -260,10 +261,44 @@ private slots:
         escribir(e.raza(), QStringLiteral("Troll"));
         escribir(e.campo("EditNivel"), QStringLiteral("12"));
         intro(e.raza());
-        QCOMPARE(Dialogos::mensajesMostrados(), QStringList{mensajeGuardado});
+        QCOMPARE(Dialogos::mensajesMostrados(),
+                 (QStringList{QStringLiteral("Quelvard Console|El archivo de patrones \"%1\" está incompleto: tiene 100 "
+                                             "bytes y un archivo de patrones tiene 3600 bytes. No se ha leído ningún "
+                                             "patrón de él; el próximo patrón que se guarde lo sustituirá por un "
+                                             "archivo entero.")
+                                  .arg(QDir::current().absoluteFilePath(archivo)),
+                              mensajeGuardado}));
         const TablaPatrones t = tablaDelArchivo();
         QCOMPARE(numPatrones(t), 1);
         QCOMPARE(t[1].descripcion.cadena(), std::string("Troll Nivel 12"));
+    }
+
+    // A file whose templates hold bytes no template file holds: said, naming
+    // the file and the slot, and the template saved after them as ever.
+    void archivoAjenoSeDice() {
+        CarpetaDeTrabajo carpeta;
+        TablaPatrones t = tablaVacia();
+        DatosPatron d;
+        d.raza = "Orco";
+        t[1] = patronDesdeEditor(d);
+        t[2] = patronDesdeEditor(d);
+        t[2].escudo = 7;
+        const ImagenPatrones imagen = codificarPatrones(t);
+        QVERIFY(escribirArchivo(archivo, QByteArray(reinterpret_cast<const char*>(imagen.data()), qsizetype(imagen.size()))));
+        Editor e;
+        e.mostrar();
+        escribir(e.raza(), QStringLiteral("Lobo"));
+        e.boton("BotonTerminar")->click();
+        QCOMPARE(Dialogos::mensajesMostrados(),
+                 (QStringList{QStringLiteral("Quelvard Console|El archivo \"%1\" no es un archivo de patrones, o está "
+                                             "dañado: en la ranura 2, «lleva escudo» vale 7 (debe ser 0 o 1). Sus "
+                                             "patrones se han leído tal como están y pueden no tener sentido.")
+                                  .arg(QDir::current().absoluteFilePath(archivo)),
+                              mensajeGuardado}));
+        const TablaPatrones escrita = tablaDelArchivo();
+        QCOMPARE(numPatrones(escrita), 3);
+        QCOMPARE(escrita[3].descripcion.cadena(), std::string("Lobo Nivel 0"));
+        QCOMPARE(e.recargas, 1);
     }
 };
 

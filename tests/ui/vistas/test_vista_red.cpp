@@ -15,13 +15,19 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
 #include <QWebSocket>
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <poll.h>
+#include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <unistd.h>
@@ -69,11 +75,18 @@ QByteArray hastaCerrar(QTcpSocket& s) {
     return bytes + s.readAll();
 }
 
-Respuesta pedir(quint16 puerto, const QByteArray& peticion) {
+// Connects from `origen` when given: any 127.x.y.z of the loopback network,
+// so that one test plays the phones and machines of many addresses.
+bool conectar(QTcpSocket& s, quint16 puerto, const QHostAddress& origen = {}) {
+    if (!origen.isNull() && !s.bind(origen, 0)) return false;
+    s.connectToHost(QHostAddress::LocalHost, puerto);
+    return s.waitForConnected(espera);
+}
+
+Respuesta pedir(quint16 puerto, const QByteArray& peticion, const QHostAddress& origen = {}) {
     Respuesta r;
     QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, puerto);
-    if (!s.waitForConnected(espera)) return r;
+    if (!conectar(s, puerto, origen)) return r;
     s.write(peticion);
     s.waitForBytesWritten(espera);
     r.bytes = hastaCerrar(s);
@@ -145,6 +158,15 @@ bool esperarA(const ServidorVista& s, int n) {
     return s.conexiones() == n;
 }
 
+// Waits, without the test's event loop, for `condicion` to hold on the server's thread's counts.
+template <typename Condicion>
+bool esperarQue(Condicion condicion) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion() && reloj.elapsed() < espera) QThread::usleep(200);
+    return condicion();
+}
+
 bool puertoCerrado(quint16 puerto) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, puerto);
@@ -178,6 +200,145 @@ int conectarSinLeer(quint16 puerto) {
         return -1;
     }
     return fd;
+}
+
+// A socket of the system's own from `origen` (127.x.y.z), connected to the
+// server; -1 when it cannot be.
+int conectarCrudo(quint16 puerto, const char* origen = "127.0.0.1") {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in desde{};
+    desde.sin_family = AF_INET;
+    ::inet_pton(AF_INET, origen, &desde.sin_addr);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(puerto);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&desde), sizeof desde) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool escribirCrudo(int fd, const QByteArray& bytes) {
+    return ::send(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+// Everything the server sends on a socket of the system's own until it
+// closes it; `reiniciada` says whether it ended with a reset (ECONNRESET),
+// which loses what had not been read yet.
+QByteArray leerCrudo(int fd, bool& reiniciada) {
+    reiniciada = false;
+    QByteArray bytes;
+    QElapsedTimer reloj;
+    reloj.start();
+    char trozo[4096];
+    while (reloj.elapsed() < espera) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::recv(fd, trozo, sizeof trozo, 0);
+        if (n > 0) {
+            bytes.append(trozo, static_cast<qsizetype>(n));
+            continue;
+        }
+        reiniciada = n < 0 && errno == ECONNRESET;
+        break;
+    }
+    return bytes;
+}
+
+// A frame as a phone sends it: masked, unless `mascara` is empty.
+QByteArray tramaDeMovil(std::uint8_t primero, const QByteArray& datos, const QByteArray& mascara = "\x12\x34\x56\x78") {
+    QByteArray t(1, static_cast<char>(primero));
+    t += static_cast<char>((mascara.isEmpty() ? 0 : 0x80) | datos.size());  // short frames only
+    t += mascara;
+    for (qsizetype i = 0; i < datos.size(); ++i)
+        t += mascara.isEmpty() ? datos[i] : static_cast<char>(datos[i] ^ mascara[i % 4]);
+    return t;
+}
+
+// Opens the channel on a socket of the system's own (so that it can send
+// what a browser never would) and reads the answer and the first message.
+bool abrirCanalCrudo(int fd, const QString& testigo) {
+    if (!escribirCrudo(fd, get(QLatin1Char('/') + testigo + QStringLiteral("/canal"), "GET",
+                               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: "
+                               "dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n")))
+        return false;
+    QByteArray bytes;
+    QElapsedTimer reloj;
+    reloj.start();
+    char trozo[4096];
+    while (reloj.elapsed() < espera) {
+        const qsizetype fin = bytes.indexOf("\r\n\r\n");
+        // The head, then one text frame of a 16-bit length: the cards.
+        if (fin > 0 && bytes.size() >= fin + 8) {
+            const qsizetype largo = (static_cast<unsigned char>(bytes[fin + 6]) << 8) | static_cast<unsigned char>(bytes[fin + 7]);
+            if (bytes.size() >= fin + 8 + largo)
+                return bytes.startsWith("HTTP/1.1 101 Switching Protocols\r\n") &&
+                       bytes.contains("\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n") &&
+                       bytes.mid(fin + 4, 2) == "\x81\x7e" && bytes.size() == fin + 8 + largo;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::recv(fd, trozo, sizeof trozo, 0);
+        if (n <= 0) return false;
+        bytes.append(trozo, static_cast<qsizetype>(n));
+    }
+    return false;
+}
+
+// A siege without the token: connections that send "GET /" and nothing more,
+// from the addresses given, each renewed as soon as the server closes it, on
+// a thread of its own (as another machine would), until it is destroyed.
+class Asedio {
+public:
+    Asedio(quint16 puerto, std::vector<std::string> origenes)
+        : puerto_(puerto), origenes_(std::move(origenes)), hilo_([this] { correr(); }) {}
+    ~Asedio() {
+        parar_ = true;
+        hilo_.join();
+    }
+    int renovadas() const { return renovadas_.load(); }
+
+private:
+    void correr() {
+        std::vector<int> fds(origenes_.size(), -1);
+        std::vector<QElapsedTimer> cerrada(origenes_.size());
+        while (!parar_) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                // A moment between a close and the next one, not to turn the siege into a storm.
+                if (fds[i] >= 0 || (cerrada[i].isValid() && cerrada[i].elapsed() < 20)) continue;
+                fds[i] = conectarCrudo(puerto_, origenes_[i].c_str());
+                if (fds[i] >= 0) escribirCrudo(fds[i], "GET /");
+            }
+            std::vector<pollfd> p;
+            for (const int fd : fds) p.push_back({fd, POLLIN, 0});
+            ::poll(p.data(), p.size(), 20);
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (fds[i] < 0 || p[i].revents == 0) continue;
+                char trozo[1024];
+                if (::recv(fds[i], trozo, sizeof trozo, MSG_DONTWAIT) > 0) continue;
+                ::close(fds[i]);
+                fds[i] = -1;
+                cerrada[i].start();
+                ++renovadas_;
+            }
+        }
+        for (const int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    quint16 puerto_;
+    std::vector<std::string> origenes_;
+    std::atomic<bool> parar_{false};
+    std::atomic<int> renovadas_{0};
+    std::thread hilo_;
+};
+
+std::vector<std::string> origenes(int desde, int cuantos, bool todosIguales = false) {
+    std::vector<std::string> r;
+    for (int i = 0; i < cuantos; ++i) r.push_back("127.0.0." + std::to_string(todosIguales ? desde : desde + i));
+    return r;
 }
 
 }  // namespace
@@ -522,38 +683,48 @@ private slots:
         TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
         QVERIFY(v != nullptr);
         const ServidorVista* s = v->servidor();
+        const QByteArray pagina = get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'));
+        const int deUna = c.limites.porDireccion;  // 32: half the places
         [[maybe_unused]] long long tras1 = 0;  // read only where memory is measured
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             std::vector<std::unique_ptr<QTcpSocket>> quietas;
             for (int i = 0; i < 200; ++i) {
                 auto q = std::make_unique<QTcpSocket>();
-                q->connectToHost(QHostAddress::LocalHost, puertoDe(*v));
-                QVERIFY(q->waitForConnected(espera));
+                QVERIFY(conectar(*q, puertoDe(*v)));
+                // Each one accepted before the next, so the first 32 are the ones kept;
+                // every later one told at once.
+                if (i < deUna)
+                    QVERIFY(esperarQue([&] { return s->esperando() == i + 1; }));
+                else
+                    QVERIFY(q->waitForReadyRead(espera));
+                QCOMPARE(s->esperando(), std::min(i + 1, deUna));
                 quietas.push_back(std::move(q));
-                // Each one accepted before the next, so the first 64 are the ones kept.
-                QVERIFY(esperarA(*s, std::min(i + 1, 64)));
             }
-            // The 65th and every later one: 503 at once, and closed.
-            for (std::size_t i = 64; i < quietas.size(); ++i) {
-                QVERIFY(hastaCerrar(*quietas[i]).startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
+            // They hold no place: they wait for their heads.
+            QCOMPARE(s->enPlaza(), 0);
+            // One address holds 32 at most: the 33rd and every later one, 503 at once with its text, and closed.
+            for (std::size_t i = static_cast<std::size_t>(deUna); i < quietas.size(); ++i) {
+                const Respuesta r{hastaCerrar(*quietas[i]), true};
+                QCOMPARE(r.estado(), QByteArray("HTTP/1.1 503 Service Unavailable"));
+                QVERIFY(r.cuerpo().startsWith("Este aparato ya tiene abiertas demasiadas conexiones"));
                 QCOMPARE(quietas[i]->state(), QAbstractSocket::UnconnectedState);
             }
-            // The console answers meanwhile, and a phone that comes now is refused too.
+            // The console answers meanwhile; a phone of another address gets the page, one of this address the 503.
             PULSAR(w, "BotonEnemigo1");
             hijo<CampoNumerico>(w, "EditResultado")->setValor(40);
             w.BotonAtacarClick();
             QCOMPARE(w.grupo()[1].pv, 17 - 3 * vuelta);
-            QVERIFY(pedir(puertoDe(*v), get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/')))
-                        .estado()
-                        .startsWith("HTTP/1.1 503"));
-            // The first 64 said nothing: closed once their time is up, and room again.
-            for (std::size_t i = 0; i < 64; ++i) {
+            QCOMPARE(pedir(puertoDe(*v), pagina, QHostAddress(QStringLiteral("127.0.0.2"))).estado(),
+                     QByteArray("HTTP/1.1 200 OK"));
+            QVERIFY(pedir(puertoDe(*v), pagina).estado().startsWith("HTTP/1.1 503"));
+            // The first 32 said nothing: closed once their time is up, and room again.
+            for (std::size_t i = 0; i < static_cast<std::size_t>(deUna); ++i) {
                 QVERIFY(hastaCerrar(*quietas[i]).isEmpty());
                 QCOMPARE(quietas[i]->state(), QAbstractSocket::UnconnectedState);
             }
             QTRY_COMPARE_WITH_TIMEOUT(s->conexiones(), 0, espera);
-            QCOMPARE(pedir(puertoDe(*v), get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'))).estado(),
-                     QByteArray("HTTP/1.1 200 OK"));
+            QCOMPARE(s->esperando(), 0);
+            QCOMPARE(pedir(puertoDe(*v), pagina).estado(), QByteArray("HTTP/1.1 200 OK"));
             if (vuelta == 0) tras1 = memoriaResidente();
         }
 #ifndef __SANITIZE_ADDRESS__
@@ -563,6 +734,214 @@ private slots:
         const long long crecido = memoriaResidente() - tras1;
         QVERIFY2(crecido < 16ll * 1024 * 1024, qPrintable(QString::number(crecido)));
 #endif
+    }
+
+    // About 70 connections that send only "GET /", renewed as the server
+    // closes them, once kept every phone out. Now they wait apart from the
+    // places: a phone with the token gets the page every time it asks, and its
+    // channel, while the siege goes on from one address or from seventy.
+    void unAsedioNoDejaFueraAUnMovil() {
+        TInterfazPrincipal w(proveedorPrueba());
+        grupoDeLaVistaRed(w);
+        struct Caso {
+            const char* que;
+            std::vector<std::string> origenes;
+            int esperando;  // the limit of connections waiting for their heads
+        };
+        const Caso casos[] = {
+            {"70 de una dirección", origenes(2, 70, true), 128},
+            {"70 de 70 direcciones", origenes(10, 70), 128},
+            // More than may wait: the one that has waited longest makes room for the next.
+            {"70 de 70 direcciones, con sitio para 60", origenes(10, 70), 60},
+        };
+        for (const Caso& caso : casos) {
+            ConfiguracionVistaRed c = enBucleLocal();
+            c.limites.msPeticion = 1000;  // renewed every second, not every ten
+            c.limites.esperando = caso.esperando;
+            TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
+            QVERIFY(v != nullptr);
+            const ServidorVista* s = v->servidor();
+            const QByteArray pagina = get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'));
+            {
+                Asedio asedio(puertoDe(*v), caso.origenes);
+                QTRY_VERIFY_WITH_TIMEOUT(asedio.renovadas() >= 70, 4 * espera);
+                // The siege holds what it can: 32 from one address, every one from seventy.
+                const int retenidas = caso.origenes.front() == caso.origenes.back() ? c.limites.porDireccion
+                                                                                      : std::min(70, caso.esperando);
+                QTRY_VERIFY_WITH_TIMEOUT(s->esperando() >= retenidas - 5, espera);
+                QElapsedTimer reloj;
+                reloj.start();
+                int pedidas = 0;
+                while (reloj.elapsed() < 3000) {
+                    const Respuesta r = pedir(puertoDe(*v), pagina);
+                    QVERIFY2(r.estado() == "HTTP/1.1 200 OK", (QByteArray(caso.que) + ": " + r.estado()).constData());
+                    ++pedidas;
+                    QTest::qWait(100);
+                }
+                QVERIFY(pedidas >= 10);
+                Movil movil(direccionDe(*v));
+                QTRY_COMPARE_WITH_TIMEOUT(movil.tarjetas().value(1), QStringLiteral("Lobo gris|Ileso|Sangrando"), espera);
+                QVERIFY2(asedio.renovadas() > 70, caso.que);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(s->esperando(), 0, espera);
+            v->close();
+        }
+    }
+
+    // One request per connection: a second one sent behind the first is
+    // never read; the first is answered as if it were alone, and the
+    // connection closed.
+    void unaSegundaPeticionNoSeContesta() {
+        TInterfazPrincipal w(proveedorPrueba());
+        TVentanaVistaRed* v = abrirEnBucleLocal(w);
+        QVERIFY(v != nullptr);
+        const QString t = QLatin1Char('/') + testigoDe(*v);
+        struct Caso {
+            const char* que;
+            QByteArray peticiones;
+            QByteArray estado;
+            QByteArray contiene;
+        };
+        const Caso casos[] = {
+            {"el guion tras el estilo", get(t + QStringLiteral("/vista.css")) + get(t + QStringLiteral("/vista.js")),
+             "HTTP/1.1 200 OK", "grid-template-columns"},
+            {"un POST con cuerpo tras la página",
+             get(t + QLatin1Char('/')) + get(t + QLatin1Char('/'), "POST", "Content-Length: 5\r\n") + "hola!",
+             "HTTP/1.1 200 OK", "<html lang=\"es\">"},
+            {"una sin testigo tras la página", get(t + QLatin1Char('/')) + get(QStringLiteral("/")), "HTTP/1.1 200 OK",
+             "<html lang=\"es\">"},
+            {"la página tras una sin testigo", get(QStringLiteral("/")) + get(t + QLatin1Char('/')),
+             "HTTP/1.1 403 Forbidden", "escanea otra vez"},
+            // A phone waits for the channel's answer before it sends a frame.
+            {"algo tras abrir el canal", mejora(t + QStringLiteral("/canal")) + get(t + QLatin1Char('/')),
+             "HTTP/1.1 400 Bad Request", "Petición no válida"},
+        };
+        for (const Caso& c : casos) {
+            const Respuesta r = pedir(puertoDe(*v), c.peticiones);
+            QVERIFY2(r.estado() == c.estado, (QByteArray(c.que) + ": " + r.estado()).constData());
+            QVERIFY2(r.cuerpo().contains(c.contiene), c.que);
+            QVERIFY2(r.bytes.count("HTTP/1.1 ") == 1, c.que);  // one answer only
+            QVERIFY2(r.cerrada, c.que);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(v->servidor()->conexiones(), 0, espera);
+        QCOMPARE(v->servidor()->clientes(), 0);
+    }
+
+    // A refused phone reads the 503 and its text even when its request had
+    // long arrived: what it sent is read and dropped before the close, which
+    // otherwise resets the connection and loses the answer on the way.
+    void elTextoDel503LlegaEntero() {
+        TInterfazPrincipal w(proveedorPrueba());
+        grupoDeLaVistaRed(w);
+        ConfiguracionVistaRed c = enBucleLocal();
+        c.limites.plazas = 2;
+        c.limites.porDireccion = 1000;
+        TVentanaVistaRed* v = abrirEnBucleLocal(w, c);
+        QVERIFY(v != nullptr);
+        const ServidorVista* s = v->servidor();
+        // Two phones on the channel hold both places.
+        Movil uno(direccionDe(*v)), dos(direccionDe(*v));
+        QTRY_COMPARE_WITH_TIMEOUT(s->clientes(), 2, espera);
+        const QByteArray pagina = get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'));
+        const QByteArray texto = "Hay demasiados aparatos conectados a la vista de jugadores";
+        // A burst of phones whose whole requests have arrived before they read a byte.
+        std::vector<int> fds;
+        for (int i = 0; i < 100; ++i) {
+            const int fd = conectarCrudo(puertoDe(*v), ("127.0.1." + std::to_string(i % 200 + 1)).c_str());
+            QVERIFY(fd >= 0);
+            QVERIFY(escribirCrudo(fd, pagina + QByteArray(600, 'x')));  // and more, as a browser may send
+            fds.push_back(fd);
+        }
+        QTest::qWait(500);
+        int enteras = 0;
+        for (const int fd : fds) {
+            bool reiniciada = false;
+            const Respuesta r{leerCrudo(fd, reiniciada), true};
+            ::close(fd);
+            QVERIFY(!reiniciada);
+            QCOMPARE(r.estado(), QByteArray("HTTP/1.1 503 Service Unavailable"));
+            QVERIFY(r.cuerpo().startsWith(texto));
+            QCOMPARE(r.cuerpo().size(), r.cabecera("Content-Length").toInt());
+            ++enteras;
+        }
+        QCOMPARE(enteras, 100);
+        // The same for the 503 of an address that holds as many as it may, told at once.
+        v->close();
+        c.limites.plazas = 64;
+        c.limites.porDireccion = 2;
+        v = abrirEnBucleLocal(w, c);
+        QVERIFY(v != nullptr);
+        std::vector<int> quietas{conectarCrudo(puertoDe(*v)), conectarCrudo(puertoDe(*v))};
+        QVERIFY(esperarA(*v->servidor(), 2));
+        const int tercera = conectarCrudo(puertoDe(*v));
+        QVERIFY(escribirCrudo(tercera, get(QLatin1Char('/') + testigoDe(*v) + QLatin1Char('/'))));
+        QTest::qWait(300);
+        bool reiniciada = false;
+        const Respuesta r{leerCrudo(tercera, reiniciada), true};
+        QVERIFY(!reiniciada);
+        QCOMPARE(r.estado(), QByteArray("HTTP/1.1 503 Service Unavailable"));
+        QVERIFY(r.cuerpo().startsWith("Este aparato ya tiene abiertas demasiadas conexiones"));
+        for (const int fd : quietas) ::close(fd);
+        ::close(tercera);
+    }
+
+    // RFC 6455: every frame a client sends is masked, and the server closes
+    // the connection when one is not: with 1002, as it closes on every frame
+    // the protocol does not allow.
+    void unaTramaSinMascaraCierraCon1002() {
+        TInterfazPrincipal w(proveedorPrueba());
+        grupoDeLaVistaRed(w);
+        TVentanaVistaRed* v = abrirEnBucleLocal(w);
+        QVERIFY(v != nullptr);
+        const ServidorVista* s = v->servidor();
+        struct Caso {
+            const char* que;
+            QByteArray envio;
+            QByteArray respuesta;
+        };
+        const Caso casos[] = {
+            {"un texto sin máscara", tramaDeMovil(0x81, "hola", {}), QByteArray("\x88\x02\x03\xea", 4)},
+            {"un pong sin máscara", tramaDeMovil(0x8A, {}, {}), QByteArray("\x88\x02\x03\xea", 4)},
+            {"un bit reservado", tramaDeMovil(0xC1, "x"), QByteArray("\x88\x02\x03\xea", 4)},
+            {"un código desconocido", tramaDeMovil(0x83, {}), QByteArray("\x88\x02\x03\xea", 4)},
+            {"un texto que no es UTF-8", tramaDeMovil(0x81, "\xc3"), QByteArray("\x88\x02\x03\xef", 4)},
+            {"una trama de más de 1 KiB", QByteArray("\x82\xfe\x04\x01", 4) + QByteArray(4, '\0') + QByteArray(1025, 'a'),
+             QByteArray("\x88\x02\x03\xf1", 4)},
+            // A ping gets its pong, and the phone's own close its close back.
+            {"un ping y un cierre", tramaDeMovil(0x89, "hola") + tramaDeMovil(0x88, QByteArray("\x03\xe8", 2)),
+             QByteArray("\x8a\x04hola\x88\x02\x03\xe8", 10)},
+        };
+        for (const Caso& c : casos) {
+            const int fd = conectarCrudo(puertoDe(*v));
+            QVERIFY(fd >= 0);
+            QVERIFY2(abrirCanalCrudo(fd, testigoDe(*v)), c.que);
+            QTRY_COMPARE_WITH_TIMEOUT(s->clientes(), 1, espera);
+            QVERIFY(escribirCrudo(fd, c.envio));
+            bool reiniciada = false;
+            const QByteArray r = leerCrudo(fd, reiniciada);
+            ::close(fd);
+            QVERIFY2(r == c.respuesta, (QByteArray(c.que) + ": " + r.toHex()).constData());
+            QVERIFY2(!reiniciada, c.que);
+            QTRY_COMPARE_WITH_TIMEOUT(s->clientes(), 0, espera);
+        }
+        // Qt's own client, which masks every frame, stays.
+        Movil movil(direccionDe(*v));
+        QTRY_VERIFY_WITH_TIMEOUT(!movil.mensajes.isEmpty(), espera);
+        QSignalSpy pong(&movil.ws(), &QWebSocket::pong);
+        movil.ws().ping("hola");
+        QTRY_COMPARE_WITH_TIMEOUT(pong.count(), 1, espera);
+        QCOMPARE(pong.first().at(1).toByteArray(), QByteArray("hola"));
+        movil.ws().sendTextMessage(QStringLiteral("{}"));
+        QTest::qWait(200);
+        QVERIFY(movil.conectado());
+        QCOMPARE(s->clientes(), 1);
+        // Its close is answered, and the channel counted out.
+        QSignalSpy cerrado(&movil.ws(), &QWebSocket::disconnected);
+        movil.ws().close(QWebSocketProtocol::CloseCodeNormal);
+        QTRY_COMPARE_WITH_TIMEOUT(cerrado.count(), 1, espera);
+        QCOMPARE(movil.ws().closeCode(), QWebSocketProtocol::CloseCodeNormal);
+        QTRY_COMPARE_WITH_TIMEOUT(s->clientes(), 0, espera);
+        QTRY_COMPARE_WITH_TIMEOUT(s->conexiones(), 0, espera);
     }
 
     void medioAbiertasYLentas() {
