@@ -94,7 +94,7 @@ void TInterfazPrincipal::Ver_VistaJugadoresClick() {
         vistaJugadores_->setWindowIcon(windowIcon());
         connect(this, &QObject::destroyed, vistaJugadores_, [vista = vistaJugadores_] { delete vista; });
     }
-    vistaJugadores_->show();
+    vistaJugadores_->abrirJuntoA(*this);
     for (int n = 1; n <= numEnemigos; ++n) mostrarEnVista(n);
     mostrarOrdenEnVistas();
     vistaJugadores_->raise();

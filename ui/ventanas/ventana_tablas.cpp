@@ -1,8 +1,9 @@
 #include "ui/ventanas/ventana_tablas.h"
 
-#include <QDesktopServices>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "tablas/exportacion.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/texto.h"
+#include "ui/servicios/abrir_carpeta.h"
 
 namespace quelvard {
 
@@ -105,12 +106,23 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
 
     auto* capas = new QVBoxLayout(this);
     // The labels whose text changes keep no accessible name of their own: a
-    // screen reader reads their text.
+    // screen reader reads their text. The folder lies under a hidden folder,
+    // where a file dialog does not look: its path can be selected and copied,
+    // whatever the desktop can open.
+    auto* fila = new QHBoxLayout();
     LabelCarpeta = new QLabel(this);
     LabelCarpeta->setObjectName(QStringLiteral("LabelCarpeta"));
     LabelCarpeta->setWordWrap(true);
-    LabelCarpeta->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    capas->addWidget(LabelCarpeta);
+    LabelCarpeta->setTextFormat(Qt::PlainText);
+    LabelCarpeta->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    fila->addWidget(LabelCarpeta, 1);
+    BotonCopiarRuta = new QPushButton(QStringLiteral("Copiar la ruta"), this);
+    BotonCopiarRuta->setObjectName(QStringLiteral("BotonCopiarRuta"));
+    BotonCopiarRuta->setAccessibleName(BotonCopiarRuta->text());
+    BotonCopiarRuta->setToolTip(QStringLiteral("Copia la ruta de la carpeta de tablas, para abrirla a mano"));
+    BotonCopiarRuta->setAutoDefault(false);
+    fila->addWidget(BotonCopiarRuta, 0, Qt::AlignTop);
+    capas->addLayout(fila);
     LabelEstado = new QLabel(this);
     LabelEstado->setObjectName(QStringLiteral("LabelEstado"));
     LabelEstado->setWordWrap(true);
@@ -171,6 +183,7 @@ TVentanaTablas::TVentanaTablas(QWidget* parent) : QDialog(parent) {
     connect(BotonCrear, &QPushButton::clicked, this, &TVentanaTablas::BotonCrearClick);
     connect(BotonAbrir, &QPushButton::clicked, this, &TVentanaTablas::BotonAbrirClick);
     connect(BotonRecargar, &QPushButton::clicked, this, &TVentanaTablas::BotonRecargarClick);
+    connect(BotonCopiarRuta, &QPushButton::clicked, this, &TVentanaTablas::BotonCopiarRutaClick);
     connect(BotonCerrar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -278,14 +291,32 @@ void TVentanaTablas::BotonAbrirClick() {
         Dialogos::error(this, titulo, texto);
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta_))) {
-        decir(QStringLiteral("Abierta la carpeta %1 en el gestor de archivos.").arg(carpeta_));
-        return;
-    }
-    const QString texto =
-        QStringLiteral("No se ha podido abrir la carpeta %1 en el gestor de archivos del escritorio.").arg(carpeta_);
-    decir(texto);
-    Dialogos::error(this, titulo, texto);
+    const QString carpeta = carpeta_;
+    decir(QStringLiteral("Abriendo la carpeta %1 en el gestor de archivos…").arg(carpeta));
+    abrirCarpeta(carpeta, this, [this, carpeta](Apertura apertura) {
+        // Another folder shown meanwhile (a reload) does not take this answer.
+        if (carpeta != carpeta_) return;
+        if (apertura == Apertura::abierta) {
+            decir(QStringLiteral("Abierta la carpeta %1 en el gestor de archivos.").arg(carpeta));
+            return;
+        }
+        const QString texto =
+            QStringLiteral("No se ha podido abrir la carpeta %1 en el gestor de archivos del escritorio. %2 "
+                           "«Copiar la ruta» la copia para abrirla a mano.")
+                .arg(carpeta, apertura == Apertura::sinPrograma
+                                  ? QStringLiteral("El escritorio no tiene ningún programa para abrir carpetas.")
+                                  : QStringLiteral("El programa del escritorio para abrir carpetas ha fallado."));
+        decir(texto);
+        if (isVisible()) Dialogos::error(this, titulo, texto);
+    });
+}
+
+void TVentanaTablas::BotonCopiarRutaClick() {
+    QClipboard* portapapeles = QGuiApplication::clipboard();
+    portapapeles->setText(carpeta_);
+    // Where there is one, the selection too: the middle button pastes it.
+    if (portapapeles->supportsSelection()) portapapeles->setText(carpeta_, QClipboard::Selection);
+    decir(QStringLiteral("Copiada la ruta de la carpeta: %1").arg(carpeta_));
 }
 
 void TVentanaTablas::BotonRecargarClick() {

@@ -41,8 +41,11 @@ public:
     // into the folder (never replacing a file) and says what it wrote, where.
     void BotonCrearClick();
     // "Abrir la carpeta": the desktop's file manager on the folder (made first
-    // when missing).
+    // when missing). The answer comes later: "Abriendo la carpeta…" until the
+    // desktop has taken it or said that it cannot (then also an error box).
     void BotonAbrirClick();
+    // "Copiar la ruta": the folder's path on the clipboard, to open it by hand.
+    void BotonCopiarRutaClick();
     // "Recargar tablas": the console reads the folder again; the window shows the new state.
     void BotonRecargarClick();
 
@@ -57,6 +60,7 @@ private:
     Acciones acciones_;
     QString carpeta_;
     QLabel* LabelCarpeta;
+    QPushButton* BotonCopiarRuta;
     QLabel* LabelEstado;
     QTableWidget* ListaTablas;
     QLabel* LabelErrores;

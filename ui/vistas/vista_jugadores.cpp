@@ -1,18 +1,28 @@
 // The players' view.
 #include "ui/vistas/vista_jugadores.h"
 
+#include <QCloseEvent>
 #include <QColor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "ui/base/texto.h"
+#include "ui/servicios/ajustes.h"
+#include "ui/vistas/colocacion_vista.h"
 
 namespace quelvard {
 
@@ -20,6 +30,31 @@ namespace {
 
 constexpr int columnas = 4;
 constexpr int margen = 6;
+// The size it opens at the first time, and the least it takes to open beside the console.
+constexpr QSize tamanoInicial(1024, 600);
+constexpr QSize tamanoMinimo(320, 200);
+
+// What the settings keep of the view: its frame when not full screen, and
+// whether it was full screen.
+const QString claveX = QStringLiteral("VistaJugadores/x");
+const QString claveY = QStringLiteral("VistaJugadores/y");
+const QString claveAncho = QStringLiteral("VistaJugadores/ancho");
+const QString claveAlto = QStringLiteral("VistaJugadores/alto");
+const QString claveCompleta = QStringLiteral("VistaJugadores/pantallaCompleta");
+// A file the user may have edited: values past these are not a place.
+constexpr int mayorCoordenada = 1000000;
+constexpr int mayorLado = 100000;
+
+std::optional<RecordadoVista> leerRecordado() {
+    const std::unique_ptr<QSettings> a = ajustes();
+    bool bien[4] = {};
+    const int x = a->value(claveX).toInt(&bien[0]), y = a->value(claveY).toInt(&bien[1]);
+    const int ancho = a->value(claveAncho).toInt(&bien[2]), alto = a->value(claveAlto).toInt(&bien[3]);
+    if (!(bien[0] && bien[1] && bien[2] && bien[3])) return std::nullopt;
+    if (x < -mayorCoordenada || x > mayorCoordenada || y < -mayorCoordenada || y > mayorCoordenada) return std::nullopt;
+    if (ancho < 1 || ancho > mayorLado || alto < 1 || alto > mayorLado) return std::nullopt;
+    return RecordadoVista{QRect(x, y, ancho, alto), a->value(claveCompleta, false).toBool()};
+}
 
 // Seen from across a table on a projector: light on dark, and a colour per
 // word of health so the state reads before the word does.
@@ -122,7 +157,68 @@ TVistaJugadores::TVistaJugadores(QWidget* parent) : QWidget(parent, Qt::Window) 
     rejilla->addWidget(orden_, filas + 1, 0, 1, columnas);
     turno_->hide();
     orden_->hide();
-    resize(1024, 600);
+
+    // Small and in a corner: the cards are the players'; the button is the
+    // game master's way to close it without the keyboard.
+    auto* pie = new QHBoxLayout();
+    pie->addStretch(1);
+    BotonCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    BotonCerrar->setObjectName(QStringLiteral("BotonCerrar"));
+    BotonCerrar->setAccessibleName(BotonCerrar->text());
+    BotonCerrar->setToolTip(QStringLiteral("Cierra la vista de jugadores (también Esc cuando no está a pantalla "
+                                           "completa)"));
+    QPalette boton = BotonCerrar->palette();
+    boton.setColor(QPalette::Button, QColor(36, 36, 44));
+    boton.setColor(QPalette::ButtonText, QColor(200, 200, 210));
+    BotonCerrar->setPalette(boton);
+    pie->addWidget(BotonCerrar);
+    rejilla->addLayout(pie, filas + 2, 0, 1, columnas);
+    connect(BotonCerrar, &QPushButton::clicked, this, &QWidget::close);
+    resize(tamanoInicial);
+}
+
+TVistaJugadores::~TVistaJugadores() {
+    // The console ends with the view open: it opens there next time.
+    if (isVisible()) guardarColocacion();
+}
+
+void TVistaJugadores::abrirJuntoA(const QWidget& consola) {
+    if (isVisible()) return;
+    const QRect marcoConsola = consola.frameGeometry();
+    const QRect cliente = consola.geometry();
+    bordes_ = QMargins(cliente.left() - marcoConsola.left(), cliente.top() - marcoConsola.top(),
+                       marcoConsola.right() - cliente.right(), marcoConsola.bottom() - cliente.bottom());
+    const QList<QScreen*> lista = QGuiApplication::screens();
+    std::vector<PantallaVista> pantallas;
+    for (const QScreen* p : lista) pantallas.push_back({p->geometry(), p->availableGeometry()});
+    const ColocacionVista sitio = colocarVista(pantallas, marcoConsola, tamanoInicial.grownBy(bordes_),
+                                               tamanoMinimo.grownBy(bordes_), leerRecordado());
+    if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (sitio.pantalla >= 0) setScreen(lista[sitio.pantalla]);
+    // The size of the inside, the place of the frame: as the window system
+    // places a window moved before it is shown.
+    resize(sitio.marco.size().shrunkBy(bordes_));
+    move(sitio.marco.topLeft());
+    if (sitio.pantallaCompleta)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+void TVistaJugadores::guardarColocacion() {
+    // The frame it had when last not full screen.
+    const QRect marco = isFullScreen() ? normalGeometry().marginsAdded(bordes_) : frameGeometry();
+    const std::unique_ptr<QSettings> a = ajustes();
+    a->setValue(claveX, marco.x());
+    a->setValue(claveY, marco.y());
+    a->setValue(claveAncho, marco.width());
+    a->setValue(claveAlto, marco.height());
+    a->setValue(claveCompleta, isFullScreen());
+}
+
+void TVistaJugadores::closeEvent(QCloseEvent* evento) {
+    guardarColocacion();
+    QWidget::closeEvent(evento);
 }
 
 void TVistaJugadores::mostrar(int n, const EstadoVisible& estado) {
@@ -254,6 +350,12 @@ void TVistaJugadores::alternarPantallaCompleta() {
 void TVistaJugadores::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F11 || (evento->key() == Qt::Key_Escape && isFullScreen())) {
         alternarPantallaCompleta();
+        evento->accept();
+        return;
+    }
+    // Escape leaves full screen first, then closes.
+    if (evento->key() == Qt::Key_Escape) {
+        close();
         evento->accept();
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // The players' view: a window for a second screen or a projector that shows
 // the eight enemy slots as large cards, each with its description and its
-// state in words, never a number. It remembers nothing from one run to the next.
+// state in words, never a number. It opens on a second screen, full screen,
+// or beside the console (colocacion_vista.h), and remembers where it was
+// between runs, in the console's settings (ui/servicios/ajustes.h).
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -11,6 +14,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace quelvard {
 
@@ -18,6 +22,12 @@ class TVistaJugadores : public QWidget {
     Q_OBJECT
 public:
     explicit TVistaJugadores(QWidget* parent = nullptr);
+    ~TVistaJugadores() override;
+
+    // Shows the view where colocarVista puts it for the console `consola`,
+    // from the screens and the place it had when last closed; a view already
+    // shown stays where it is.
+    void abrirJuntoA(const QWidget& consola);
 
     // Shows slot n (1..8) as `estado` says; other slots are ignored. A card
     // whose state has not changed is left as it is.
@@ -32,6 +42,7 @@ public:
     void alternarPantallaCompleta();
 
 protected:
+    void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
@@ -48,6 +59,11 @@ private:
     };
     // The letters grow and shrink with the card, and never run past its width.
     void ajustarLetra(Tarjeta& t);
+    void guardarColocacion();
+
+    QPushButton* BotonCerrar = nullptr;
+    // The frame's borders, as the console's tell them: the place is kept as a frame.
+    QMargins bordes_;
 
     std::array<Tarjeta, numEnemigos> tarjetas_;
     QLabel* turno_ = nullptr;

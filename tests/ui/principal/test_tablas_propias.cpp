@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +17,12 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 #include <memory>
 #include <string>
 
 #include "diario/almacen.h"
 #include "model/importacion_tablas.h"
+#include "tests/ui/comun/escritorio_prueba.h"
 #include "tests/ui/comun/principal_comun.h"
 #include "tablas/escritura.h"
 #include "tablas/lectura.h"
@@ -104,15 +103,6 @@ QString nombreAccesible(QWidget* w) {
 }
 
 }  // namespace
-
-// Stands for the desktop's "open" action in a test.
-class AbrirUrl : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> abiertas;
-public slots:
-    void abrir(const QUrl& url) { abiertas << url; }
-};
 
 namespace {
 
@@ -315,8 +305,9 @@ private slots:
         QString creado, recargado, abierto;
         QStringList mensajesCrear;
         // The desktop's "open" action: what it is asked to open is recorded.
-        AbrirUrl abrir;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &abrir, "abrir");
+        EscritorioPrueba escritorio;
+        QVERIFY(escritorio.xdgMime("org.example.Archivos.desktop"));
+        QVERIFY(escritorio.xdgOpen(0));
         bool conMarca = false;
         AlAbrirse al([&](QWidget* ventana) {
             auto* v = qobject_cast<TVentanaTablas*>(ventana);
@@ -343,6 +334,8 @@ private slots:
             ventana->findChild<QPushButton*>(QStringLiteral("BotonRecargar"))->click();
             recargado = nombreAccesible(ventana->findChild<QLabel*>(QStringLiteral("LabelAccion")));
             ventana->findChild<QPushButton*>(QStringLiteral("BotonAbrir"))->click();
+            // The desktop answers later.
+            QTRY_VERIFY_WITH_TIMEOUT(!v->textoAccion().startsWith(QStringLiteral("Abriendo")), 10000);
             abierto = v->textoAccion();
         });
         DISPARAR(w, "Ayuda_TablasEnUso");
@@ -359,8 +352,7 @@ private slots:
         QCOMPARE(recargado, QStringLiteral("Tablas recargadas. 23 tablas de archivo, 0 con errores (en su lugar, la "
                                            "integrada) y 0 integradas sin archivo."));
         QCOMPARE(abierto, QStringLiteral("Abierta la carpeta %1 en el gestor de archivos.").arg(rutaTablas));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(abrir.abiertas, QList<QUrl>{QUrl::fromLocalFile(rutaTablas)});
+        QCOMPARE(escritorio.abiertas(), QStringList{QStringLiteral("1|") + rutaTablas});
 
         // The fight is as it was.
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&w.grupo()), sizeof(TipoGrupo)), grupoAntes);

@@ -3,10 +3,14 @@
 
 Starts the console of vista_red_programa.cpp (the real main window, offscreen,
 serving on 127.0.0.1), opens the page in Debian's Chromium, headless, through
-chromium-driver, reads the cards, has the console run commands that change
-their words and sees the page follow them without reloading; then saves the
-page at a phone's width (390 px, held upright) and a tablet's (1024 px,
-across) as PNGs in SALIDA, and checks the cards reflow between the two.
+chromium-driver, with DejaVu Sans as the only font it has (the page's first
+font, wider than the fonts phones have), reads the cards, has the console run
+commands that change their words and sees the page follow them without
+reloading; checks at 360 and 390 px (phones held upright) that no word of any
+card is split across lines or runs past its card, the longest words of health
+among them; then saves the page at a phone's width (390 px) and a tablet's
+(1024 px, across) as PNGs in SALIDA, and checks the cards reflow between the
+two.
 
     vista_red_navegador.py PROGRAMA SALIDA
 """
@@ -22,6 +26,33 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import navegador as chromium  # noqa: E402
 
 ESPERA = 30  # seconds; generous, for a sanitized console on a busy machine
+
+
+# Every word of every card whose characters lie on more than one line (split)
+# or outside the card's inside (run past it), as "tarjetaN: word …".
+PALABRAS_PARTIDAS = r"""
+var malas = [];
+document.querySelectorAll('#tarjetas li').forEach(function (li) {
+  var caja = li.getBoundingClientRect();
+  var izquierda = caja.left + li.clientLeft, derecha = izquierda + li.clientWidth;
+  li.querySelectorAll('div').forEach(function (d) {
+    var texto = d.firstChild;
+    if (!texto || texto.nodeType !== Node.TEXT_NODE) return;
+    var palabra = /\S+/g, m;
+    while ((m = palabra.exec(texto.data)) !== null) {
+      var r = document.createRange();
+      r.setStart(texto, m.index);
+      r.setEnd(texto, m.index + m[0].length);
+      var lineas = new Set();
+      Array.prototype.forEach.call(r.getClientRects(), function (x) { if (x.width > 0) lineas.add(Math.round(x.top)); });
+      if (lineas.size > 1) malas.push(li.id + ': ' + m[0] + ' partida en ' + lineas.size + ' líneas');
+      var b = r.getBoundingClientRect();
+      if (b.left < izquierda - 0.5 || b.right > derecha + 0.5) malas.push(li.id + ': ' + m[0] + ' se sale de la tarjeta');
+    }
+  });
+});
+return malas;
+"""
 
 
 def fallo(mensaje):
@@ -48,7 +79,7 @@ def main():
             if respuesta != 'HECHO':
                 fallo(f'la consola no hace «{texto}»: {respuesta}')
 
-        navegador = chromium.abrir(perfil, 390, 844)
+        navegador = chromium.abrir(perfil, 390, 844, solo_fuente='DejaVu Sans')
         navegador.set_page_load_timeout(ESPERA)
 
         def tamano(ancho, alto, movil):
@@ -64,6 +95,36 @@ def main():
             except Exception:
                 fallo(f'{que}; la página muestra {tarjetas()}')
 
+        def columnas():
+            xs = [li.rect['x'] for li in navegador.find_elements(By.CSS_SELECTOR, '#tarjetas li')]
+            return len(set(round(x) for x in xs))
+
+        def fuentes_de_las_tarjetas():
+            raiz = navegador.execute_cdp_cmd('DOM.getDocument', {'depth': -1})['root']['nodeId']
+            nodos = navegador.execute_cdp_cmd('DOM.querySelectorAll',
+                                              {'nodeId': raiz, 'selector': '#tarjetas li div'})['nodeIds']
+            familias = set()
+            for nodo in nodos:
+                usadas = navegador.execute_cdp_cmd('CSS.getPlatformFontsForNode', {'nodeId': nodo})['fonts']
+                familias.update(f['familyName'] for f in usadas)
+            return familias
+
+        def palabras_enteras(que):
+            """At 360 and 390 px, two cards a row, every word of every card on
+            one line and inside its card, in DejaVu Sans."""
+            for ancho in (360, 390):
+                tamano(ancho, 800, True)
+                esperar(f'a {ancho} px las tarjetas no van en 2 columnas', lambda: columnas() == 2)
+                # Once the page has fitted its letters to the new width.
+                navegador.execute_script('return new Promise(function (r) { requestAnimationFrame(function () { '
+                                         'requestAnimationFrame(r); }); })')
+                malas = navegador.execute_script(PALABRAS_PARTIDAS)
+                if malas:
+                    fallo(f'{que}, a {ancho} px: {malas}')
+                fuentes = fuentes_de_las_tarjetas()
+                if fuentes != {'DejaVu Sans'}:
+                    fallo(f'{que}, a {ancho} px, las tarjetas usan {fuentes}')
+
         tamano(390, 844, True)
         navegador.get(direccion)
         if navegador.execute_script('return document.documentElement.lang') != 'es':
@@ -74,6 +135,20 @@ def main():
         inicio = ['Orco Nivel 3\nIleso', 'Lobo gris\nIleso\nSangrando', 'Goblin\nMuerto', 'Capitán de la guardia\nIleso',
                   '', '', '', '']
         esperar('las tarjetas no son las del grupo', lambda: tarjetas() == inicio)
+        navegador.execute_cdp_cmd('DOM.enable', {})
+        navegador.execute_cdp_cmd('CSS.enable', {})
+        # The check sees a word split: the page's old rule, on a word of
+        # health in large letters.
+        tamano(360, 800, True)
+        esperar('a 360 px las tarjetas no van en 2 columnas', lambda: columnas() == 2)
+        partida = navegador.execute_script(
+            'var d = document.querySelector("#tarjeta2 .salud"), antes = d.textContent;'
+            'd.style.overflowWrap = "anywhere"; d.style.fontSize = "3em"; d.textContent = "Moribundo";'
+            'var malas = (function () {' + PALABRAS_PARTIDAS + '})();'
+            'd.style.overflowWrap = ""; d.style.fontSize = ""; d.textContent = antes; return malas;')
+        if not any('Moribundo partida' in m for m in partida):
+            fallo(f'la comprobación no ve una palabra partida: {partida}')
+        palabras_enteras('con las tarjetas del principio')
         # A mark the page keeps only while it is not loaded again.
         navegador.execute_script('window.sinRecargar = true')
 
@@ -96,9 +171,17 @@ def main():
         if etiqueta != 'Enemigo 2: Lobo gris, Muerto':
             fallo(f'un lector de pantalla lee «{etiqueta}»')
 
-        def columnas():
-            xs = [li.rect['x'] for li in navegador.find_elements(By.CSS_SELECTOR, '#tarjetas li')]
-            return len(set(round(x) for x in xs))
+        # The longest words of health, a condition and a description with a
+        # long word, on cards of both columns.
+        orden('enemigo 5 40 Guardaespaldas')
+        orden('atacar 4 150')  # 12 hits: 28 of 40
+        orden('atacar 1 150')  # 12 hits: 5 of 20
+        orden('atacar 1 40')  # 3 hits: 2 of 20
+        orden('derribado')
+        largas = ['Orco Nivel 3\nMoribundo\nDerribado', 'Lobo gris\nMuerto', 'Goblin\nMuerto',
+                  'Capitán de la guardia\nMalherido', 'Guardaespaldas\nIleso', '', '', '']
+        esperar('las palabras largas no llegan a la página', lambda: tarjetas() == largas)
+        palabras_enteras('con las palabras más largas')
 
         for ancho, alto, movil, esperadas in [(390, 844, True, 2), (1024, 768, False, 4)]:
             tamano(ancho, alto, movil)

@@ -6,6 +6,7 @@
 //   asalto            "Otro Asalto"
 //   deshacer          "Deshacer"
 //   derribado         ticks or unticks "Derribado"
+//   enemigo N PV TEXTO  puts an enemy described TEXTO (ASCII) with PV hit points in slot N
 //   orden             a party of two, "Orden del asalto" opened, one initiative typed
 //   siguiente         "Siguiente en el orden"
 //   salir             leaves
@@ -49,8 +50,12 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(0);
             return;
         }
-        int n = 0, tirada = 0;
-        if (std::sscanf(linea.c_str(), "atacar %d %d", &n, &tirada) == 2) {
+        int n = 0, tirada = 0, resto = 0;
+        if (std::sscanf(linea.c_str(), "enemigo %d %d %n", &n, &tirada, &resto) == 2 && resto > 0 && n >= 1 &&
+            n <= numEnemigos) {
+            w.grupo()[n] = enemigo(linea.c_str() + resto, tirada);
+            w.mostrarEnemigo(n);
+        } else if (std::sscanf(linea.c_str(), "atacar %d %d", &n, &tirada) == 2) {
             if (auto* boton = hijo<QAbstractButton>(w, QStringLiteral("BotonEnemigo%1").arg(n))) boton->click();
             hijo<CampoNumerico>(w, "EditResultado")->setValor(tirada);
             w.BotonAtacarClick();

@@ -19,6 +19,24 @@
     return d;
   }
 
+  // A description's word wider than its card is made smaller, down to a
+  // little over half its size, rather than split; only past that is it split.
+  function encajar(d) {
+    d.style.fontSize = "";
+    d.classList.remove("partida");
+    var tamano = parseFloat(getComputedStyle(d).fontSize);
+    var menor = tamano * 0.55;
+    while (d.scrollWidth > d.clientWidth && tamano > menor) {
+      tamano = Math.max(menor, tamano * 0.92);
+      d.style.fontSize = tamano + "px";
+    }
+    if (d.scrollWidth > d.clientWidth) d.classList.add("partida");
+  }
+
+  function encajarTodas() {
+    Array.prototype.forEach.call(document.querySelectorAll(".tarjeta .descripcion"), encajar);
+  }
+
   function pintar(t) {
     var li = document.getElementById("tarjeta" + t.n);
     if (!li) return;
@@ -34,9 +52,11 @@
     li.className = "tarjeta " + t.nivel;
     var palabras = [t.descripcion, t.salud].concat(t.condiciones);
     li.setAttribute("aria-label", "Enemigo " + t.n + ": " + palabras.join(", "));
-    li.appendChild(linea("descripcion", t.descripcion));
+    var descripcion = linea("descripcion", t.descripcion);
+    li.appendChild(descripcion);
     li.appendChild(linea("salud", t.salud));
     t.condiciones.forEach(function (c) { li.appendChild(linea("condicion", c)); });
+    encajar(descripcion);
   }
 
   // The order: names and whose turn it is; numbers only when the game master shows them.
@@ -110,5 +130,7 @@
     };
   }
 
+  // Turning the phone changes every card's width.
+  window.addEventListener("resize", encajarTodas);
   conectar();
 })();
