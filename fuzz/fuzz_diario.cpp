@@ -188,8 +188,8 @@ void baseDeDatos(const std::uint8_t* datos, std::size_t tam) {
         if (const auto pocas = almacen->recuperar(2)) {
             COMPROBAR(pocas->deshacer.estados.size() <= 2 && pocas->rehacer.estados.size() <= 2);
             for (int p = 0; p < 2; ++p) {
-                const std::int32_t tam = p == 0 ? almacen->tamDeshacer() : almacen->tamRehacer();
-                for (std::int32_t i = 0; i < tam && i < 256; ++i) almacen->leerPila(p, i);
+                const std::int32_t altura = p == 0 ? almacen->tamDeshacer() : almacen->tamRehacer();
+                for (std::int32_t i = 0; i < altura && i < 256; ++i) almacen->leerPila(p, i);
             }
         }
     }
