@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
 
 #include "model/enteros.h"
 #include "simulacion/simulacion.h"
@@ -20,63 +21,102 @@ bool mismosEfectos(const TipoContenidoCritico& a, const TipoContenidoCritico& b)
            a.efectoAdicional == b.efectoAdicional;
 }
 
-// How the enemy stands once everything has landed, in Fuera's parts (one of them, or none).
-void contar(const TipoEnemigo& e, std::int32_t aturdidoFuera, double peso, Fuera& f) {
-    if (!simulacion::fueraDeCombate(e, aturdidoFuera)) return;
+// How the enemy stands once everything has landed: out of the fight or not,
+// and which of Fuera's parts it falls in.
+enum class Estado : std::uint8_t { sinMirar, dentro, muerto, muriendo, aturdido };
+
+Estado estado(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept {
+    if (!simulacion::fueraDeCombate(e, aturdidoFuera)) return Estado::dentro;
+    if (mostradoMuerto(e)) return Estado::muerto;
+    if (e.muereEn > 0) return Estado::muriendo;
+    return Estado::aturdido;
+}
+
+void contar(Estado s, double peso, Fuera& f) noexcept {
+    if (s == Estado::dentro) return;
     f.fuera += peso;
-    if (mostradoMuerto(e))
+    if (s == Estado::muerto)
         f.muerto += peso;
-    else if (e.muereEn > 0)
+    else if (s == Estado::muriendo)
         f.muriendo += peso;
     else
         f.aturdido += peso;
 }
 
-// The critical table of one kind and severity as the distinct effects of its
-// rolls, each with its share of the rolls: tables give one effect to a range
-// of rolls, so a handful stand for the 100 (or 251).
-struct Efecto {
-    const TipoContenidoCritico* entrada;
-    double parte;
+// One critical table (a kind and a severity, or a large creatures' column)
+// over its rolls: tables give one effect to a range of rolls, so a run of
+// equal effects stands for many rolls, and the same effect often comes back
+// in another range: each different effect is played once per record.
+struct Efectos {
+    std::vector<TipoContenidoCritico> leidas;  // the entries of rolls 1..n as read, to see whether they still hold
+    std::vector<TipoContenidoCritico> distintos;
+    std::vector<std::uint16_t> cual;           // for each run, its effect in `distintos`
+    std::vector<double> parte;                 // for each run, its share of the rolls
 };
 
-class Criticos {
-public:
-    explicit Criticos(const TablasCombate& tablas) : tablas_(tablas) {}
+bool mismasLeidas(const Efectos& x, const TipoContenidoCritico* primera, std::size_t n) noexcept {
+    return x.leidas.size() == n && std::memcmp(x.leidas.data(), primera, n * sizeof *primera) == 0;
+}
 
-    const std::vector<Efecto>& de(ClaseCritico clase, Gravedad gravedad) {
-        std::vector<Efecto>& v = efectos_[static_cast<std::size_t>(numero(clase) - 1)]
-                                         [static_cast<std::size_t>(numero(gravedad) - 1)];
-        if (!v.empty()) return v;
-        const std::int32_t tiradas = tiradasDeClase(clase);
-        const double parte = 1.0 / tiradas;
-        for (std::int32_t r = 1; r <= tiradas; ++r) {
-            const TipoContenidoCritico& e = entradaCritico(tablas_, clase, gravedad, r);
-            // A range of rolls with one effect is one row of the table's file.
-            if (!v.empty() && mismosEfectos(*v.back().entrada, e))
-                v.back().parte += parte;
-            else
-                v.push_back({&e, parte});
+// The entries of one table, rolls 1..n, lie one after the other in it.
+Efectos leerEfectos(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad) {
+    Efectos x;
+    const std::int32_t tiradas = tiradasDeClase(clase);
+    const double parte = 1.0 / tiradas;
+    x.leidas.reserve(static_cast<std::size_t>(tiradas));
+    const TipoContenidoCritico* anterior = nullptr;
+    for (std::int32_t r = 1; r <= tiradas; ++r) {
+        const TipoContenidoCritico& e = entradaCritico(tablas, clase, gravedad, r);
+        x.leidas.push_back(e);
+        // A range of rolls with one effect is one row of the table's file.
+        if (anterior != nullptr && mismosEfectos(*anterior, e)) {
+            x.parte.back() += parte;
+        } else {
+            std::size_t i = 0;
+            while (i < x.distintos.size() && !mismosEfectos(x.distintos[i], e)) ++i;
+            if (i == x.distintos.size()) {
+                x.distintos.push_back(e);
+                x.distintos.back().texto = nullptr;  // its text is never read, and may be freed by a reload
+            }
+            x.cual.push_back(static_cast<std::uint16_t>(i));
+            x.parte.push_back(parte);
         }
-        return v;
+        anterior = &e;
     }
+    return x;
+}
 
-private:
-    const TablasCombate& tablas_;
-    std::array<std::array<std::vector<Efecto>, gravedades>, 4> efectos_;
-};
-
-// What one result of the attack (a cell's hits and its critical, if any)
-// leaves of the enemy, worked out once for each such result.
-struct Caso {
-    std::int32_t puntosVida;
-    int critico;  // 0 none, else kind * 8 + severity
-    Fuera fuera;
-};
+constexpr int clavesCritico = 5 * 8;
 
 int claveCritico(const std::optional<CriticoAnunciado>& k) {
     return k ? numero(k->clase) * 8 + numero(k->gravedad) : 0;
 }
+
+// One result of the attack: a cell's hits and its critical (claveCritico).
+std::uint64_t claveCaso(std::int32_t puntosVida, int critico) noexcept {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(puntosVida)) << 8 | static_cast<std::uint64_t>(critico);
+}
+
+// The target's record before the attack, with what else the results read,
+// and what each result of the attack leaves of it, worked out against it.
+struct Registro {
+    TipoEnemigo antes;
+    std::int32_t opcionBD;
+    std::int32_t aturdidoFuera;
+    std::uint64_t uso;
+    std::unordered_map<std::uint64_t, Fuera> casos;
+};
+
+constexpr std::size_t registrosGuardados = 16;
+constexpr std::size_t casosPorRegistro = 4096;
+constexpr std::size_t repartosGuardados = 8;
+
+struct RepartoGuardado {
+    ReglaTirada regla;
+    std::int64_t desplazamiento;
+    std::uint64_t uso;
+    Reparto totales;
+};
 
 OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) {
     atacantes = 0;
@@ -104,15 +144,106 @@ std::optional<CriticoAnunciado> criticoDeCelda(const TipoResultadoAtaque& celda,
     return k;
 }
 
+struct Memoria::Datos {
+    std::array<std::optional<Efectos>, clavesCritico> efectos;
+    std::vector<Registro> registros;
+    std::vector<RepartoGuardado> repartos;
+    std::uint64_t reloj = 0;
+
+    // The effects of critical `clave`, read again when the table changed
+    // since; then nothing worked out with the old ones stands. Once per call.
+    const Efectos& efectosDe(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad,
+                             std::array<bool, clavesCritico>& mirada) {
+        const auto clave = static_cast<std::size_t>(numero(clase) * 8 + numero(gravedad));
+        std::optional<Efectos>& x = efectos[clave];
+        if (!mirada[clave]) {
+            mirada[clave] = true;
+            const auto n = static_cast<std::size_t>(tiradasDeClase(clase));
+            if (!x || !mismasLeidas(*x, &entradaCritico(tablas, clase, gravedad, 1), n)) {
+                if (x) registros.clear();
+                x = leerEfectos(tablas, clase, gravedad);
+            }
+        }
+        return *x;
+    }
+
+    Registro& registro(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) {
+        ++reloj;
+        for (Registro& g : registros) {
+            if (g.opcionBD == opcionBD && g.aturdidoFuera == aturdidoFuera &&
+                std::memcmp(&g.antes, &antes, sizeof antes) == 0) {
+                g.uso = reloj;
+                if (g.casos.size() > casosPorRegistro) g.casos.clear();
+                return g;
+            }
+        }
+        if (registros.size() < registrosGuardados) {
+            registros.push_back({antes, opcionBD, aturdidoFuera, reloj, {}});
+            return registros.back();
+        }
+        Registro* viejo = &registros.front();
+        for (Registro& g : registros)
+            if (g.uso < viejo->uso) viejo = &g;
+        viejo->antes = antes;
+        viejo->opcionBD = opcionBD;
+        viejo->aturdidoFuera = aturdidoFuera;
+        viejo->uso = reloj;
+        viejo->casos.clear();
+        return *viejo;
+    }
+
+    const Reparto& reparto(ReglaTirada regla, std::int64_t desplazamiento) {
+        ++reloj;
+        for (RepartoGuardado& g : repartos)
+            if (g.regla == regla && g.desplazamiento == desplazamiento) {
+                g.uso = reloj;
+                return g.totales;
+            }
+        RepartoGuardado* g;
+        if (repartos.size() < repartosGuardados) {
+            g = &repartos.emplace_back();
+        } else {
+            g = &repartos.front();
+            for (RepartoGuardado& otro : repartos)
+                if (otro.uso < g->uso) g = &otro;
+        }
+        g->regla = regla;
+        g->desplazamiento = desplazamiento;
+        g->uso = reloj;
+        g->totales = repartoTotales(regla, desplazamiento);
+        return g->totales;
+    }
+};
+
+bool mismasCifras(const Probabilidades& a, const Probabilidades& b) noexcept {
+    return a.objetivo.enemigo == b.objetivo.enemigo && a.objetivo.columna == b.objetivo.columna &&
+           a.objetivo.bd == b.objetivo.bd && a.objetivo.granCriatura == b.objetivo.granCriatura &&
+           a.origenBD == b.origenBD && a.atacantes == b.atacantes && a.modificador == b.modificador &&
+           a.desplazamiento == b.desplazamiento && a.totales == b.totales && a.sinEfecto == b.sinEfecto &&
+           a.golpes == b.golpes && a.critico == b.critico && a.impacta == b.impacta && a.criticos == b.criticos &&
+           a.pvMedios == b.pvMedios && a.conEnemigo == b.conEnemigo && a.yaFuera == b.yaFuera &&
+           a.resultado == b.resultado && a.bandas == b.bandas;
+}
+
+Memoria::Memoria() : d_(std::make_unique<Datos>()) {}
+Memoria::~Memoria() = default;
+
 Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
                         const Planteamiento& p) {
+    Memoria m;
+    return calcular(tablas, tabla, c, p, m);
+}
+
+Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
+                        const Planteamiento& p, Memoria& memoria) {
+    Memoria::Datos& m = *memoria.d_;
     Probabilidades r;
     r.objetivo = objetivoAtaque(c.grupo, p.orden);
     r.origenBD = origenBD(c, r.objetivo.enemigo, r.atacantes);
     r.modificador = modificadorEstado(p.orden);
     // The typed total is the roll plus the BO: the attack's sum with a roll of 0 is what the roll is added to.
     r.desplazamiento = sumaAtaque(p.bo, r.modificador, r.objetivo.bd);
-    r.totales = repartoTotales(p.regla, r.desplazamiento);
+    r.totales = m.reparto(p.regla, r.desplazamiento);
     r.conEnemigo = r.objetivo.enemigo != 0;
 
     TipoEnemigo antes{};
@@ -120,32 +251,51 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
         antes = c.grupo[r.objetivo.enemigo];
         r.yaFuera = simulacion::fueraDeCombate(antes, p.aturdidoFuera).has_value();
     }
-    Criticos criticos(tablas);
-    std::vector<Caso> casos;
+    std::array<bool, clavesCritico> mirada{};
+    // Every critical this attack may announce is checked against its table
+    // before any result kept from before is taken.
+    if (r.conEnemigo) {
+        const TipoResultadoAtaque* anterior = nullptr;
+        for (int t = totalMinimo; t <= totalMaximo; ++t) {
+            const TipoResultadoAtaque& celda = tabla.celda(t, r.objetivo.columna);
+            if (anterior != nullptr && std::memcmp(anterior, &celda, sizeof celda) == 0) continue;
+            anterior = &celda;
+            if (const auto k = criticoDeCelda(celda, r.objetivo.granCriatura, p))
+                m.efectosDe(tablas, k->clase, k->gravedad, mirada);
+        }
+    }
+    Registro* registro = r.conEnemigo ? &m.registro(antes, c.opcionBD, p.aturdidoFuera) : nullptr;
+    std::vector<Estado> estados;
     // What the enemy is left with after `celda` and its critical `k`, over the critical's rolls.
     auto fuera = [&](std::int32_t puntosVida, const std::optional<CriticoAnunciado>& k) -> Fuera {
-        const int clave = claveCritico(k);
-        // Neighbouring totals mostly share their cell: the last case first.
-        for (auto i = casos.rbegin(); i != casos.rend(); ++i)
-            if (i->puntosVida == puntosVida && i->critico == clave) return i->fuera;
-        Caso caso{puntosVida, clave, {}};
+        const auto [caso, nuevo] = registro->casos.try_emplace(claveCaso(puntosVida, claveCritico(k)));
+        if (!nuevo) return caso->second;
+        Fuera& f = caso->second;
         // "Atacar" on the record, then "Tirar Crítico", each with the panel's redraw.
         TipoEnemigo golpeado = antes;
         recibirAtaque(golpeado, puntosVida, c.opcionBD);
         reglaDelPanel(golpeado);
         if (!k) {
-            contar(golpeado, p.aturdidoFuera, 1, caso.fuera);
+            contar(estado(golpeado, p.aturdidoFuera), 1, f);
         } else {
-            for (const Efecto& efecto : criticos.de(k->clase, k->gravedad)) {
-                TipoEnemigo e = golpeado;
-                aplicarCritico(e, *efecto.entrada);
-                reglaDelPanel(e);
-                contar(e, p.aturdidoFuera, efecto.parte, caso.fuera);
+            const Efectos& x = m.efectosDe(tablas, k->clase, k->gravedad, mirada);
+            estados.assign(x.distintos.size(), Estado::sinMirar);
+            for (std::size_t i = 0; i < x.cual.size(); ++i) {
+                Estado& s = estados[x.cual[i]];
+                if (s == Estado::sinMirar) {
+                    TipoEnemigo e = golpeado;
+                    aplicarCritico(e, x.distintos[x.cual[i]]);
+                    reglaDelPanel(e);
+                    s = estado(e, p.aturdidoFuera);
+                }
+                contar(s, x.parte[i], f);
             }
         }
-        casos.push_back(caso);
-        return caso.fuera;
+        return f;
     };
+    // Neighbouring totals mostly share their cell: its result is looked up once.
+    std::optional<std::uint64_t> ultimoCaso;
+    Fuera ultimaFuera;
 
     Banda banda;
     bool hayBanda = false;
@@ -192,7 +342,12 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
         }
 
         if (r.conEnemigo && w > 0) {
-            const Fuera f = fuera(celda.puntosVida, k);
+            const std::uint64_t caso = claveCaso(celda.puntosVida, claveCritico(k));
+            if (ultimoCaso != caso) {
+                ultimaFuera = fuera(celda.puntosVida, k);
+                ultimoCaso = caso;
+            }
+            const Fuera& f = ultimaFuera;
             r.resultado.fuera += w * f.fuera;
             r.resultado.muerto += w * f.muerto;
             r.resultado.muriendo += w * f.muriendo;
