@@ -1,5 +1,7 @@
 #include "probabilidades/probabilidades.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
@@ -118,7 +120,7 @@ struct RepartoGuardado {
     Reparto totales;
 };
 
-OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) {
+OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) noexcept {
     atacantes = 0;
     if (n == 0) return OrigenBD::personaje;
     const TipoEnemigo& e = c.grupo[n];
@@ -144,38 +146,80 @@ std::optional<CriticoAnunciado> criticoDeCelda(const TipoResultadoAtaque& celda,
     return k;
 }
 
+namespace {
+
+// What an attack's results leave of a record: "Atacar" on it, then "Tirar
+// Crítico" with each effect of the critical `x` over its rolls (none: no
+// critical), each with the panel's redraw. `estados` is room to work in.
+Fuera jugar(const TipoEnemigo& antes, std::int32_t puntosVida, const Efectos* x, std::int32_t opcionBD,
+            std::int32_t aturdidoFuera, std::vector<Estado>& estados) {
+    Fuera f;
+    TipoEnemigo golpeado = antes;
+    recibirAtaque(golpeado, puntosVida, opcionBD);
+    reglaDelPanel(golpeado);
+    if (x == nullptr) {
+        contar(estado(golpeado, aturdidoFuera), 1, f);
+        return f;
+    }
+    estados.assign(x->distintos.size(), Estado::sinMirar);
+    for (std::size_t i = 0; i < x->cual.size(); ++i) {
+        Estado& s = estados[x->cual[i]];
+        if (s == Estado::sinMirar) {
+            TipoEnemigo e = golpeado;
+            aplicarCritico(e, x->distintos[x->cual[i]]);
+            reglaDelPanel(e);
+            s = estado(e, aturdidoFuera);
+        }
+        contar(s, x->parte[i], f);
+    }
+    return f;
+}
+
+}  // namespace
+
 struct Memoria::Datos {
-    std::array<std::optional<Efectos>, clavesCritico> efectos;
+    // Never changed once made: a thread working an Encargo out may hold one
+    // while a reload makes its successor.
+    std::array<std::shared_ptr<const Efectos>, clavesCritico> efectos;
     std::vector<Registro> registros;
     std::vector<RepartoGuardado> repartos;
     std::uint64_t reloj = 0;
+    std::uint64_t generacion = 0;  // one more each time the results kept were dropped with old effects
 
-    // The effects of critical `clave`, read again when the table changed
-    // since; then nothing worked out with the old ones stands. Once per call.
-    const Efectos& efectosDe(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad,
-                             std::array<bool, clavesCritico>& mirada) {
+    // The effects of a critical, read again when its table changed since;
+    // then nothing worked out with the old ones stands. Once per call.
+    const std::shared_ptr<const Efectos>& efectosDe(const TablasCombate& tablas, ClaseCritico clase,
+                                                    Gravedad gravedad, std::array<bool, clavesCritico>& mirada) {
         const auto clave = static_cast<std::size_t>(numero(clase) * 8 + numero(gravedad));
-        std::optional<Efectos>& x = efectos[clave];
+        std::shared_ptr<const Efectos>& x = efectos[clave];
         if (!mirada[clave]) {
             mirada[clave] = true;
             const auto n = static_cast<std::size_t>(tiradasDeClase(clase));
             if (!x || !mismasLeidas(*x, &entradaCritico(tablas, clase, gravedad, 1), n)) {
-                if (x) registros.clear();
-                x = leerEfectos(tablas, clase, gravedad);
+                if (x) {
+                    registros.clear();
+                    ++generacion;
+                }
+                x = std::make_shared<const Efectos>(leerEfectos(tablas, clase, gravedad));
             }
         }
-        return *x;
+        return x;
+    }
+
+    Registro* buscar(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) noexcept {
+        for (Registro& g : registros)
+            if (g.opcionBD == opcionBD && g.aturdidoFuera == aturdidoFuera &&
+                std::memcmp(&g.antes, &antes, sizeof antes) == 0)
+                return &g;
+        return nullptr;
     }
 
     Registro& registro(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) {
         ++reloj;
-        for (Registro& g : registros) {
-            if (g.opcionBD == opcionBD && g.aturdidoFuera == aturdidoFuera &&
-                std::memcmp(&g.antes, &antes, sizeof antes) == 0) {
-                g.uso = reloj;
-                if (g.casos.size() > casosPorRegistro) g.casos.clear();
-                return g;
-            }
+        if (Registro* g = buscar(antes, opcionBD, aturdidoFuera)) {
+            g->uso = reloj;
+            if (g->casos.size() > casosPorRegistro) g->casos.clear();
+            return *g;
         }
         if (registros.size() < registrosGuardados) {
             registros.push_back({antes, opcionBD, aturdidoFuera, reloj, {}});
@@ -234,6 +278,23 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     return calcular(tablas, tabla, c, p, m);
 }
 
+namespace {
+
+// Every critical this attack may announce, checked against its table before
+// any result kept from before is taken.
+void mirarCriticos(Memoria::Datos& m, const TablasCombate& tablas, const TipoTablaAtaque& tabla,
+                   const ObjetivoAtaque& objetivo, const Planteamiento& p, std::array<bool, clavesCritico>& mirada) {
+    const TipoResultadoAtaque* anterior = nullptr;
+    for (int t = totalMinimo; t <= totalMaximo; ++t) {
+        const TipoResultadoAtaque& celda = tabla.celda(t, objetivo.columna);
+        if (anterior != nullptr && std::memcmp(anterior, &celda, sizeof celda) == 0) continue;
+        anterior = &celda;
+        if (const auto k = criticoDeCelda(celda, objetivo.granCriatura, p)) m.efectosDe(tablas, k->clase, k->gravedad, mirada);
+    }
+}
+
+}  // namespace
+
 Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
                         const Planteamiento& p, Memoria& memoria) {
     Memoria::Datos& m = *memoria.d_;
@@ -247,51 +308,22 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     r.conEnemigo = r.objetivo.enemigo != 0;
 
     TipoEnemigo antes{};
+    std::array<bool, clavesCritico> mirada{};
+    Registro* registro = nullptr;
     if (r.conEnemigo) {
         antes = c.grupo[r.objetivo.enemigo];
         r.yaFuera = simulacion::fueraDeCombate(antes, p.aturdidoFuera).has_value();
+        mirarCriticos(m, tablas, tabla, r.objetivo, p, mirada);
+        registro = &m.registro(antes, c.opcionBD, p.aturdidoFuera);
     }
-    std::array<bool, clavesCritico> mirada{};
-    // Every critical this attack may announce is checked against its table
-    // before any result kept from before is taken.
-    if (r.conEnemigo) {
-        const TipoResultadoAtaque* anterior = nullptr;
-        for (int t = totalMinimo; t <= totalMaximo; ++t) {
-            const TipoResultadoAtaque& celda = tabla.celda(t, r.objetivo.columna);
-            if (anterior != nullptr && std::memcmp(anterior, &celda, sizeof celda) == 0) continue;
-            anterior = &celda;
-            if (const auto k = criticoDeCelda(celda, r.objetivo.granCriatura, p))
-                m.efectosDe(tablas, k->clase, k->gravedad, mirada);
-        }
-    }
-    Registro* registro = r.conEnemigo ? &m.registro(antes, c.opcionBD, p.aturdidoFuera) : nullptr;
     std::vector<Estado> estados;
     // What the enemy is left with after `celda` and its critical `k`, over the critical's rolls.
     auto fuera = [&](std::int32_t puntosVida, const std::optional<CriticoAnunciado>& k) -> Fuera {
         const auto [caso, nuevo] = registro->casos.try_emplace(claveCaso(puntosVida, claveCritico(k)));
-        if (!nuevo) return caso->second;
-        Fuera& f = caso->second;
-        // "Atacar" on the record, then "Tirar Crítico", each with the panel's redraw.
-        TipoEnemigo golpeado = antes;
-        recibirAtaque(golpeado, puntosVida, c.opcionBD);
-        reglaDelPanel(golpeado);
-        if (!k) {
-            contar(estado(golpeado, p.aturdidoFuera), 1, f);
-        } else {
-            const Efectos& x = m.efectosDe(tablas, k->clase, k->gravedad, mirada);
-            estados.assign(x.distintos.size(), Estado::sinMirar);
-            for (std::size_t i = 0; i < x.cual.size(); ++i) {
-                Estado& s = estados[x.cual[i]];
-                if (s == Estado::sinMirar) {
-                    TipoEnemigo e = golpeado;
-                    aplicarCritico(e, x.distintos[x.cual[i]]);
-                    reglaDelPanel(e);
-                    s = estado(e, p.aturdidoFuera);
-                }
-                contar(s, x.parte[i], f);
-            }
-        }
-        return f;
+        if (nuevo)
+            caso->second = jugar(antes, puntosVida, k ? m.efectosDe(tablas, k->clase, k->gravedad, mirada).get() : nullptr,
+                                 c.opcionBD, p.aturdidoFuera, estados);
+        return caso->second;
     };
     // Neighbouring totals mostly share their cell: its result is looked up once.
     std::optional<std::uint64_t> ultimoCaso;
@@ -356,6 +388,102 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     }
     if (hayBanda) r.bandas.push_back(banda);
     return r;
+}
+
+
+// ---- Working the criticals out in another thread ----
+
+struct Encargo::Datos {
+    TipoEnemigo antes;
+    std::int32_t opcionBD;
+    std::int32_t aturdidoFuera;
+    std::uint64_t generacion;
+    struct Tarea {
+        std::int32_t puntosVida;
+        int critico;
+        std::shared_ptr<const Efectos> efectos;  // none: no critical
+        Fuera fuera;
+    };
+    std::vector<Tarea> tareas;
+    // For each task: 0 not begun, 1 begun, 2 done (its `fuera` then written).
+    std::unique_ptr<std::atomic<std::uint8_t>[]> estados;
+    std::atomic<bool> cerrado{false};
+};
+
+Encargo::Encargo() : d_(std::make_unique<Datos>()) {}
+Encargo::~Encargo() = default;
+
+std::shared_ptr<Encargo> encargar(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
+                                  const Planteamiento& p, Memoria& memoria) {
+    Memoria::Datos& m = *memoria.d_;
+    const ObjetivoAtaque objetivo = objetivoAtaque(c.grupo, p.orden);
+    if (objetivo.enemigo == 0) return nullptr;
+    const TipoEnemigo& antes = c.grupo[objetivo.enemigo];
+    std::array<bool, clavesCritico> mirada{};
+    mirarCriticos(m, tablas, tabla, objetivo, p, mirada);
+    const Reparto& totales = m.reparto(p.regla, sumaAtaque(p.bo, modificadorEstado(p.orden), objetivo.bd));
+    const Registro* registro = m.buscar(antes, c.opcionBD, p.aturdidoFuera);
+
+    auto e = std::make_shared<Encargo>();
+    Encargo::Datos& d = *e->d_;
+    d.antes = antes;
+    d.opcionBD = c.opcionBD;
+    d.aturdidoFuera = p.aturdidoFuera;
+    d.generacion = m.generacion;
+    // The results of the rows the roll can reach, as calcular goes through them.
+    std::optional<std::uint64_t> ultimo;
+    std::vector<std::uint64_t> vistos;
+    const TipoResultadoAtaque* anterior = nullptr;
+    std::optional<CriticoAnunciado> k;
+    for (int t = totalMinimo; t <= totalMaximo; ++t) {
+        const TipoResultadoAtaque& celda = tabla.celda(t, objetivo.columna);
+        if (anterior == nullptr || std::memcmp(anterior, &celda, sizeof celda) != 0)
+            k = criticoDeCelda(celda, objetivo.granCriatura, p);
+        anterior = &celda;
+        if (!(totales[indice(t)] > 0)) continue;
+        const std::uint64_t caso = claveCaso(celda.puntosVida, claveCritico(k));
+        if (ultimo == caso) continue;
+        ultimo = caso;
+        if (registro != nullptr && registro->casos.count(caso) != 0) continue;
+        if (std::find(vistos.begin(), vistos.end(), caso) != vistos.end()) continue;
+        vistos.push_back(caso);
+        d.tareas.push_back({celda.puntosVida, claveCritico(k),
+                            k ? m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr, {}});
+    }
+    if (d.tareas.empty()) return nullptr;
+    d.estados = std::make_unique<std::atomic<std::uint8_t>[]>(d.tareas.size());
+    for (std::size_t i = 0; i < d.tareas.size(); ++i) d.estados[i].store(0, std::memory_order_relaxed);
+    return e;
+}
+
+void trabajar(Encargo& encargo) noexcept {
+    Encargo::Datos& d = *encargo.d_;
+    std::vector<Estado> estados;
+    for (std::size_t i = 0; i < d.tareas.size() && !d.cerrado.load(std::memory_order_relaxed); ++i) {
+        std::uint8_t libre = 0;
+        if (!d.estados[i].compare_exchange_strong(libre, 1, std::memory_order_acq_rel)) continue;
+        Encargo::Datos::Tarea& t = d.tareas[i];
+        try {
+            t.fuera = jugar(d.antes, t.puntosVida, t.efectos.get(), d.opcionBD, d.aturdidoFuera, estados);
+        } catch (...) {
+            continue;  // no room to work in: left to calcular, which works out what it lacks
+        }
+        d.estados[i].store(2, std::memory_order_release);
+    }
+}
+
+void entregar(Encargo& encargo, Memoria& memoria) {
+    Encargo::Datos& d = *encargo.d_;
+    d.cerrado.store(true, std::memory_order_relaxed);
+    Memoria::Datos& m = *memoria.d_;
+    // Worked out with effects read again since: not to be kept.
+    if (d.generacion != m.generacion) return;
+    Registro* registro = nullptr;
+    for (std::size_t i = 0; i < d.tareas.size(); ++i) {
+        if (d.estados[i].load(std::memory_order_acquire) != 2) continue;
+        if (registro == nullptr) registro = &m.registro(d.antes, d.opcionBD, d.aturdidoFuera);
+        registro->casos.try_emplace(claveCaso(d.tareas[i].puntosVida, d.tareas[i].critico), d.tareas[i].fuera);
+    }
 }
 
 }  // namespace quelvard::probabilidades
