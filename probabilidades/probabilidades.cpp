@@ -1,7 +1,5 @@
 #include "probabilidades/probabilidades.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
@@ -120,6 +118,27 @@ struct RepartoGuardado {
     Reparto totales;
 };
 
+// A run of neighbouring rows of the target's column that hold the same cell,
+// and the critical it announces as the buttons stand.
+struct Tramo {
+    int desde, hasta;  // table totals
+    TipoResultadoAtaque celda;
+    std::optional<CriticoAnunciado> k;
+};
+
+// A column of an attack table as runs, with what it was read from.
+struct Columna {
+    std::array<TipoResultadoAtaque, filasAtaque> celdas;
+    int columna;
+    bool granCriatura;
+    ClaseCritico tipoPulsado;
+    Gravedad gravedadPulsada, columnaGC;
+    std::uint64_t uso;
+    std::vector<Tramo> tramos;
+};
+
+constexpr std::size_t columnasGuardadas = 4;
+
 OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) noexcept {
     atacantes = 0;
     if (n == 0) return OrigenBD::personaje;
@@ -162,10 +181,19 @@ Fuera jugar(const TipoEnemigo& antes, std::int32_t puntosVida, const Efectos* x,
         return f;
     }
     estados.assign(x->distintos.size(), Estado::sinMirar);
+    // Between two effects only the numbers and flags are put back: the
+    // record's two texts (its name and its last critical, most of its bytes)
+    // are read neither by aplicarCritico nor by what is counted.
+    TipoEnemigo e = golpeado;
+    auto* destino = reinterpret_cast<unsigned char*>(&e);
+    const auto* origen = reinterpret_cast<const unsigned char*>(&golpeado);
+    constexpr std::size_t hasta = offsetof(TipoEnemigo, descripcion), tras = offsetof(TipoEnemigo, aturdible);
+    static_assert(offsetof(TipoEnemigo, ultimoCritico) < tras && hasta < offsetof(TipoEnemigo, ultimoCritico));
     for (std::size_t i = 0; i < x->cual.size(); ++i) {
         Estado& s = estados[x->cual[i]];
         if (s == Estado::sinMirar) {
-            TipoEnemigo e = golpeado;
+            std::memcpy(destino, origen, hasta);
+            std::memcpy(destino + tras, origen + tras, sizeof(TipoEnemigo) - tras);
             aplicarCritico(e, x->distintos[x->cual[i]]);
             reglaDelPanel(e);
             s = estado(e, aturdidoFuera);
@@ -178,32 +206,27 @@ Fuera jugar(const TipoEnemigo& antes, std::int32_t puntosVida, const Efectos* x,
 }  // namespace
 
 struct Memoria::Datos {
-    // Never changed once made: a thread working an Encargo out may hold one
-    // while a reload makes its successor.
-    std::array<std::shared_ptr<const Efectos>, clavesCritico> efectos;
+    std::array<std::optional<Efectos>, clavesCritico> efectos;
     std::vector<Registro> registros;
     std::vector<RepartoGuardado> repartos;
+    std::vector<Columna> columnas;
     std::uint64_t reloj = 0;
-    std::uint64_t generacion = 0;  // one more each time the results kept were dropped with old effects
 
     // The effects of a critical, read again when its table changed since;
     // then nothing worked out with the old ones stands. Once per call.
-    const std::shared_ptr<const Efectos>& efectosDe(const TablasCombate& tablas, ClaseCritico clase,
-                                                    Gravedad gravedad, std::array<bool, clavesCritico>& mirada) {
+    const Efectos& efectosDe(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad,
+                             std::array<bool, clavesCritico>& mirada) {
         const auto clave = static_cast<std::size_t>(numero(clase) * 8 + numero(gravedad));
-        std::shared_ptr<const Efectos>& x = efectos[clave];
+        std::optional<Efectos>& x = efectos[clave];
         if (!mirada[clave]) {
             mirada[clave] = true;
             const auto n = static_cast<std::size_t>(tiradasDeClase(clase));
             if (!x || !mismasLeidas(*x, &entradaCritico(tablas, clase, gravedad, 1), n)) {
-                if (x) {
-                    registros.clear();
-                    ++generacion;
-                }
-                x = std::make_shared<const Efectos>(leerEfectos(tablas, clase, gravedad));
+                if (x) registros.clear();
+                x = leerEfectos(tablas, clase, gravedad);
             }
         }
-        return x;
+        return *x;
     }
 
     Registro* buscar(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) noexcept {
@@ -234,6 +257,49 @@ struct Memoria::Datos {
         viejo->uso = reloj;
         viejo->casos.clear();
         return *viejo;
+    }
+
+    // The target's column of `tabla` as runs, read again whenever a cell of it changed.
+    const std::vector<Tramo>& tramos(const TipoTablaAtaque& tabla, const ObjetivoAtaque& o, const Planteamiento& p) {
+        ++reloj;
+        auto igual = [&](const Columna& g) {
+            if (g.columna != o.columna || g.granCriatura != o.granCriatura || g.tipoPulsado != p.tipoPulsado ||
+                g.gravedadPulsada != p.gravedadPulsada || g.columnaGC != p.columnaGC)
+                return false;
+            for (int t = totalMinimo; t <= totalMaximo; ++t)
+                if (std::memcmp(&g.celdas[indice(t)], &tabla.celda(t, o.columna), sizeof(TipoResultadoAtaque)) != 0)
+                    return false;
+            return true;
+        };
+        for (Columna& g : columnas)
+            if (igual(g)) {
+                g.uso = reloj;
+                return g.tramos;
+            }
+        Columna* g;
+        if (columnas.size() < columnasGuardadas) {
+            g = &columnas.emplace_back();
+        } else {
+            g = &columnas.front();
+            for (Columna& otra : columnas)
+                if (otra.uso < g->uso) g = &otra;
+        }
+        g->columna = o.columna;
+        g->granCriatura = o.granCriatura;
+        g->tipoPulsado = p.tipoPulsado;
+        g->gravedadPulsada = p.gravedadPulsada;
+        g->columnaGC = p.columnaGC;
+        g->uso = reloj;
+        g->tramos.clear();
+        for (int t = totalMinimo; t <= totalMaximo; ++t) {
+            const TipoResultadoAtaque& celda = tabla.celda(t, o.columna);
+            g->celdas[indice(t)] = celda;
+            if (!g->tramos.empty() && std::memcmp(&g->tramos.back().celda, &celda, sizeof celda) == 0)
+                g->tramos.back().hasta = t;
+            else
+                g->tramos.push_back({t, t, celda, criticoDeCelda(celda, o.granCriatura, p)});
+        }
+        return g->tramos;
     }
 
     const Reparto& reparto(ReglaTirada regla, std::int64_t desplazamiento) {
@@ -282,15 +348,10 @@ namespace {
 
 // Every critical this attack may announce, checked against its table before
 // any result kept from before is taken.
-void mirarCriticos(Memoria::Datos& m, const TablasCombate& tablas, const TipoTablaAtaque& tabla,
-                   const ObjetivoAtaque& objetivo, const Planteamiento& p, std::array<bool, clavesCritico>& mirada) {
-    const TipoResultadoAtaque* anterior = nullptr;
-    for (int t = totalMinimo; t <= totalMaximo; ++t) {
-        const TipoResultadoAtaque& celda = tabla.celda(t, objetivo.columna);
-        if (anterior != nullptr && std::memcmp(anterior, &celda, sizeof celda) == 0) continue;
-        anterior = &celda;
-        if (const auto k = criticoDeCelda(celda, objetivo.granCriatura, p)) m.efectosDe(tablas, k->clase, k->gravedad, mirada);
-    }
+void mirarCriticos(Memoria::Datos& m, const TablasCombate& tablas, const std::vector<Tramo>& tramos,
+                   std::array<bool, clavesCritico>& mirada) {
+    for (const Tramo& tramo : tramos)
+        if (tramo.k) m.efectosDe(tablas, tramo.k->clase, tramo.k->gravedad, mirada);
 }
 
 }  // namespace
@@ -307,13 +368,14 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     r.totales = m.reparto(p.regla, r.desplazamiento);
     r.conEnemigo = r.objetivo.enemigo != 0;
 
+    const std::vector<Tramo>& tramos = m.tramos(tabla, r.objetivo, p);
     TipoEnemigo antes{};
     std::array<bool, clavesCritico> mirada{};
     Registro* registro = nullptr;
     if (r.conEnemigo) {
         antes = c.grupo[r.objetivo.enemigo];
         r.yaFuera = simulacion::fueraDeCombate(antes, p.aturdidoFuera).has_value();
-        mirarCriticos(m, tablas, tabla, r.objetivo, p, mirada);
+        mirarCriticos(m, tablas, tramos, mirada);
         registro = &m.registro(antes, c.opcionBD, p.aturdidoFuera);
     }
     std::vector<Estado> estados;
@@ -321,37 +383,17 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     auto fuera = [&](std::int32_t puntosVida, const std::optional<CriticoAnunciado>& k) -> Fuera {
         const auto [caso, nuevo] = registro->casos.try_emplace(claveCaso(puntosVida, claveCritico(k)));
         if (nuevo)
-            caso->second = jugar(antes, puntosVida, k ? m.efectosDe(tablas, k->clase, k->gravedad, mirada).get() : nullptr,
+            caso->second = jugar(antes, puntosVida, k ? &m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr,
                                  c.opcionBD, p.aturdidoFuera, estados);
         return caso->second;
     };
-    // Neighbouring totals mostly share their cell: its result is looked up once.
-    std::optional<std::uint64_t> ultimoCaso;
-    Fuera ultimaFuera;
 
     Banda banda;
     bool hayBanda = false;
-    const TipoResultadoAtaque* anterior = nullptr;
-    std::optional<CriticoAnunciado> k;
-    for (int t = totalMinimo; t <= totalMaximo; ++t) {
-        const TipoResultadoAtaque& celda = tabla.celda(t, r.objetivo.columna);
-        const double w = r.totales[indice(t)];
-        // Neighbouring rows mostly hold the same cell: its critical is read once.
-        if (anterior == nullptr || std::memcmp(anterior, &celda, sizeof celda) != 0)
-            k = criticoDeCelda(celda, r.objetivo.granCriatura, p);
-        anterior = &celda;
+    for (const Tramo& tramo : tramos) {
+        const TipoResultadoAtaque& celda = tramo.celda;
+        const std::optional<CriticoAnunciado>& k = tramo.k;
         const Desenlace d = k ? Desenlace::critico : celda.puntosVida > 0 ? Desenlace::golpes : Desenlace::sinEfecto;
-        switch (d) {
-            case Desenlace::sinEfecto: r.sinEfecto += w; break;
-            case Desenlace::golpes: r.golpes += w; break;
-            case Desenlace::critico:
-                r.critico += w;
-                r.criticos[static_cast<std::size_t>(numero(k->clase) - 1)][static_cast<std::size_t>(numero(k->gravedad) - 1)] += w;
-                break;
-        }
-        if (celda.puntosVida > 0) r.impacta += w;
-        r.pvMedios += w * celda.puntosVida;
-
         // The bands follow the table itself, whatever the roll can reach.
         const bool misma = hayBanda && banda.desenlace == d &&
                            (d != Desenlace::critico || (banda.clase == k->clase && banda.gravedad == k->gravedad));
@@ -363,8 +405,8 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
             banda = Banda{};
             hayBanda = true;
             // The typed total that lands on row t: t - modifier + BD.
-            if (t > totalMinimo) banda.desde = static_cast<std::int64_t>(t) - r.modificador + r.objetivo.bd;
-            banda.totalTabla = t;
+            if (tramo.desde > totalMinimo) banda.desde = static_cast<std::int64_t>(tramo.desde) - r.modificador + r.objetivo.bd;
+            banda.totalTabla = tramo.desde;
             banda.desenlace = d;
             if (k) {
                 banda.clase = k->clase;
@@ -372,118 +414,32 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
             }
             banda.pvMin = banda.pvMax = celda.puntosVida;
         }
-
-        if (r.conEnemigo && w > 0) {
-            const std::uint64_t caso = claveCaso(celda.puntosVida, claveCritico(k));
-            if (ultimoCaso != caso) {
-                ultimaFuera = fuera(celda.puntosVida, k);
-                ultimoCaso = caso;
+        // Row by row, in the order of the totals, so every sum is the same to the bit.
+        std::optional<Fuera> f;
+        for (int t = tramo.desde; t <= tramo.hasta; ++t) {
+            const double w = r.totales[indice(t)];
+            switch (d) {
+                case Desenlace::sinEfecto: r.sinEfecto += w; break;
+                case Desenlace::golpes: r.golpes += w; break;
+                case Desenlace::critico:
+                    r.critico += w;
+                    r.criticos[static_cast<std::size_t>(numero(k->clase) - 1)][static_cast<std::size_t>(numero(k->gravedad) - 1)] += w;
+                    break;
             }
-            const Fuera& f = ultimaFuera;
-            r.resultado.fuera += w * f.fuera;
-            r.resultado.muerto += w * f.muerto;
-            r.resultado.muriendo += w * f.muriendo;
-            r.resultado.aturdido += w * f.aturdido;
+            if (celda.puntosVida > 0) r.impacta += w;
+            r.pvMedios += w * celda.puntosVida;
+            if (r.conEnemigo && w > 0) {
+                if (!f) f = fuera(celda.puntosVida, k);
+                r.resultado.fuera += w * f->fuera;
+                r.resultado.muerto += w * f->muerto;
+                r.resultado.muriendo += w * f->muriendo;
+                r.resultado.aturdido += w * f->aturdido;
+            }
         }
     }
     if (hayBanda) r.bandas.push_back(banda);
     return r;
 }
 
-
-// ---- Working the criticals out in another thread ----
-
-struct Encargo::Datos {
-    TipoEnemigo antes;
-    std::int32_t opcionBD;
-    std::int32_t aturdidoFuera;
-    std::uint64_t generacion;
-    struct Tarea {
-        std::int32_t puntosVida;
-        int critico;
-        std::shared_ptr<const Efectos> efectos;  // none: no critical
-        Fuera fuera;
-    };
-    std::vector<Tarea> tareas;
-    // For each task: 0 not begun, 1 begun, 2 done (its `fuera` then written).
-    std::unique_ptr<std::atomic<std::uint8_t>[]> estados;
-    std::atomic<bool> cerrado{false};
-};
-
-Encargo::Encargo() : d_(std::make_unique<Datos>()) {}
-Encargo::~Encargo() = default;
-
-std::shared_ptr<Encargo> encargar(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
-                                  const Planteamiento& p, Memoria& memoria) {
-    Memoria::Datos& m = *memoria.d_;
-    const ObjetivoAtaque objetivo = objetivoAtaque(c.grupo, p.orden);
-    if (objetivo.enemigo == 0) return nullptr;
-    const TipoEnemigo& antes = c.grupo[objetivo.enemigo];
-    std::array<bool, clavesCritico> mirada{};
-    mirarCriticos(m, tablas, tabla, objetivo, p, mirada);
-    const Reparto& totales = m.reparto(p.regla, sumaAtaque(p.bo, modificadorEstado(p.orden), objetivo.bd));
-    const Registro* registro = m.buscar(antes, c.opcionBD, p.aturdidoFuera);
-
-    auto e = std::make_shared<Encargo>();
-    Encargo::Datos& d = *e->d_;
-    d.antes = antes;
-    d.opcionBD = c.opcionBD;
-    d.aturdidoFuera = p.aturdidoFuera;
-    d.generacion = m.generacion;
-    // The results of the rows the roll can reach, as calcular goes through them.
-    std::optional<std::uint64_t> ultimo;
-    std::vector<std::uint64_t> vistos;
-    const TipoResultadoAtaque* anterior = nullptr;
-    std::optional<CriticoAnunciado> k;
-    for (int t = totalMinimo; t <= totalMaximo; ++t) {
-        const TipoResultadoAtaque& celda = tabla.celda(t, objetivo.columna);
-        if (anterior == nullptr || std::memcmp(anterior, &celda, sizeof celda) != 0)
-            k = criticoDeCelda(celda, objetivo.granCriatura, p);
-        anterior = &celda;
-        if (!(totales[indice(t)] > 0)) continue;
-        const std::uint64_t caso = claveCaso(celda.puntosVida, claveCritico(k));
-        if (ultimo == caso) continue;
-        ultimo = caso;
-        if (registro != nullptr && registro->casos.count(caso) != 0) continue;
-        if (std::find(vistos.begin(), vistos.end(), caso) != vistos.end()) continue;
-        vistos.push_back(caso);
-        d.tareas.push_back({celda.puntosVida, claveCritico(k),
-                            k ? m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr, {}});
-    }
-    if (d.tareas.empty()) return nullptr;
-    d.estados = std::make_unique<std::atomic<std::uint8_t>[]>(d.tareas.size());
-    for (std::size_t i = 0; i < d.tareas.size(); ++i) d.estados[i].store(0, std::memory_order_relaxed);
-    return e;
-}
-
-void trabajar(Encargo& encargo) noexcept {
-    Encargo::Datos& d = *encargo.d_;
-    std::vector<Estado> estados;
-    for (std::size_t i = 0; i < d.tareas.size() && !d.cerrado.load(std::memory_order_relaxed); ++i) {
-        std::uint8_t libre = 0;
-        if (!d.estados[i].compare_exchange_strong(libre, 1, std::memory_order_acq_rel)) continue;
-        Encargo::Datos::Tarea& t = d.tareas[i];
-        try {
-            t.fuera = jugar(d.antes, t.puntosVida, t.efectos.get(), d.opcionBD, d.aturdidoFuera, estados);
-        } catch (...) {
-            continue;  // no room to work in: left to calcular, which works out what it lacks
-        }
-        d.estados[i].store(2, std::memory_order_release);
-    }
-}
-
-void entregar(Encargo& encargo, Memoria& memoria) {
-    Encargo::Datos& d = *encargo.d_;
-    d.cerrado.store(true, std::memory_order_relaxed);
-    Memoria::Datos& m = *memoria.d_;
-    // Worked out with effects read again since: not to be kept.
-    if (d.generacion != m.generacion) return;
-    Registro* registro = nullptr;
-    for (std::size_t i = 0; i < d.tareas.size(); ++i) {
-        if (d.estados[i].load(std::memory_order_acquire) != 2) continue;
-        if (registro == nullptr) registro = &m.registro(d.antes, d.opcionBD, d.aturdidoFuera);
-        registro->casos.try_emplace(claveCaso(d.tareas[i].puntosVida, d.tareas[i].critico), d.tareas[i].fuera);
-    }
-}
 
 }  // namespace quelvard::probabilidades

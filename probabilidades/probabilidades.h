@@ -129,46 +129,13 @@ public:
 private:
     friend Probabilidades calcular(const TablasCombate&, const TipoTablaAtaque&, const EstadoConsola&,
                                    const Planteamiento&, Memoria&);
-    friend std::shared_ptr<class Encargo> encargar(const TablasCombate&, const TipoTablaAtaque&,
-                                                   const EstadoConsola&, const Planteamiento&, Memoria&);
-    friend void entregar(Encargo&, Memoria&);
     std::unique_ptr<Datos> d_;
 };
 
 // The same figures, to the last bit, taking what `memoria` kept from earlier
-// calls and keeping what this one works out. A Memoria is used by one thread.
+// calls and keeping what this one works out. One Memoria per thread.
 Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
                         const Planteamiento& p, Memoria& memoria);
-
-// Playing the criticals through against the target's record is most of the
-// work, and it can start in another thread as soon as a command has changed
-// the record, while the window lays out the rest of what the command shows.
-// encargar (on the thread of `memoria`) lists what calcular will need for
-// the attack as it stands and `memoria` does not hold, with copies of all it
-// reads (nothing if nothing is missing, or there is no enemy); trabajar
-// works it out from any one thread, touching nothing but the Encargo, and
-// stops at the next result once it is handed in; entregar (on the thread of
-// `memoria`) keeps in `memoria` every result finished by then, and calcular
-// works out the rest itself. The figures are the same whatever was finished.
-class Encargo {
-public:
-    Encargo();
-    ~Encargo();
-    Encargo(const Encargo&) = delete;
-    Encargo& operator=(const Encargo&) = delete;
-    struct Datos;
-
-private:
-    friend std::shared_ptr<Encargo> encargar(const TablasCombate&, const TipoTablaAtaque&, const EstadoConsola&,
-                                             const Planteamiento&, Memoria&);
-    friend void trabajar(Encargo&) noexcept;
-    friend void entregar(Encargo&, Memoria&);
-    std::unique_ptr<Datos> d_;
-};
-std::shared_ptr<Encargo> encargar(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
-                                  const Planteamiento& p, Memoria& memoria);
-void trabajar(Encargo& encargo) noexcept;
-void entregar(Encargo& encargo, Memoria& memoria);
 
 // The kind and severity (or column) of a critical announced by `celda`, as
 // the buttons will stand when it is rolled; nullopt when it announces none.

@@ -16,7 +16,6 @@
 #include "model/importacion_tablas.h"
 #include "model/tablas.h"
 #include "orden/orden.h"
-#include "probabilidades/anticipo.h"
 #include "probabilidades/probabilidades.h"
 #include "tablas/uso.h"
 
@@ -391,10 +390,6 @@ private:
     // now with what its texts were made of: the same figures for the same
     // attack are not written again.
     probabilidades::Memoria memoriaProbabilidades_;
-    // Plays the criticals through against a changed record in a second
-    // thread from the moment a command asks for the figures until they are
-    // worked out, once the command's event is done.
-    probabilidades::Anticipo anticipoProbabilidades_;
     struct ProbabilidadesMostradas {
         probabilidades::Probabilidades cifras;
         probabilidades::Planteamiento planteamiento;

@@ -53,9 +53,6 @@ void TInterfazPrincipal::mostrarEnemigo(int n) {
 }
 
 void TInterfazPrincipal::ponerTextoPanel(int n, const QString& texto) {
-    // The record is as the command left it: the odds can start on it while
-    // the panel lays its text out.
-    pedirProbabilidades();
     // The panel leaves an unchanged text alone: most commands change one enemy.
     panelesEnemigo[static_cast<std::size_t>(n - 1)]->setPlainText(texto);
     alRedibujarPanel(n);

@@ -124,9 +124,6 @@ void TInterfazPrincipal::pedirProbabilidades() {
     // A command changes many controls at once: the figures follow once it is done.
     if (probabilidadesPedidas_ || !probabilidadesVisibles()) return;
     probabilidadesPedidas_ = true;
-    // What the command has changed so far starts being worked out meanwhile.
-    anticipoProbabilidades_.empezar(*tablas_, tablas_->tablaActiva, estado_, planteamientoActual(),
-                                    memoriaProbabilidades_);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -138,7 +135,6 @@ void TInterfazPrincipal::pedirProbabilidades() {
 
 void TInterfazPrincipal::refrescarProbabilidades() {
     if (panelProbabilidades_ == nullptr) return;
-    anticipoProbabilidades_.entregar(memoriaProbabilidades_);
     const probabilidades::Planteamiento p = planteamientoActual();
     // The active table is the page shown, as "Atacar" reads it; the critical
     // tables are those "Tirar Crítico" copies from: a reload is followed at once.
