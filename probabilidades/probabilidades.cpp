@@ -1,8 +1,8 @@
 #include "probabilidades/probabilidades.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
 
 #include "model/enteros.h"
 #include "simulacion/simulacion.h"
@@ -104,7 +104,15 @@ struct Registro {
     std::int32_t opcionBD;
     std::int32_t aturdidoFuera;
     std::uint64_t uso;
-    std::unordered_map<std::uint64_t, Fuera> casos;
+    std::vector<std::pair<std::uint64_t, Fuera>> casos;  // in order of their key
+
+    // The result of key `caso`, made (empty) when not there yet: second is true then.
+    std::pair<Fuera*, bool> caso(std::uint64_t caso) {
+        auto i = std::lower_bound(casos.begin(), casos.end(), caso,
+                                  [](const std::pair<std::uint64_t, Fuera>& x, std::uint64_t k) { return x.first < k; });
+        if (i != casos.end() && i->first == caso) return {&i->second, false};
+        return {&casos.insert(i, {caso, Fuera{}})->second, true};
+    }
 };
 
 constexpr std::size_t registrosGuardados = 16;
@@ -381,11 +389,11 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
     std::vector<Estado> estados;
     // What the enemy is left with after `celda` and its critical `k`, over the critical's rolls.
     auto fuera = [&](std::int32_t puntosVida, const std::optional<CriticoAnunciado>& k) -> Fuera {
-        const auto [caso, nuevo] = registro->casos.try_emplace(claveCaso(puntosVida, claveCritico(k)));
+        const auto [caso, nuevo] = registro->caso(claveCaso(puntosVida, claveCritico(k)));
         if (nuevo)
-            caso->second = jugar(antes, puntosVida, k ? &m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr,
+            *caso = jugar(antes, puntosVida, k ? &m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr,
                                  c.opcionBD, p.aturdidoFuera, estados);
-        return caso->second;
+        return *caso;
     };
 
     Banda banda;
