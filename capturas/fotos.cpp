@@ -255,6 +255,14 @@ void generarOrcos(Mesa& mesa) {
     Mesa::procesar();
 }
 
+QImage paraEmpezar(const QString& datos) {
+    Mesa mesa(datos, false);
+    TInterfazPrincipal& w = mesa.principal();
+    w.ofrecerBienvenida();
+    Mesa::procesar();
+    return recorte(conMarco(w), alrededor(w, {"BotonEnemigo1", "PanelEnemigo8"}, 2));
+}
+
 QImage primerGrupo(const QString& datos) {
     Mesa mesa(datos, false);
     generarOrcos(mesa);
@@ -634,6 +642,7 @@ const std::vector<Foto>& fotos() {
         {"pista-ataque.png", pistaAtaque},
         {"pista-asalto.png", pistaAsalto},
         {"menu-enemigo.png", menuEnemigo},
+        {"para-empezar.png", paraEmpezar},
         {"primer-grupo.png", primerGrupo},
         {"primer-ataque.png", primerAtaque},
         {"primer-critico.png", primerCritico},

@@ -22,6 +22,21 @@ const std::filesystem::path& carpetaTemporal() {
     return carpeta.ruta();
 }
 
+std::vector<std::string> palabrasPorLinea(const std::uint8_t* datos, std::size_t tam) {
+    std::vector<std::string> palabras;
+    std::string palabra;
+    for (std::size_t i = 0; i < tam && palabras.size() < 64; ++i) {
+        if (datos[i] == '\n') {
+            palabras.push_back(palabra);
+            palabra.clear();
+        } else {
+            palabra += static_cast<char>(datos[i]);
+        }
+    }
+    if (!palabra.empty()) palabras.push_back(palabra);
+    return palabras;
+}
+
 void escribirArchivo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t tam) {
     const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     COMPROBAR(fd >= 0);

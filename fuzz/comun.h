@@ -1,10 +1,11 @@
 #pragma once
-// What the three fuzz targets share: a private folder for the files they
+// What the fuzz targets share: a private folder for the files they
 // write, plain file helpers, a random source the input controls, and the
 // check that turns a broken property into a crash libFuzzer keeps.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ const std::filesystem::path& carpetaTemporal();
 
 void escribirArchivo(const std::filesystem::path& archivo, const std::uint8_t* datos, std::size_t tam);
 std::vector<std::uint8_t> leerArchivo(const std::filesystem::path& archivo);
+
+// The words of a command line, one a line of the input, at most 64.
+std::vector<std::string> palabrasPorLinea(const std::uint8_t* datos, std::size_t tam);
 
 bool mismoGrupo(const TipoGrupo& a, const TipoGrupo& b) noexcept;
 bool mismoEnemigo(const TipoEnemigo& a, const TipoEnemigo& b) noexcept;

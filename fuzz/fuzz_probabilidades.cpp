@@ -31,17 +31,7 @@ bool parte(double x) { return x >= 0 && x <= 1 + 1e-12; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     static const auto tablas = cargarTablas(proveedorReal());
-    std::vector<std::string> args;
-    std::string palabra;
-    for (std::size_t i = 0; i < tam && args.size() < 64; ++i) {
-        if (datos[i] == '\n') {
-            args.push_back(palabra);
-            palabra.clear();
-        } else {
-            palabra += static_cast<char>(datos[i]);
-        }
-    }
-    if (!palabra.empty()) args.push_back(palabra);
+    const std::vector<std::string> args = fuzz::palabrasPorLinea(datos, tam);
 
     OpcionesProbabilidades o;
     bool ayuda = false;

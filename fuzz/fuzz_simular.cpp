@@ -20,17 +20,7 @@ using namespace quelvard::simulacion;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
     static const auto tablas = cargarTablas(proveedorReal());
-    std::vector<std::string> args;
-    std::string palabra;
-    for (std::size_t i = 0; i < tam && args.size() < 64; ++i) {
-        if (datos[i] == '\n') {
-            args.push_back(palabra);
-            palabra.clear();
-        } else {
-            palabra += static_cast<char>(datos[i]);
-        }
-    }
-    if (!palabra.empty()) args.push_back(palabra);
+    const std::vector<std::string> args = fuzz::palabrasPorLinea(datos, tam);
 
     herramienta::OpcionesSimular leidas;
     bool ayuda = false;

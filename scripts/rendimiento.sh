@@ -12,6 +12,13 @@ cmake -S "$raiz" -B "$construccion" -DCMAKE_BUILD_TYPE=Release -DQUELVARD_BENCHM
 cmake --build "$construccion" --target quelvard_bancos -j"$(nproc)" >/dev/null
 
 salidaCompleta="$construccion/rendimiento.log"
+# The windows keep their settings and fights in the data folder: the
+# benchmarks run in a home of their own, never the user's.
+casa=$(mktemp -d)
+trap 'rm -rf "$casa"' EXIT
+# shellcheck source=../cmake/casa_temporal.sh
+. "$raiz/cmake/casa_temporal.sh"
+casa_temporal "$casa"
 : >"$salidaCompleta"
 export QT_QPA_PLATFORM=offscreen
 export QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu

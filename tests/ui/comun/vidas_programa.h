@@ -4,11 +4,13 @@
 // watch that drives it from inside, what it says on its output, and the
 // process launched with its data folder.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -93,6 +95,44 @@ inline void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
     proceso.setProcessEnvironment(entorno);
     proceso.setWorkingDirectory(xdg);
     proceso.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(modo), xdg});
+}
+
+// The lines `p` says until it says `hasta` (that one included), ends, or
+// `espera` milliseconds pass.
+inline QStringList hastaQueDiga(QProcess& p, const QString& hasta, int espera = 60000) {
+    QStringList lineas;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < espera) {
+        if (!p.canReadLine() && !p.waitForReadyRead(1000)) {
+            if (p.state() == QProcess::NotRunning) break;
+            continue;
+        }
+        const QString linea = QString::fromUtf8(p.readLine()).chopped(1);
+        lineas << linea;
+        if (linea == hasta) break;
+    }
+    return lineas;
+}
+
+// The lines that begin with `prefijo`, without it.
+inline QStringList conPrefijo(const QStringList& lineas, const QString& prefijo) {
+    QStringList r;
+    for (const QString& l : lineas)
+        if (l.startsWith(prefijo)) r << l.mid(prefijo.size());
+    return r;
+}
+
+// Killed with SIGKILL, as a power cut or a crash would: nothing closed or
+// written on the way out. True once it is gone so.
+inline bool matarDeGolpe(QProcess& p) {
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::CrashExit;
+}
+
+// Everything a process that ran to its end said, a line each.
+inline QStringList todoLoDicho(QProcess& p) {
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace principal_pruebas

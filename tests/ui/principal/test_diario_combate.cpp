@@ -884,29 +884,16 @@ private slots:
         QProcess primera;
         lanzar(primera, "--combatir", xdg);
         QVERIFY(primera.waitForStarted());
-        QStringList estados;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            if (!primera.canReadLine() && !primera.waitForReadyRead(1000)) {
-                if (primera.state() == QProcess::NotRunning) break;
-                continue;
-            }
-            const QString linea = QString::fromUtf8(primera.readLine()).chopped(1);
-            if (linea == QStringLiteral("listo")) break;
-            if (linea.startsWith(QStringLiteral("estado "))) estados << linea.mid(7);
-        }
+        const QStringList estados = conPrefijo(hastaQueDiga(primera, QStringLiteral("listo")), QStringLiteral("estado "));
         QCOMPARE(estados.size(), 6);
         QCOMPARE(primera.state(), QProcess::Running);
         // Mid-fight, nothing closed or written on the way out.
-        ::kill(static_cast<pid_t>(primera.processId()), SIGKILL);
-        QVERIFY(primera.waitForFinished(10000));
-        QCOMPARE(primera.exitStatus(), QProcess::CrashExit);
+        QVERIFY(matarDeGolpe(primera));
 
         QProcess segunda;
         lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
-        const QStringList lineas = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lineas = todoLoDicho(segunda);
         QCOMPARE(segunda.exitCode(), 0);
         QVERIFY(lineas.size() >= 5);
         QVERIFY2(lineas[0].startsWith(QStringLiteral("pregunta La consola no se cerró correctamente. ¿Recuperar el "
@@ -921,32 +908,6 @@ private slots:
         QCOMPARE(lineas[6], QStringLiteral("deshecho ") + estados[0]);
     }
 
-    // Runs this program in `modo` until it says `hasta`, gathering its lines.
-    static QStringList hastaQueDiga(QProcess& p, const QString& hasta, int espera = 60000) {
-        QStringList lineas;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < espera) {
-            if (!p.canReadLine() && !p.waitForReadyRead(1000)) {
-                if (p.state() == QProcess::NotRunning) break;
-                continue;
-            }
-            const QString linea = QString::fromUtf8(p.readLine()).chopped(1);
-            lineas << linea;
-            if (linea == hasta) break;
-        }
-        return lineas;
-    }
-    static void matar(QProcess& p) {
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        QVERIFY(p.waitForFinished(10000));
-    }
-    static QStringList conPrefijo(const QStringList& lineas, const QString& prefijo) {
-        QStringList r;
-        for (const QString& l : lineas)
-            if (l.startsWith(prefijo)) r << l.mid(prefijo.size());
-        return r;
-    }
     QString xdgNuevo(const char* nombre) {
         const QString xdg = datos_.filePath(QString::fromLatin1(nombre));
         QDir(xdg).removeRecursively();
@@ -967,11 +928,11 @@ private slots:
         QVERIFY2(antes.contains(QStringLiteral("Aturdido 2 asaltos")), qPrintable(antes));
         for (const char* linea : {"Aturdido", "Sin parar", "Debe parar"})
             QVERIFY2(!guardado.contains(QLatin1String(linea)), qPrintable(guardado));
-        matar(primera);
+        QVERIFY(matarDeGolpe(primera));
         QProcess segunda;
         lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
-        const QStringList despues = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList despues = todoLoDicho(segunda);
         // The panels (the status bar said the save, now the round).
         QCOMPARE(conPrefijo(despues, QStringLiteral("recuperado ")).value(0).section(QLatin1Char('|'), 0, 1),
                  guardado.section(QLatin1Char('|'), 0, 1));
@@ -998,12 +959,12 @@ private slots:
         QVERIFY2(conPrefijo(lineas, QStringLiteral("mensajes ")).value(0).startsWith(QStringLiteral("Diario de combate|") + mensaje),
                  qPrintable(conPrefijo(lineas, QStringLiteral("mensajes ")).value(0)));
         const QString ultimo = conPrefijo(lineas, QStringLiteral("estado ")).value(0);
-        matar(primera);
+        QVERIFY(matarDeGolpe(primera));
 
         QProcess segunda;
         lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
-        const QStringList despues = QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList despues = todoLoDicho(segunda);
         QVERIFY2(conPrefijo(despues, QStringLiteral("pregunta ")).size() == 1, qPrintable(despues.join(QLatin1Char('\n'))));
         QCOMPARE(conPrefijo(despues, QStringLiteral("recuperado ")).value(0), ultimo);
         // Every command: the start, the group, 3 attacks, 17 more and the note that says what happened.
@@ -1040,7 +1001,7 @@ private slots:
         p.setProcessEnvironment(entorno);
         lanzar(p, "--avisos", xdg);
         QVERIFY(p.waitForFinished(60000));
-        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lineas = todoLoDicho(p);
         QCOMPARE(p.exitCode(), 0);
         const QString mensajes = conPrefijo(lineas, QStringLiteral("mensajes ")).value(0);
         const QString consecuencia = QStringLiteral("El combate no se guarda: si la consola se cierra de golpe, se perderá.");
@@ -1062,12 +1023,12 @@ private slots:
         QVERIFY(hastaQueDiga(una, QStringLiteral("listo")).contains(QStringLiteral("listo")));
         lanzar(otra, "--combatir", xdg);
         QVERIFY(hastaQueDiga(otra, QStringLiteral("listo")).contains(QStringLiteral("listo")));
-        matar(una);
-        matar(otra);
+        QVERIFY(matarDeGolpe(una));
+        QVERIFY(matarDeGolpe(otra));
         QProcess tercera;
         lanzar(tercera, "--no-a-todo", xdg);
         QVERIFY(tercera.waitForFinished(60000));
-        const QStringList lineas = QString::fromUtf8(tercera.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lineas = todoLoDicho(tercera);
         const QStringList preguntas = conPrefijo(lineas, QStringLiteral("pregunta "));
         QCOMPARE(preguntas.size(), 2);
         QVERIFY2(preguntas[0].contains(QStringLiteral("| También quedaron sin terminar: el combate (asalto 1, Goblin, ")),

@@ -388,30 +388,16 @@ private slots:
         QProcess primera;
         lanzar(primera, "--jugar", xdg);
         QVERIFY(primera.waitForStarted());
-        QString orden;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            if (!primera.canReadLine() && !primera.waitForReadyRead(1000)) {
-                if (primera.state() == QProcess::NotRunning) break;
-                continue;
-            }
-            const QString linea = QString::fromUtf8(primera.readLine()).chopped(1);
-            if (linea == QStringLiteral("listo")) break;
-            if (linea.startsWith(QStringLiteral("orden "))) orden = linea.mid(6);
-        }
+        const QString orden = conPrefijo(hastaQueDiga(primera, QStringLiteral("listo")), QStringLiteral("orden ")).value(0);
         QVERIFY2(orden.contains(QStringLiteral(">")), qPrintable(orden));
         QVERIFY2(orden.contains(QStringLiteral("/hecho")), qPrintable(orden));
         QCOMPARE(primera.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(primera.processId()), SIGKILL);
-        QVERIFY(primera.waitForFinished(10000));
-        QCOMPARE(primera.exitStatus(), QProcess::CrashExit);
+        QVERIFY(matarDeGolpe(primera));
 
         QProcess segunda;
         lanzar(segunda, "--recuperar", xdg);
         QVERIFY(segunda.waitForFinished(60000));
-        const QStringList lineas =
-            QString::fromUtf8(segunda.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lineas = todoLoDicho(segunda);
         QCOMPARE(segunda.exitCode(), 0);
         QVERIFY2(lineas.size() >= 3, qPrintable(lineas.join(QLatin1Char('\n'))));
         // The same order, the same current line, the same marks.
