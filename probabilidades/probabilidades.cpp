@@ -1,5 +1,6 @@
 #include "probabilidades/probabilidades.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -20,65 +21,133 @@ bool mismosEfectos(const TipoContenidoCritico& a, const TipoContenidoCritico& b)
            a.efectoAdicional == b.efectoAdicional;
 }
 
-// How the enemy stands once everything has landed, in Fuera's parts (one of them, or none).
-void contar(const TipoEnemigo& e, std::int32_t aturdidoFuera, double peso, Fuera& f) {
-    if (!simulacion::fueraDeCombate(e, aturdidoFuera)) return;
+// How the enemy stands once everything has landed: out of the fight or not,
+// and which of Fuera's parts it falls in.
+enum class Estado : std::uint8_t { sinMirar, dentro, muerto, muriendo, aturdido };
+
+Estado estado(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept {
+    if (!simulacion::fueraDeCombate(e, aturdidoFuera)) return Estado::dentro;
+    if (mostradoMuerto(e)) return Estado::muerto;
+    if (e.muereEn > 0) return Estado::muriendo;
+    return Estado::aturdido;
+}
+
+void contar(Estado s, double peso, Fuera& f) noexcept {
+    if (s == Estado::dentro) return;
     f.fuera += peso;
-    if (mostradoMuerto(e))
+    if (s == Estado::muerto)
         f.muerto += peso;
-    else if (e.muereEn > 0)
+    else if (s == Estado::muriendo)
         f.muriendo += peso;
     else
         f.aturdido += peso;
 }
 
-// The critical table of one kind and severity as the distinct effects of its
-// rolls, each with its share of the rolls: tables give one effect to a range
-// of rolls, so a handful stand for the 100 (or 251).
-struct Efecto {
-    const TipoContenidoCritico* entrada;
-    double parte;
+// One critical table (a kind and a severity, or a large creatures' column)
+// over its rolls: tables give one effect to a range of rolls, so a run of
+// equal effects stands for many rolls, and the same effect often comes back
+// in another range: each different effect is played once per record.
+struct Efectos {
+    std::vector<TipoContenidoCritico> leidas;  // the entries of rolls 1..n as read, to see whether they still hold
+    std::vector<TipoContenidoCritico> distintos;
+    std::vector<std::uint16_t> cual;           // for each run, its effect in `distintos`
+    std::vector<double> parte;                 // for each run, its share of the rolls
 };
 
-class Criticos {
-public:
-    explicit Criticos(const TablasCombate& tablas) : tablas_(tablas) {}
+bool mismasLeidas(const Efectos& x, const TipoContenidoCritico* primera, std::size_t n) noexcept {
+    return x.leidas.size() == n && std::memcmp(x.leidas.data(), primera, n * sizeof *primera) == 0;
+}
 
-    const std::vector<Efecto>& de(ClaseCritico clase, Gravedad gravedad) {
-        std::vector<Efecto>& v = efectos_[static_cast<std::size_t>(numero(clase) - 1)]
-                                         [static_cast<std::size_t>(numero(gravedad) - 1)];
-        if (!v.empty()) return v;
-        const std::int32_t tiradas = tiradasDeClase(clase);
-        const double parte = 1.0 / tiradas;
-        for (std::int32_t r = 1; r <= tiradas; ++r) {
-            const TipoContenidoCritico& e = entradaCritico(tablas_, clase, gravedad, r);
-            // A range of rolls with one effect is one row of the table's file.
-            if (!v.empty() && mismosEfectos(*v.back().entrada, e))
-                v.back().parte += parte;
-            else
-                v.push_back({&e, parte});
+// The entries of one table, rolls 1..n, lie one after the other in it.
+Efectos leerEfectos(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad) {
+    Efectos x;
+    const std::int32_t tiradas = tiradasDeClase(clase);
+    const double parte = 1.0 / tiradas;
+    x.leidas.reserve(static_cast<std::size_t>(tiradas));
+    const TipoContenidoCritico* anterior = nullptr;
+    for (std::int32_t r = 1; r <= tiradas; ++r) {
+        const TipoContenidoCritico& e = entradaCritico(tablas, clase, gravedad, r);
+        x.leidas.push_back(e);
+        // A range of rolls with one effect is one row of the table's file.
+        if (anterior != nullptr && mismosEfectos(*anterior, e)) {
+            x.parte.back() += parte;
+        } else {
+            std::size_t i = 0;
+            while (i < x.distintos.size() && !mismosEfectos(x.distintos[i], e)) ++i;
+            if (i == x.distintos.size()) {
+                x.distintos.push_back(e);
+                x.distintos.back().texto = nullptr;  // its text is never read, and may be freed by a reload
+            }
+            x.cual.push_back(static_cast<std::uint16_t>(i));
+            x.parte.push_back(parte);
         }
-        return v;
+        anterior = &e;
     }
+    return x;
+}
 
-private:
-    const TablasCombate& tablas_;
-    std::array<std::array<std::vector<Efecto>, gravedades>, 4> efectos_;
-};
-
-// What one result of the attack (a cell's hits and its critical, if any)
-// leaves of the enemy, worked out once for each such result.
-struct Caso {
-    std::int32_t puntosVida;
-    int critico;  // 0 none, else kind * 8 + severity
-    Fuera fuera;
-};
+constexpr int clavesCritico = 5 * 8;
 
 int claveCritico(const std::optional<CriticoAnunciado>& k) {
     return k ? numero(k->clase) * 8 + numero(k->gravedad) : 0;
 }
 
-OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) {
+// One result of the attack: a cell's hits and its critical (claveCritico).
+std::uint64_t claveCaso(std::int32_t puntosVida, int critico) noexcept {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(puntosVida)) << 8 | static_cast<std::uint64_t>(critico);
+}
+
+// The target's record before the attack, with what else the results read,
+// and what each result of the attack leaves of it, worked out against it.
+struct Registro {
+    TipoEnemigo antes;
+    std::int32_t opcionBD;
+    std::int32_t aturdidoFuera;
+    std::uint64_t uso;
+    std::vector<std::pair<std::uint64_t, Fuera>> casos;  // in order of their key
+
+    // The result of key `caso`, made (empty) when not there yet: second is true then.
+    std::pair<Fuera*, bool> caso(std::uint64_t caso) {
+        auto i = std::lower_bound(casos.begin(), casos.end(), caso,
+                                  [](const std::pair<std::uint64_t, Fuera>& x, std::uint64_t k) { return x.first < k; });
+        if (i != casos.end() && i->first == caso) return {&i->second, false};
+        return {&casos.insert(i, {caso, Fuera{}})->second, true};
+    }
+};
+
+constexpr std::size_t registrosGuardados = 16;
+constexpr std::size_t casosPorRegistro = 4096;
+constexpr std::size_t repartosGuardados = 8;
+
+struct RepartoGuardado {
+    ReglaTirada regla;
+    std::int64_t desplazamiento;
+    std::uint64_t uso;
+    Reparto totales;
+};
+
+// A run of neighbouring rows of the target's column that hold the same cell,
+// and the critical it announces as the buttons stand.
+struct Tramo {
+    int desde, hasta;  // table totals
+    TipoResultadoAtaque celda;
+    std::optional<CriticoAnunciado> k;
+};
+
+// A column of an attack table as runs, with what it was read from.
+struct Columna {
+    std::array<TipoResultadoAtaque, filasAtaque> celdas;
+    int columna;
+    bool granCriatura;
+    ClaseCritico tipoPulsado;
+    Gravedad gravedadPulsada, columnaGC;
+    std::uint64_t uso;
+    std::vector<Tramo> tramos;
+};
+
+constexpr std::size_t columnasGuardadas = 4;
+
+OrigenBD origenBD(const EstadoConsola& c, int n, std::int32_t& atacantes) noexcept {
     atacantes = 0;
     if (n == 0) return OrigenBD::personaje;
     const TipoEnemigo& e = c.grupo[n];
@@ -104,72 +173,235 @@ std::optional<CriticoAnunciado> criticoDeCelda(const TipoResultadoAtaque& celda,
     return k;
 }
 
+namespace {
+
+// What an attack's results leave of a record: "Atacar" on it, then "Tirar
+// Crítico" with each effect of the critical `x` over its rolls (none: no
+// critical), each with the panel's redraw. `estados` is room to work in.
+Fuera jugar(const TipoEnemigo& antes, std::int32_t puntosVida, const Efectos* x, std::int32_t opcionBD,
+            std::int32_t aturdidoFuera, std::vector<Estado>& estados) {
+    Fuera f;
+    TipoEnemigo golpeado = antes;
+    recibirAtaque(golpeado, puntosVida, opcionBD);
+    reglaDelPanel(golpeado);
+    if (x == nullptr) {
+        contar(estado(golpeado, aturdidoFuera), 1, f);
+        return f;
+    }
+    estados.assign(x->distintos.size(), Estado::sinMirar);
+    // Between two effects only the numbers and flags are put back: the
+    // record's two texts (its name and its last critical, most of its bytes)
+    // are read neither by aplicarCritico nor by what is counted.
+    TipoEnemigo e = golpeado;
+    auto* destino = reinterpret_cast<unsigned char*>(&e);
+    const auto* origen = reinterpret_cast<const unsigned char*>(&golpeado);
+    constexpr std::size_t hasta = offsetof(TipoEnemigo, descripcion), tras = offsetof(TipoEnemigo, aturdible);
+    static_assert(offsetof(TipoEnemigo, ultimoCritico) < tras && hasta < offsetof(TipoEnemigo, ultimoCritico));
+    for (std::size_t i = 0; i < x->cual.size(); ++i) {
+        Estado& s = estados[x->cual[i]];
+        if (s == Estado::sinMirar) {
+            std::memcpy(destino, origen, hasta);
+            std::memcpy(destino + tras, origen + tras, sizeof(TipoEnemigo) - tras);
+            aplicarCritico(e, x->distintos[x->cual[i]]);
+            reglaDelPanel(e);
+            s = estado(e, aturdidoFuera);
+        }
+        contar(s, x->parte[i], f);
+    }
+    return f;
+}
+
+}  // namespace
+
+struct Memoria::Datos {
+    std::array<std::optional<Efectos>, clavesCritico> efectos;
+    std::vector<Registro> registros;
+    std::vector<RepartoGuardado> repartos;
+    std::vector<Columna> columnas;
+    std::uint64_t reloj = 0;
+
+    // The effects of a critical, read again when its table changed since;
+    // then nothing worked out with the old ones stands. Once per call.
+    const Efectos& efectosDe(const TablasCombate& tablas, ClaseCritico clase, Gravedad gravedad,
+                             std::array<bool, clavesCritico>& mirada) {
+        const auto clave = static_cast<std::size_t>(numero(clase) * 8 + numero(gravedad));
+        std::optional<Efectos>& x = efectos[clave];
+        if (!mirada[clave]) {
+            mirada[clave] = true;
+            const auto n = static_cast<std::size_t>(tiradasDeClase(clase));
+            if (!x || !mismasLeidas(*x, &entradaCritico(tablas, clase, gravedad, 1), n)) {
+                if (x) registros.clear();
+                x = leerEfectos(tablas, clase, gravedad);
+            }
+        }
+        return *x;
+    }
+
+    Registro* buscar(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) noexcept {
+        for (Registro& g : registros)
+            if (g.opcionBD == opcionBD && g.aturdidoFuera == aturdidoFuera &&
+                std::memcmp(&g.antes, &antes, sizeof antes) == 0)
+                return &g;
+        return nullptr;
+    }
+
+    Registro& registro(const TipoEnemigo& antes, std::int32_t opcionBD, std::int32_t aturdidoFuera) {
+        ++reloj;
+        if (Registro* g = buscar(antes, opcionBD, aturdidoFuera)) {
+            g->uso = reloj;
+            if (g->casos.size() > casosPorRegistro) g->casos.clear();
+            return *g;
+        }
+        if (registros.size() < registrosGuardados) {
+            registros.push_back({antes, opcionBD, aturdidoFuera, reloj, {}});
+            return registros.back();
+        }
+        Registro* viejo = &registros.front();
+        for (Registro& g : registros)
+            if (g.uso < viejo->uso) viejo = &g;
+        viejo->antes = antes;
+        viejo->opcionBD = opcionBD;
+        viejo->aturdidoFuera = aturdidoFuera;
+        viejo->uso = reloj;
+        viejo->casos.clear();
+        return *viejo;
+    }
+
+    // The target's column of `tabla` as runs, read again whenever a cell of it changed.
+    const std::vector<Tramo>& tramos(const TipoTablaAtaque& tabla, const ObjetivoAtaque& o, const Planteamiento& p) {
+        ++reloj;
+        auto igual = [&](const Columna& g) {
+            if (g.columna != o.columna || g.granCriatura != o.granCriatura || g.tipoPulsado != p.tipoPulsado ||
+                g.gravedadPulsada != p.gravedadPulsada || g.columnaGC != p.columnaGC)
+                return false;
+            for (int t = totalMinimo; t <= totalMaximo; ++t)
+                if (std::memcmp(&g.celdas[indice(t)], &tabla.celda(t, o.columna), sizeof(TipoResultadoAtaque)) != 0)
+                    return false;
+            return true;
+        };
+        for (Columna& g : columnas)
+            if (igual(g)) {
+                g.uso = reloj;
+                return g.tramos;
+            }
+        Columna* g;
+        if (columnas.size() < columnasGuardadas) {
+            g = &columnas.emplace_back();
+        } else {
+            g = &columnas.front();
+            for (Columna& otra : columnas)
+                if (otra.uso < g->uso) g = &otra;
+        }
+        g->columna = o.columna;
+        g->granCriatura = o.granCriatura;
+        g->tipoPulsado = p.tipoPulsado;
+        g->gravedadPulsada = p.gravedadPulsada;
+        g->columnaGC = p.columnaGC;
+        g->uso = reloj;
+        g->tramos.clear();
+        for (int t = totalMinimo; t <= totalMaximo; ++t) {
+            const TipoResultadoAtaque& celda = tabla.celda(t, o.columna);
+            g->celdas[indice(t)] = celda;
+            if (!g->tramos.empty() && std::memcmp(&g->tramos.back().celda, &celda, sizeof celda) == 0)
+                g->tramos.back().hasta = t;
+            else
+                g->tramos.push_back({t, t, celda, criticoDeCelda(celda, o.granCriatura, p)});
+        }
+        return g->tramos;
+    }
+
+    const Reparto& reparto(ReglaTirada regla, std::int64_t desplazamiento) {
+        ++reloj;
+        for (RepartoGuardado& g : repartos)
+            if (g.regla == regla && g.desplazamiento == desplazamiento) {
+                g.uso = reloj;
+                return g.totales;
+            }
+        RepartoGuardado* g;
+        if (repartos.size() < repartosGuardados) {
+            g = &repartos.emplace_back();
+        } else {
+            g = &repartos.front();
+            for (RepartoGuardado& otro : repartos)
+                if (otro.uso < g->uso) g = &otro;
+        }
+        g->regla = regla;
+        g->desplazamiento = desplazamiento;
+        g->uso = reloj;
+        g->totales = repartoTotales(regla, desplazamiento);
+        return g->totales;
+    }
+};
+
+bool mismasCifras(const Probabilidades& a, const Probabilidades& b) noexcept {
+    return a.objetivo.enemigo == b.objetivo.enemigo && a.objetivo.columna == b.objetivo.columna &&
+           a.objetivo.bd == b.objetivo.bd && a.objetivo.granCriatura == b.objetivo.granCriatura &&
+           a.origenBD == b.origenBD && a.atacantes == b.atacantes && a.modificador == b.modificador &&
+           a.desplazamiento == b.desplazamiento && a.totales == b.totales && a.sinEfecto == b.sinEfecto &&
+           a.golpes == b.golpes && a.critico == b.critico && a.impacta == b.impacta && a.criticos == b.criticos &&
+           a.pvMedios == b.pvMedios && a.conEnemigo == b.conEnemigo && a.yaFuera == b.yaFuera &&
+           a.resultado == b.resultado && a.bandas == b.bandas;
+}
+
+Memoria::Memoria() : d_(std::make_unique<Datos>()) {}
+Memoria::~Memoria() = default;
+
 Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
                         const Planteamiento& p) {
+    Memoria m;
+    return calcular(tablas, tabla, c, p, m);
+}
+
+namespace {
+
+// Every critical this attack may announce, checked against its table before
+// any result kept from before is taken.
+void mirarCriticos(Memoria::Datos& m, const TablasCombate& tablas, const std::vector<Tramo>& tramos,
+                   std::array<bool, clavesCritico>& mirada) {
+    for (const Tramo& tramo : tramos)
+        if (tramo.k) m.efectosDe(tablas, tramo.k->clase, tramo.k->gravedad, mirada);
+}
+
+}  // namespace
+
+Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
+                        const Planteamiento& p, Memoria& memoria) {
+    Memoria::Datos& m = *memoria.d_;
     Probabilidades r;
     r.objetivo = objetivoAtaque(c.grupo, p.orden);
     r.origenBD = origenBD(c, r.objetivo.enemigo, r.atacantes);
     r.modificador = modificadorEstado(p.orden);
     // The typed total is the roll plus the BO: the attack's sum with a roll of 0 is what the roll is added to.
     r.desplazamiento = sumaAtaque(p.bo, r.modificador, r.objetivo.bd);
-    r.totales = repartoTotales(p.regla, r.desplazamiento);
+    r.totales = m.reparto(p.regla, r.desplazamiento);
     r.conEnemigo = r.objetivo.enemigo != 0;
 
+    const std::vector<Tramo>& tramos = m.tramos(tabla, r.objetivo, p);
     TipoEnemigo antes{};
+    std::array<bool, clavesCritico> mirada{};
+    Registro* registro = nullptr;
     if (r.conEnemigo) {
         antes = c.grupo[r.objetivo.enemigo];
         r.yaFuera = simulacion::fueraDeCombate(antes, p.aturdidoFuera).has_value();
+        mirarCriticos(m, tablas, tramos, mirada);
+        registro = &m.registro(antes, c.opcionBD, p.aturdidoFuera);
     }
-    Criticos criticos(tablas);
-    std::vector<Caso> casos;
+    std::vector<Estado> estados;
     // What the enemy is left with after `celda` and its critical `k`, over the critical's rolls.
     auto fuera = [&](std::int32_t puntosVida, const std::optional<CriticoAnunciado>& k) -> Fuera {
-        const int clave = claveCritico(k);
-        // Neighbouring totals mostly share their cell: the last case first.
-        for (auto i = casos.rbegin(); i != casos.rend(); ++i)
-            if (i->puntosVida == puntosVida && i->critico == clave) return i->fuera;
-        Caso caso{puntosVida, clave, {}};
-        // "Atacar" on the record, then "Tirar Crítico", each with the panel's redraw.
-        TipoEnemigo golpeado = antes;
-        recibirAtaque(golpeado, puntosVida, c.opcionBD);
-        reglaDelPanel(golpeado);
-        if (!k) {
-            contar(golpeado, p.aturdidoFuera, 1, caso.fuera);
-        } else {
-            for (const Efecto& efecto : criticos.de(k->clase, k->gravedad)) {
-                TipoEnemigo e = golpeado;
-                aplicarCritico(e, *efecto.entrada);
-                reglaDelPanel(e);
-                contar(e, p.aturdidoFuera, efecto.parte, caso.fuera);
-            }
-        }
-        casos.push_back(caso);
-        return caso.fuera;
+        const auto [caso, nuevo] = registro->caso(claveCaso(puntosVida, claveCritico(k)));
+        if (nuevo)
+            *caso = jugar(antes, puntosVida, k ? &m.efectosDe(tablas, k->clase, k->gravedad, mirada) : nullptr,
+                                 c.opcionBD, p.aturdidoFuera, estados);
+        return *caso;
     };
 
     Banda banda;
     bool hayBanda = false;
-    const TipoResultadoAtaque* anterior = nullptr;
-    std::optional<CriticoAnunciado> k;
-    for (int t = totalMinimo; t <= totalMaximo; ++t) {
-        const TipoResultadoAtaque& celda = tabla.celda(t, r.objetivo.columna);
-        const double w = r.totales[indice(t)];
-        // Neighbouring rows mostly hold the same cell: its critical is read once.
-        if (anterior == nullptr || std::memcmp(anterior, &celda, sizeof celda) != 0)
-            k = criticoDeCelda(celda, r.objetivo.granCriatura, p);
-        anterior = &celda;
+    for (const Tramo& tramo : tramos) {
+        const TipoResultadoAtaque& celda = tramo.celda;
+        const std::optional<CriticoAnunciado>& k = tramo.k;
         const Desenlace d = k ? Desenlace::critico : celda.puntosVida > 0 ? Desenlace::golpes : Desenlace::sinEfecto;
-        switch (d) {
-            case Desenlace::sinEfecto: r.sinEfecto += w; break;
-            case Desenlace::golpes: r.golpes += w; break;
-            case Desenlace::critico:
-                r.critico += w;
-                r.criticos[static_cast<std::size_t>(numero(k->clase) - 1)][static_cast<std::size_t>(numero(k->gravedad) - 1)] += w;
-                break;
-        }
-        if (celda.puntosVida > 0) r.impacta += w;
-        r.pvMedios += w * celda.puntosVida;
-
         // The bands follow the table itself, whatever the roll can reach.
         const bool misma = hayBanda && banda.desenlace == d &&
                            (d != Desenlace::critico || (banda.clase == k->clase && banda.gravedad == k->gravedad));
@@ -181,8 +413,8 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
             banda = Banda{};
             hayBanda = true;
             // The typed total that lands on row t: t - modifier + BD.
-            if (t > totalMinimo) banda.desde = static_cast<std::int64_t>(t) - r.modificador + r.objetivo.bd;
-            banda.totalTabla = t;
+            if (tramo.desde > totalMinimo) banda.desde = static_cast<std::int64_t>(tramo.desde) - r.modificador + r.objetivo.bd;
+            banda.totalTabla = tramo.desde;
             banda.desenlace = d;
             if (k) {
                 banda.clase = k->clase;
@@ -190,17 +422,32 @@ Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabl
             }
             banda.pvMin = banda.pvMax = celda.puntosVida;
         }
-
-        if (r.conEnemigo && w > 0) {
-            const Fuera f = fuera(celda.puntosVida, k);
-            r.resultado.fuera += w * f.fuera;
-            r.resultado.muerto += w * f.muerto;
-            r.resultado.muriendo += w * f.muriendo;
-            r.resultado.aturdido += w * f.aturdido;
+        // Row by row, in the order of the totals, so every sum is the same to the bit.
+        std::optional<Fuera> f;
+        for (int t = tramo.desde; t <= tramo.hasta; ++t) {
+            const double w = r.totales[indice(t)];
+            switch (d) {
+                case Desenlace::sinEfecto: r.sinEfecto += w; break;
+                case Desenlace::golpes: r.golpes += w; break;
+                case Desenlace::critico:
+                    r.critico += w;
+                    r.criticos[static_cast<std::size_t>(numero(k->clase) - 1)][static_cast<std::size_t>(numero(k->gravedad) - 1)] += w;
+                    break;
+            }
+            if (celda.puntosVida > 0) r.impacta += w;
+            r.pvMedios += w * celda.puntosVida;
+            if (r.conEnemigo && w > 0) {
+                if (!f) f = fuera(celda.puntosVida, k);
+                r.resultado.fuera += w * f->fuera;
+                r.resultado.muerto += w * f->muerto;
+                r.resultado.muriendo += w * f->muriendo;
+                r.resultado.aturdido += w * f->aturdido;
+            }
         }
     }
     if (hayBanda) r.bandas.push_back(banda);
     return r;
 }
+
 
 }  // namespace quelvard::probabilidades

@@ -13,6 +13,7 @@
 // fights of `simular` count as out of the fight (simulacion::fueraDeCombate).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct Banda {
     ClaseCritico clase = ClaseCritico::Corte;  // of a critical
     Gravedad gravedad = Gravedad::A;           // of a critical (the column against a large creature)
     std::int32_t pvMin = 0, pvMax = 0;         // hits of its cells
+    bool operator==(const Banda&) const = default;
 };
 
 // How the BD of this attack came about: what the game master reads beside it.
@@ -69,6 +71,7 @@ struct Fuera {
     double muerto = 0;     // shown dead at once: no hit points left, instant death, no longer alive
     double muriendo = 0;   // a death countdown started, not yet dead
     double aturdido = 0;   // only out by stun (aturdidoFuera rounds or more)
+    bool operator==(const Fuera&) const = default;
 };
 
 struct Probabilidades {
@@ -97,11 +100,42 @@ struct Probabilidades {
     std::vector<Banda> bandas;  // in order of total
 };
 
+// Whether two results hold the same figures, every one of them, to the bit.
+bool mismasCifras(const Probabilidades& a, const Probabilidades& b) noexcept;
+
 // The figures for `p` against the console's state `c` (its group, BD option
 // and attacker counts), with the attack table `tabla` (the active one, or a
 // weapon's) and the critical tables of `tablas`. Nothing is changed.
 Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
                         const Planteamiento& p);
+
+// What working the figures out leaves behind for the next time, so that a
+// change that leaves the critical tables and the target's record as they
+// were (another weapon page, another BO, a box ticked, undo back to a record
+// seen a moment ago) does not play the criticals through again: the effects
+// of each critical table over its rolls, the chances of the roll for a few
+// sums, and what each result of the attack leaves of the last records
+// attacked. The critical tables are compared with what was read of them at
+// every call, so an edited or reloaded table is read again. Its size is
+// bounded (a few hundred kilobytes at most).
+class Memoria {
+public:
+    Memoria();
+    ~Memoria();
+    Memoria(const Memoria&) = delete;
+    Memoria& operator=(const Memoria&) = delete;
+    struct Datos;
+
+private:
+    friend Probabilidades calcular(const TablasCombate&, const TipoTablaAtaque&, const EstadoConsola&,
+                                   const Planteamiento&, Memoria&);
+    std::unique_ptr<Datos> d_;
+};
+
+// The same figures, to the last bit, taking what `memoria` kept from earlier
+// calls and keeping what this one works out. One Memoria per thread.
+Probabilidades calcular(const TablasCombate& tablas, const TipoTablaAtaque& tabla, const EstadoConsola& c,
+                        const Planteamiento& p, Memoria& memoria);
 
 // The kind and severity (or column) of a critical announced by `celda`, as
 // the buttons will stand when it is rolled; nullopt when it announces none.

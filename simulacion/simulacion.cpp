@@ -212,14 +212,6 @@ std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast
 
 }  // namespace
 
-std::optional<Final> fueraDeCombate(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept {
-    if (e.muereEn >= 0) return Final::muere;
-    if (e.pv <= 0) return Final::sinPV;  // the redraw has already cleared `vivo`
-    if (!activa(e.vivo)) return Final::muere;
-    if (e.asaltosAturdido >= aturdidoFuera) return Final::aturdido;
-    return std::nullopt;
-}
-
 TipoEnemigo enemigoDePrueba(std::int32_t pv, std::int32_t bd, std::int32_t ta) {
     TipoEnemigo e{};
     e.pv = pv;

@@ -48,7 +48,15 @@ enum class Final { muere, sinPV, aturdido, sinAcabar };
 // after each command: dead or dying (a death countdown, or no longer alive),
 // no hit points left, or stunned for `aturdidoFuera` rounds or more (the
 // critical tables' "queda inconsciente"); nullopt while it fights on.
-std::optional<Final> fueraDeCombate(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept;
+// Here, not in the library: the odds ask it a thousand times a command, and
+// an optional handed back from another library costs more than the test.
+inline std::optional<Final> fueraDeCombate(const TipoEnemigo& e, std::int32_t aturdidoFuera) noexcept {
+    if (e.muereEn >= 0) return Final::muere;
+    if (e.pv <= 0) return Final::sinPV;  // the redraw has already cleared `vivo`
+    if (!activa(e.vivo)) return Final::muere;
+    if (e.asaltosAturdido >= aturdidoFuera) return Final::aturdido;
+    return std::nullopt;
+}
 
 // The sample enemy of the fights: `pv` hit points (all of them), BD `bd`
 // (all of it for the next attack), no fixed BD, armour `ta`, alive, stunnable

@@ -273,6 +273,70 @@ TEST_F(Probabilidades, ElOrigenDeLaBD) {
     EXPECT_EQ(calcular().origenBD, OrigenBD::otra);
 }
 
+// What a Memoria keeps from one working-out to the next never shows: along
+// a fight (the record hit, a page turned, a critical entry edited in place,
+// the record back as undo leaves it, the BD option, the rounds of stun, a
+// player character, a large creature's column, another roll rule, more
+// records than it keeps) every figure is the one worked out afresh, to the bit.
+TEST_F(Probabilidades, LaMemoriaDaLasMismasCifrasQueSinElla) {
+    // Effects that come back in other ranges of rolls, and a death countdown.
+    for (int r = 1; r <= 100; ++r) {
+        TipoContenidoCritico& a = tablas->criticosCorte.entradas[indiceCritico(1, r)];
+        a.puntosVida = r % 3 == 0 ? 6 : 2;
+        a.asaltosAturdido = r % 7 == 0 ? 6 : 0;
+        TipoContenidoCritico& cc = tablas->criticosCorte.entradas[indiceCritico(3, r)];
+        cc.puntosVida = r % 10;
+        cc.muereEn = r > 90 ? 2 : -1;
+    }
+    for (int r = 1; r <= tiradasGC; ++r) tablas->criticosGCriaturas.entradas[indiceCriticoGC(2, r)].muereEn = r <= 30 ? 0 : -1;
+    llenar(*tablas, 1, [](int total, int) { return total <= 60 ? celda(total > 20 ? 3 : 0) : celda(total / 20, 3, corte); });
+    enemigo(12);
+    Memoria memoria;
+    int pasos = 0;
+    auto comprobar = [&](int pagina) {
+        SCOPED_TRACE(++pasos);
+        const probabilidades::Probabilidades con =
+            probabilidades::calcular(*tablas, tablas->tablasArma[pagina], *c, p, memoria);
+        const probabilidades::Probabilidades sin = probabilidades::calcular(*tablas, tablas->tablasArma[pagina], *c, p);
+        EXPECT_TRUE(mismasCifras(con, sin));
+        EXPECT_EQ(con.resultado.fuera, sin.resultado.fuera);
+        return con;
+    };
+    const auto primera = comprobar(0);
+    comprobar(1);
+    const TipoEnemigo antes = c->grupo[1];
+    OrdenAtaque orden = p.orden;
+    orden.tirada = 70;
+    atacar(*c, tablas->tablasArma[0], orden);
+    comprobar(0);
+    comprobar(1);
+    // An entry edited in the same table: read again.
+    for (int r = 1; r <= 100; ++r) tablas->criticosCorte.entradas[indiceCritico(3, r)].muereEn = 0;
+    const auto editada = comprobar(1);
+    EXPECT_GT(editada.resultado.muerto, 0.04);
+    c->grupo[1] = antes;
+    EXPECT_FALSE(mismasCifras(comprobar(0), primera)) << "the table was edited";
+    c->opcionBD = 1;
+    comprobar(1);
+    p.aturdidoFuera = 2;
+    comprobar(1);
+    p.regla = ReglaTirada::AbiertaAmbas;
+    comprobar(0);
+    p.orden.enemigo = 0;
+    comprobar(1);
+    enemigo(40).criticosGC = 1;
+    comprobar(1);
+    p.columnaGC = Gravedad::B;
+    comprobar(1);
+    // More records than are kept, then the first of them again.
+    for (int pv = 1; pv <= 40; ++pv) {
+        c->grupo[1].pv = pv;
+        comprobar(pv % 2);
+    }
+    c->grupo[1].pv = 1;
+    comprobar(1);
+}
+
 TEST(Porcentaje, SeLeeComoEnLaMesa) {
     const struct {
         double p;

@@ -386,6 +386,17 @@ private:
     QDockWidget* dockProbabilidades_ = nullptr;
     TPanelProbabilidades* panelProbabilidades_ = nullptr;
     bool probabilidadesPedidas_ = false;
+    // What the core keeps between two workings-out, and what the panel shows
+    // now with what its texts were made of: the same figures for the same
+    // attack are not written again.
+    probabilidades::Memoria memoriaProbabilidades_;
+    struct ProbabilidadesMostradas {
+        probabilidades::Probabilidades cifras;
+        probabilidades::Planteamiento planteamiento;
+        TextoW1252 descripcion;
+        std::int32_t opcionBD = 0;
+    };
+    std::optional<ProbabilidadesMostradas> probabilidadesMostradas_;
     int anchoSinPanel_ = 0;
     std::optional<std::pair<std::int32_t, QString>> boActor_;
 

@@ -138,8 +138,20 @@ void TInterfazPrincipal::refrescarProbabilidades() {
     const probabilidades::Planteamiento p = planteamientoActual();
     // The active table is the page shown, as "Atacar" reads it; the critical
     // tables are those "Tirar Crítico" copies from: a reload is followed at once.
-    const probabilidades::Probabilidades r = probabilidades::calcular(*tablas_, tablas_->tablaActiva, estado_, p);
+    probabilidades::Probabilidades r =
+        probabilidades::calcular(*tablas_, tablas_->tablaActiva, estado_, p, memoriaProbabilidades_);
+    // The texts are made of the figures, the page, the roll rule, the BO, the
+    // rounds of stun, the BD option and the target's name: the same ones show the same.
+    const int n = r.objetivo.enemigo;
+    const TextoW1252 descripcion = n != 0 ? estado_.grupo[n].descripcion.cadena() : TextoW1252();
+    if (const ProbabilidadesMostradas* m = probabilidadesMostradas_ ? &*probabilidadesMostradas_ : nullptr;
+        m != nullptr && probabilidades::mismasCifras(m->cifras, r) && m->planteamiento.orden.pagina == p.orden.pagina &&
+        m->planteamiento.regla == p.regla && m->planteamiento.bo == p.bo &&
+        m->planteamiento.aturdidoFuera == p.aturdidoFuera && m->opcionBD == estado_.opcionBD &&
+        m->descripcion == descripcion)
+        return;
     panelProbabilidades_->mostrar(probabilidades::textos(r, p, estado_), r.objetivo.granCriatura);
+    probabilidadesMostradas_ = ProbabilidadesMostradas{std::move(r), p, descripcion, estado_.opcionBD};
 }
 
 void TInterfazPrincipal::boDelOrdenEnProbabilidades() {

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -79,6 +81,59 @@ QString unidas(const std::vector<std::string>& lineas) {
 
 // ---- TextoPanel ----
 
+namespace {
+
+// Lines laid out lately, by text, width and font, for every text of the
+// panel: the figures of a page shown before, or a figure that comes back, are
+// not laid out again. Two generations of at most `porGeneracion` lines each:
+// a line looked up in the old one passes to the new one, and the old one is
+// dropped when the new one is full.
+class LineasRecientes {
+public:
+    struct Clave {
+        QString texto;
+        int ancho;
+        QFont fuente;
+        bool operator==(const Clave& o) const { return ancho == o.ancho && texto == o.texto && fuente == o.fuente; }
+    };
+    struct Preparada {
+        QStaticText estatica;
+        QImage pintada;  // null until it is first painted
+        QRgb fondo = 0, tinta = 0;
+    };
+    Preparada* buscar(const Clave& clave) {
+        if (auto i = nueva_.find(clave); i != nueva_.end()) return &*i;
+        if (auto i = vieja_.find(clave); i != vieja_.end()) {
+            const Preparada s = *i;  // the old generation may go as the line passes to the new one
+            return &*guardar(clave, s);
+        }
+        return nullptr;
+    }
+    QHash<Clave, Preparada>::iterator guardar(const Clave& clave, const Preparada& s) {
+        if (nueva_.size() >= porGeneracion) {
+            vieja_ = std::move(nueva_);
+            nueva_ = {};
+        }
+        return nueva_.insert(clave, s);
+    }
+
+private:
+    // A line painted is some 12 KB: at most 2 x 256 lines, a few megabytes.
+    static constexpr qsizetype porGeneracion = 256;
+    QHash<Clave, Preparada> nueva_, vieja_;
+};
+
+size_t qHash(const LineasRecientes::Clave& c, size_t semilla = 0) noexcept {
+    return qHashMulti(semilla, c.texto, c.ancho, c.fuente);
+}
+
+LineasRecientes& lineasRecientes() {
+    static LineasRecientes l;
+    return l;
+}
+
+}  // namespace
+
 TextoPanel::TextoPanel(const QString& nombre, QWidget* parent) : QWidget(parent) {
     static const bool instalada = [] {
         QAccessible::installFactory(fabricaAccesible);
@@ -93,30 +148,74 @@ TextoPanel::TextoPanel(const QString& nombre, QWidget* parent) : QWidget(parent)
 
 QSize TextoPanel::sizeHint() const { return {anchoPanel, alto_}; }
 
+int TextoPanel::ancho() const { return width() > 0 ? width() : anchoPanel; }
+
+TextoPanel::Linea TextoPanel::linea(const QString& texto, int ancho) const {
+    const LineasRecientes::Clave clave{texto, ancho, font()};
+    Linea l;
+    l.texto = texto;
+    if (const LineasRecientes::Preparada* s = lineasRecientes().buscar(clave)) {
+        l.estatica = s->estatica;
+        l.pintada = s->pintada;
+        l.fondo = s->fondo;
+        l.tinta = s->tinta;
+    } else {
+        l.estatica.setText(texto);
+        l.estatica.setTextFormat(Qt::PlainText);
+        l.estatica.setTextWidth(ancho);
+        l.estatica.prepare(QTransform(), font());
+        lineasRecientes().guardar(clave, {l.estatica, {}, 0, 0});
+    }
+    l.alto = static_cast<int>(l.estatica.size().height() + 0.999);
+    return l;
+}
+
 void TextoPanel::setTexto(const QString& texto) {
     if (texto == texto_) return;
     texto_ = texto;
-    preparar();
-    update();
+    // Only the lines that changed, or moved, are laid out and painted again.
+    std::vector<Linea> nuevas;
+    const QStringList partes = texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
+    nuevas.reserve(static_cast<std::size_t>(partes.size()));
+    QRegion cambio;
+    int yViejo = 0, yNuevo = 0;
+    for (qsizetype i = 0; i < partes.size() || static_cast<std::size_t>(i) < lineas_.size(); ++i) {
+        Linea* vieja = static_cast<std::size_t>(i) < lineas_.size() ? &lineas_[static_cast<std::size_t>(i)] : nullptr;
+        const int altoViejo = vieja != nullptr ? vieja->alto : 0;
+        if (i < partes.size()) {
+            if (vieja != nullptr && vieja->texto == partes[i])
+                nuevas.push_back(std::move(*vieja));
+            else
+                nuevas.push_back(linea(partes[i], ancho()));
+            const Linea& l = nuevas.back();
+            if (vieja == nullptr || vieja->texto != l.texto || yViejo != yNuevo || altoViejo != l.alto) {
+                cambio += QRect(0, yNuevo, width(), l.alto);
+                if (vieja != nullptr) cambio += QRect(0, yViejo, width(), altoViejo);
+            }
+            yNuevo += l.alto;
+        } else {
+            cambio += QRect(0, yViejo, width(), altoViejo);
+        }
+        yViejo += altoViejo;
+    }
+    lineas_ = std::move(nuevas);
+    ajustarAlto();
+    if (!cambio.isEmpty()) update(cambio);
     if (QAccessible::isActive()) {
-        QAccessibleEvent cambio(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&cambio);
+        QAccessibleEvent evento(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&evento);
     }
 }
 
 void TextoPanel::preparar() {
-    lineas_.clear();
+    for (Linea& l : lineas_) l = linea(l.texto, ancho());
+    ajustarAlto();
+    update();
+}
+
+void TextoPanel::ajustarAlto() {
     int alto = 0;
-    if (!texto_.isEmpty()) {
-        for (const QString& linea : texto_.split(QLatin1Char('\n'))) {
-            QStaticText s(linea);
-            s.setTextFormat(Qt::PlainText);
-            s.setTextWidth(width() > 0 ? width() : anchoPanel);
-            s.prepare(QTransform(), font());
-            alto += static_cast<int>(s.size().height() + 0.999);
-            lineas_.push_back(std::move(s));
-        }
-    }
+    for (const Linea& l : lineas_) alto += l.alto;
     // Only a text of another height asks the panel to lay itself out again.
     if (alto != alto_) {
         alto_ = alto;
@@ -125,16 +224,55 @@ void TextoPanel::preparar() {
 }
 
 void TextoPanel::resizeEvent(QResizeEvent*) {
-    if (!lineas_.empty() && static_cast<int>(lineas_.front().textWidth()) != width()) preparar();
+    if (!lineas_.empty() && static_cast<int>(lineas_.front().estatica.textWidth()) != width()) preparar();
 }
 
-void TextoPanel::paintEvent(QPaintEvent*) {
+std::optional<QColor> TextoPanel::fondoLiso() const {
+    const QWidget* panel = parentWidget();
+    if (panel == nullptr || !panel->autoFillBackground()) return std::nullopt;
+    const QBrush fondo = panel->palette().brush(panel->backgroundRole());
+    if (fondo.style() != Qt::SolidPattern || fondo.color().alpha() != 255) return std::nullopt;
+    return fondo.color();
+}
+
+void TextoPanel::paintEvent(QPaintEvent* evento) {
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    double y = 0;
-    for (const QStaticText& s : lineas_) {
-        p.drawStaticText(QPointF(0, y), s);
-        y += static_cast<int>(s.size().height() + 0.999);
+    const QColor tinta = palette().color(QPalette::WindowText);
+    p.setPen(tinta);
+    const std::optional<QColor> fondo = fondoLiso();
+    const qreal escala = devicePixelRatioF();
+    const QRect zona = evento->rect();
+    int y = 0;
+    for (Linea& l : lineas_) {
+        if (y < zona.bottom() + 1 && y + l.alto > zona.top()) {
+            if (!fondo || l.alto <= 0) {
+                p.drawStaticText(QPointF(0, y), l.estatica);
+            } else {
+                // Painted on the background as the line itself would be, then kept for the next time.
+                if (l.pintada.isNull() || l.fondo != fondo->rgb() || l.tinta != tinta.rgb() ||
+                    l.pintada.devicePixelRatio() != escala) {
+                    const int ancho = static_cast<int>(l.estatica.textWidth());
+                    QImage imagen(QSize(ancho, l.alto) * escala, QImage::Format_RGB32);
+                    imagen.setDevicePixelRatio(escala);
+                    imagen.fill(*fondo);
+                    QPainter q(&imagen);
+                    q.setFont(font());
+                    q.setPen(tinta);
+                    q.drawStaticText(QPointF(0, 0), l.estatica);
+                    q.end();
+                    l.pintada = imagen;
+                    l.fondo = fondo->rgb();
+                    l.tinta = tinta.rgb();
+                    if (LineasRecientes::Preparada* s = lineasRecientes().buscar({l.texto, ancho, font()})) {
+                        s->pintada = l.pintada;
+                        s->fondo = l.fondo;
+                        s->tinta = l.tinta;
+                    }
+                }
+                p.drawImage(QPointF(0, y), l.pintada);
+            }
+        }
+        y += l.alto;
     }
 }
 
@@ -310,30 +448,46 @@ void TPanelProbabilidades::fijarBOActor(std::int32_t bo, const QString& quien) {
 QString TPanelProbabilidades::origenBO() const { return origenBO_->text(); }
 
 void TPanelProbabilidades::mostrar(const probabilidades::TextosProbabilidades& textos, bool granCriatura) {
-    ataque_->setTexto(desdeWin1252(textos.ataque));
-    tirada_->setTexto(desdeWin1252(textos.tirada) + QLatin1Char('\n') + desdeWin1252(textos.modificadores));
-    barra_->mostrar(textos.barra, desdeWin1252(textos.barraEnTexto));
+    // The texts the core gave last time are kept: what is the same is left as it is.
+    const probabilidades::TextosProbabilidades* antes = mostrados_ ? &*mostrados_ : nullptr;
+    if (antes == nullptr || antes->ataque != textos.ataque) ataque_->setTexto(desdeWin1252(textos.ataque));
+    if (antes == nullptr || antes->tirada != textos.tirada || antes->modificadores != textos.modificadores)
+        tirada_->setTexto(desdeWin1252(textos.tirada) + QLatin1Char('\n') + desdeWin1252(textos.modificadores));
+    bool mismaBarra = antes != nullptr && antes->barraEnTexto == textos.barraEnTexto &&
+                      antes->barra.size() == textos.barra.size();
+    for (std::size_t i = 0; mismaBarra && i < textos.barra.size(); ++i)
+        mismaBarra = antes->barra[i].probabilidad == textos.barra[i].probabilidad;
+    if (!mismaBarra) barra_->mostrar(textos.barra, desdeWin1252(textos.barraEnTexto));
     // The lines of the parts, then the mean hits; the large creatures' line
     // only when the core gives one.
-    const bool lineaGC = textos.figuras.size() > static_cast<std::size_t>(probabilidades::numPartes);
-    std::size_t linea = 0;
-    for (int i = 0; i < probabilidades::numPartes; ++i) {
-        TextoPanel* texto = partes_[static_cast<std::size_t>(i)];
-        if (i == static_cast<int>(probabilidades::Parte::grandesCriaturas) && !lineaGC) {
-            texto->setTexto(QString());
-            continue;
+    if (antes == nullptr || antes->figuras != textos.figuras) {
+        const bool lineaGC = textos.figuras.size() > static_cast<std::size_t>(probabilidades::numPartes);
+        // The same number of lines puts each line in the same place as before.
+        const bool mismaForma = antes != nullptr && antes->figuras.size() == textos.figuras.size();
+        std::size_t linea = 0;
+        for (int i = 0; i < probabilidades::numPartes; ++i) {
+            TextoPanel* texto = partes_[static_cast<std::size_t>(i)];
+            if (i == static_cast<int>(probabilidades::Parte::grandesCriaturas) && !lineaGC) {
+                texto->setTexto(QString());
+                continue;
+            }
+            if (linea + 1 < textos.figuras.size()) {
+                const std::string& f = textos.figuras[linea++];
+                if (!mismaForma || antes->figuras[linea - 1] != f)
+                    texto->setTexto(desdeWin1252(f));
+            }
         }
-        if (linea + 1 < textos.figuras.size()) texto->setTexto(desdeWin1252(textos.figuras[linea++]));
+        TextoPanel* gc = partes_[static_cast<std::size_t>(probabilidades::Parte::grandesCriaturas)];
+        if (gc->isVisibleTo(this) != lineaGC) {
+            gc->setVisible(lineaGC);
+            muestraGC_->setVisible(lineaGC);
+        }
+        media_->setTexto(textos.figuras.empty() ? QString() : desdeWin1252(textos.figuras.back()));
     }
-    TextoPanel* gc = partes_[static_cast<std::size_t>(probabilidades::Parte::grandesCriaturas)];
-    if (gc->isVisibleTo(this) != lineaGC) {
-        gc->setVisible(lineaGC);
-        muestraGC_->setVisible(lineaGC);
-    }
-    media_->setTexto(textos.figuras.empty() ? QString() : desdeWin1252(textos.figuras.back()));
-    fuera_->setTexto(desdeWin1252(textos.fuera));
-    bandas_->setTexto(unidas(textos.bandas));
+    if (antes == nullptr || antes->fuera != textos.fuera) fuera_->setTexto(desdeWin1252(textos.fuera));
+    if (antes == nullptr || antes->bandas != textos.bandas) bandas_->setTexto(unidas(textos.bandas));
     if (columna_->isEnabled() != granCriatura) columna_->setEnabled(granCriatura);
+    mostrados_ = textos;
 }
 
 }  // namespace quelvard

@@ -4,12 +4,14 @@
 // the roll rule and the large-creature column) and shows the texts the core
 // works out (probabilidades/textos.h); the main window gathers everything
 // else, calls the core and hands the texts over. No rule lives here.
+#include <QImage>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <vector>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/vocabulario.h"
 #include "probabilidades/textos.h"
@@ -55,9 +57,25 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // A line laid out, and painted once on the panel's background: shown
+    // again, it is copied as it was painted (the same pixels).
+    struct Linea {
+        QString texto;
+        QStaticText estatica;
+        int alto = 0;
+        QImage pintada;
+        QRgb fondo = 0, tinta = 0;  // what it was painted with
+    };
+    // Every line laid out again (another width), taken from the lines laid out lately when it can be.
     void preparar();
+    Linea linea(const QString& texto, int ancho) const;
+    int ancho() const;
+    // The panel's background when it is one plain, opaque colour (what lies under every line).
+    std::optional<QColor> fondoLiso() const;
+    // The height of all lines; a new one is taken with setFixedHeight, which lays the panel out.
+    void ajustarAlto();
     QString texto_;
-    std::vector<QStaticText> lineas_;
+    std::vector<Linea> lineas_;
     int alto_ = 0;
 };
 
@@ -106,6 +124,9 @@ private:
     TextoPanel* fuera_ = nullptr;
     TextoPanel* bandas_ = nullptr;
     bool fijandoBO_ = false;
+    // The texts shown, as the core gave them: only those that changed are converted and set.
+    std::optional<probabilidades::TextosProbabilidades> mostrados_;
+    bool granCriatura_ = false;
 };
 
 }  // namespace quelvard

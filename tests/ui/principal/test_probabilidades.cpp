@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStaticText>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <memory>
@@ -422,6 +424,52 @@ private slots:
         QCOMPARE(panel->bo(), 45);
         QCOMPARE(panel->origenBO(), QStringLiteral("BO de Uno (1)"));
         QCOMPARE(mostrado(w), calculado(w, w.planteamientoActual()));
+    }
+
+    // A line shown again is copied as it was painted the first time: every
+    // text of the panel, painted once and again after another page and back,
+    // has the pixels of its lines drawn straight on the panel's background.
+    void pintaSusLineasComoElTextoMismo() {
+        TInterfazPrincipal w(proveedorPrueba());
+        ponerGrupo(w);
+        mostrarActiva(w);
+        PULSAR(w, "BotonEnemigo1");
+        DISPARAR(w, "Ver_Probabilidades");
+        esperarFiguras();
+        auto* paginas = hijo<LibroPaginas>(w, "LibroArmas");
+        const int pagina = paginas->currentIndex();
+        const QList<TextoPanel*> textos = w.panelProbabilidades()->findChildren<TextoPanel*>();
+        QVERIFY(textos.size() >= 10);
+        auto comparar = [&](const char* cuando) {
+            for (TextoPanel* e : textos) {
+                if (!e->isVisible() || e->height() == 0) continue;
+                const QImage visto = e->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QImage esperado(visto.size(), QImage::Format_RGB32);
+                esperado.setDevicePixelRatio(visto.devicePixelRatio());
+                esperado.fill(e->palette().color(QPalette::Window));
+                QPainter p(&esperado);
+                p.setFont(e->font());
+                p.setPen(e->palette().color(QPalette::WindowText));
+                int y = 0;
+                for (const QString& linea : e->texto().split(QLatin1Char('\n'))) {
+                    QStaticText s(linea);
+                    s.setTextFormat(Qt::PlainText);
+                    s.setTextWidth(e->width());
+                    s.prepare(QTransform(), e->font());
+                    p.drawStaticText(QPointF(0, y), s);
+                    y += static_cast<int>(s.size().height() + 0.999);
+                }
+                p.end();
+                QVERIFY2(visto == esperado, qPrintable(QStringLiteral("%1 (%2)").arg(e->objectName(), QLatin1String(cuando))));
+            }
+        };
+        comparar("la primera vez");
+        paginas->setCurrentIndex(7);
+        esperarFiguras();
+        comparar("otra pagina");
+        paginas->setCurrentIndex(pagina);
+        esperarFiguras();
+        comparar("de vuelta");
     }
 };
 
