@@ -174,7 +174,7 @@ TEST(Decidir, SoloGetDeLoQueHayBajoElTestigo) {
         {"GET", "/favicon.ico", Veredicto::prohibida, Recurso::pagina},
         {"GET", "/../../etc/passwd", Veredicto::prohibida, Recurso::pagina},
         {"GET", "/%2e%2e/%2e%2e/etc/passwd", Veredicto::prohibida, Recurso::pagina},
-        {"GET", "/" + testigo.substr(0, 31) + "/", Veredicto::prohibida, Recurso::pagina},
+        {"GET", std::string("/").append(testigo, 0, 31).append("/"), Veredicto::prohibida, Recurso::pagina},
         {"GET", t + "0/", Veredicto::prohibida, Recurso::pagina},
         {"GET", "/" + std::string(32, '0') + "/", Veredicto::prohibida, Recurso::pagina},
         {"GET", "/0123456789ABCDEF0123456789ABCDEF/", Veredicto::prohibida, Recurso::pagina},
