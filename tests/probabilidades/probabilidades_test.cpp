@@ -17,7 +17,6 @@ namespace {
 using prueba::celda;
 using prueba::llenar;
 
-constexpr double cent = 0.01;
 constexpr double exacto = 1e-12;
 
 // The page of the paper figures: totals up to 0 a critical B of crushing
