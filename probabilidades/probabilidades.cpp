@@ -211,6 +211,15 @@ Fuera jugar(const TipoEnemigo& antes, std::int32_t puntosVida, const Efectos* x,
     return f;
 }
 
+// Where a small cache keeps what it has not kept yet: a new place while there
+// is room, else the place used longest ago.
+template <class Guardado>
+Guardado& lugarNuevo(std::vector<Guardado>& guardados, std::size_t cuantos) {
+    if (guardados.size() < cuantos) return guardados.emplace_back();
+    return *std::min_element(guardados.begin(), guardados.end(),
+                             [](const Guardado& a, const Guardado& b) { return a.uso < b.uso; });
+}
+
 }  // namespace
 
 struct Memoria::Datos {
@@ -252,19 +261,13 @@ struct Memoria::Datos {
             if (g->casos.size() > casosPorRegistro) g->casos.clear();
             return *g;
         }
-        if (registros.size() < registrosGuardados) {
-            registros.push_back({antes, opcionBD, aturdidoFuera, reloj, {}});
-            return registros.back();
-        }
-        Registro* viejo = &registros.front();
-        for (Registro& g : registros)
-            if (g.uso < viejo->uso) viejo = &g;
-        viejo->antes = antes;
-        viejo->opcionBD = opcionBD;
-        viejo->aturdidoFuera = aturdidoFuera;
-        viejo->uso = reloj;
-        viejo->casos.clear();
-        return *viejo;
+        Registro& g = lugarNuevo(registros, registrosGuardados);
+        g.antes = antes;
+        g.opcionBD = opcionBD;
+        g.aturdidoFuera = aturdidoFuera;
+        g.uso = reloj;
+        g.casos.clear();
+        return g;
     }
 
     // The target's column of `tabla` as runs, read again whenever a cell of it changed.
@@ -284,14 +287,7 @@ struct Memoria::Datos {
                 g.uso = reloj;
                 return g.tramos;
             }
-        Columna* g;
-        if (columnas.size() < columnasGuardadas) {
-            g = &columnas.emplace_back();
-        } else {
-            g = &columnas.front();
-            for (Columna& otra : columnas)
-                if (otra.uso < g->uso) g = &otra;
-        }
+        Columna* g = &lugarNuevo(columnas, columnasGuardadas);
         g->columna = o.columna;
         g->granCriatura = o.granCriatura;
         g->tipoPulsado = p.tipoPulsado;
@@ -317,14 +313,7 @@ struct Memoria::Datos {
                 g.uso = reloj;
                 return g.totales;
             }
-        RepartoGuardado* g;
-        if (repartos.size() < repartosGuardados) {
-            g = &repartos.emplace_back();
-        } else {
-            g = &repartos.front();
-            for (RepartoGuardado& otro : repartos)
-                if (otro.uso < g->uso) g = &otro;
-        }
+        RepartoGuardado* g = &lugarNuevo(repartos, repartosGuardados);
         g->regla = regla;
         g->desplazamiento = desplazamiento;
         g->uso = reloj;
