@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "herramienta_tablas/palabras.h"
+#include "model/columnas.h"
 #include "model/csv.h"
 #include "model/vocabulario.h"
 #include "model/win1252.h"
@@ -110,23 +111,6 @@ bool leerColumnaGC(std::string_view texto, Gravedad& g) {
 }
 
 std::string utf8(std::string_view w1252) { return utf8DesdeWin1252(w1252); }
-
-std::string titulo(int pagina) { return utf8(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
-
-// Characters on screen, for the columns: UTF-8 continuation bytes take no room.
-std::size_t anchura(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-std::string aIzquierda(std::string s, std::size_t ancho) {
-    const std::size_t a = anchura(s);
-    if (a < ancho) s.append(ancho - a, ' ');
-    return s;
-}
-std::string aDerecha(const std::string& s, std::size_t ancho) {
-    const std::size_t a = anchura(s);
-    return a < ancho ? std::string(ancho - a, ' ') + s : s;
-}
 
 // A chance for a spreadsheet: a percentage with a point, four decimals.
 std::string pct(double p) {
@@ -340,7 +324,7 @@ void escribirTablaProbabilidades(std::ostream& out, const std::vector<FilaProbab
     out << "\n\n";
 
     std::size_t anchoArma = 4;
-    for (const FilaProbabilidades& f : filas) anchoArma = std::max(anchoArma, anchura(titulo(f.pagina)));
+    for (const FilaProbabilidades& f : filas) anchoArma = std::max(anchoArma, anchura(simulacion::tituloArma(f.pagina)));
     anchoArma += 2;
     std::vector<std::string> cabeceras = {"TA", "Sin efecto", "Golpes", "Cr\xC3\xADtico", "A", "B", "C", "D", "E", "GC", "PV"};
     if (!o.personaje)
@@ -351,7 +335,7 @@ void escribirTablaProbabilidades(std::ostream& out, const std::vector<FilaProbab
     out << '\n';
     for (const FilaProbabilidades& f : filas) {
         const probabilidades::Probabilidades& r = f.cifras;
-        out << aIzquierda(titulo(f.pagina), anchoArma) << aIzquierda(std::to_string(f.ta), 4);
+        out << aIzquierda(simulacion::tituloArma(f.pagina), anchoArma) << aIzquierda(std::to_string(f.ta), 4);
         std::vector<double> v = {r.sinEfecto, r.golpes, r.critico};
         for (int g = 0; g < gravedades; ++g) v.push_back(deGravedad(r, g));
         v.push_back(deGC(r));
@@ -368,7 +352,7 @@ void escribirTablaProbabilidades(std::ostream& out, const std::vector<FilaProbab
     }
     out << "\nD\xC3\xB3nde empieza cada resultado, por el total tecleado (tirada + BO):\n";
     for (const FilaProbabilidades& f : filas) {
-        out << titulo(f.pagina) << ", TA " << f.ta << ": ";
+        out << simulacion::tituloArma(f.pagina) << ", TA " << f.ta << ": ";
         for (std::size_t i = 0; i < f.textos.bandas.size(); ++i) out << (i > 0 ? "; " : "") << utf8(f.textos.bandas[i]);
         out << '\n';
     }
@@ -390,7 +374,7 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
     fila(cabecera);
     for (const FilaProbabilidades& f : filas) {
         const probabilidades::Probabilidades& r = f.cifras;
-        std::vector<std::string> celdas = {titulo(f.pagina),
+        std::vector<std::string> celdas = {simulacion::tituloArma(f.pagina),
                                            std::to_string(f.ta),
                                            std::string(probabilidades::palabraRegla(f.planteamiento.regla)),
                                            std::to_string(f.planteamiento.bo),
@@ -420,7 +404,7 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
         for (std::size_t i = 0; i < bandas.size(); ++i) {
             const probabilidades::Banda& b = bandas[i];
             const bool hayHasta = i + 1 < bandas.size() && bandas[i + 1].desde;
-            fila({titulo(f.pagina), std::to_string(f.ta), b.desde ? std::to_string(*b.desde) : std::string(),
+            fila({simulacion::tituloArma(f.pagina), std::to_string(f.ta), b.desde ? std::to_string(*b.desde) : std::string(),
                   hayHasta ? std::to_string(*bandas[i + 1].desde - 1) : std::string(), std::to_string(b.totalTabla),
                   utf8(probabilidades::textoBanda(b)), std::to_string(b.pvMin), std::to_string(b.pvMax)});
         }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/consola.h"
+#include "model/columnas.h"
 #include "model/csv.h"
 #include "model/win1252.h"
 
@@ -38,26 +39,6 @@ public:
 private:
     std::mt19937_64 motor_;
 };
-
-// ---------------------------------------------------------------------------
-// Texts: the tables and weapon titles are Windows-1252, the terminal UTF-8.
-
-// Characters on screen, for the columns: UTF-8 continuation bytes take no room.
-std::size_t anchura(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string aIzquierda(std::string s, std::size_t ancho) {
-    const std::size_t a = anchura(s);
-    if (a < ancho) s.append(ancho - a, ' ');
-    return s;
-}
-std::string aDerecha(const std::string& s, std::size_t ancho) {
-    const std::size_t a = anchura(s);
-    return a < ancho ? std::string(ancho - a, ' ') + s : s;
-}
 
 // ---------------------------------------------------------------------------
 // Playing
@@ -208,9 +189,12 @@ std::string armaduraEnemigo(const Opciones& o) {
 std::string asaltosTexto(std::int32_t n, const Opciones& o) {
     return n > o.asaltosMaximos ? "> " + std::to_string(o.asaltosMaximos) : std::to_string(n);
 }
-std::string titulo(int pagina) { return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo); }
 
 }  // namespace
+
+std::string tituloArma(int pagina) {
+    return utf8DesdeWin1252(paginasArma[static_cast<std::size_t>(pagina)].titulo);
+}
 
 TipoEnemigo enemigoDePrueba(std::int32_t pv, std::int32_t bd, std::int32_t ta) {
     TipoEnemigo e{};
@@ -259,7 +243,7 @@ std::vector<CifrasArma> simularTablas(const TablasCombate& originales, const Opc
 void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& o) {
     constexpr char coma = ',';
     std::size_t anchoArma = 4;
-    for (const CifrasArma& k : cifras) anchoArma = std::max(anchoArma, anchura(titulo(k.pagina)));
+    for (const CifrasArma& k : cifras) anchoArma = std::max(anchoArma, anchura(tituloArma(k.pagina)));
     anchoArma += 2;
 
     out << "Ataques: tirada d100 abierta (96-100: se tira otra vez y se suma) + BO " << o.bo << " - BD " << o.bd
@@ -274,7 +258,7 @@ void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, con
     for (const CifrasArma& k : cifras) {
         for (int g = 0; g < gruposArmadura; ++g) {
             const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
-            out << aIzquierda(g == 0 ? titulo(k.pagina) : std::string(), anchoArma) << aIzquierda(grupoTexto(g), 7)
+            out << aIzquierda(g == 0 ? tituloArma(k.pagina) : std::string(), anchoArma) << aIzquierda(grupoTexto(g), 7)
                 << aDerecha(porcentaje(x.impactos, x.ataques, coma) + " %", 9)
                 << aDerecha(porcentaje(x.criticos, x.ataques, coma) + " %", 9);
             for (std::size_t s = 0; s < 5; ++s) out << aDerecha(porcentaje(x.porGravedad[s], x.criticos, coma), 7);
@@ -294,7 +278,7 @@ void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, con
     for (const CifrasArma& k : cifras) {
         const CifrasCombates& x = k.combates;
         const auto n = static_cast<std::int64_t>(x.asaltos.size());
-        out << aIzquierda(titulo(k.pagina), anchoArma) << aDerecha(asaltosTexto(x.mediana, o), 9)
+        out << aIzquierda(tituloArma(k.pagina), anchoArma) << aDerecha(asaltosTexto(x.mediana, o), 9)
             << aDerecha(asaltosTexto(x.percentil90, o), 10);
         for (std::size_t f = 0; f < 4; ++f)
             out << aDerecha(porcentaje(x.finales[f], n, coma) + " %", f == 2 ? 10 : f == 3 ? 12 : 9);
@@ -311,7 +295,7 @@ void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const
     for (const CifrasArma& k : cifras) {
         for (int g = 0; g < gruposArmadura; ++g) {
             const CifrasGrupo& x = k.grupos[static_cast<std::size_t>(g)];
-            std::vector<std::string> celdas = {titulo(k.pagina), grupoTexto(g), std::to_string(x.ataques),
+            std::vector<std::string> celdas = {tituloArma(k.pagina), grupoTexto(g), std::to_string(x.ataques),
                                                porcentaje(x.impactos, x.ataques, punto),
                                                porcentaje(x.criticos, x.ataques, punto)};
             for (std::size_t s = 0; s < 5; ++s) celdas.push_back(porcentaje(x.porGravedad[s], x.criticos, punto));
@@ -326,7 +310,7 @@ void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const
         for (const CifrasArma& k : cifras) {
             const CifrasCombates& x = k.combates;
             const auto n = static_cast<std::int64_t>(x.asaltos.size());
-            std::vector<std::string> celdas = {titulo(k.pagina),      std::to_string(n),
+            std::vector<std::string> celdas = {tituloArma(k.pagina),      std::to_string(n),
                                                std::to_string(o.pv),  std::to_string(o.bd),
                                                armaduraEnemigo(o),    std::to_string(x.mediana),
                                                std::to_string(x.percentil90)};

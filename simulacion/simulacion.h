@@ -86,6 +86,10 @@ std::vector<CifrasArma> simularTablas(const TablasCombate& tablas, const Opcione
 void escribirTabla(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
 void escribirCsv(std::ostream& out, const std::vector<CifrasArma>& cifras, const Opciones& opciones);
 
+// The caption of weapon page `pagina` (0..numPaginasArma-1) as the terminal
+// and the spreadsheet show it, in UTF-8.
+std::string tituloArma(int pagina);
+
 // One d100 roll open at the high end: 96-100 rolls again and adds, as often as
 // it comes up. `azar(n)` draws 0..n-1. Exposed for the tests.
 template <typename Azar>
