@@ -41,6 +41,9 @@ public:
     // Nothing but this folder on PATH: a program not written here is missing.
     void soloEstaCarpeta() { qputenv("PATH", QFile::encodeName(bin_.path())); }
 
+    // The calls written down so far forgotten, for the next case.
+    void olvidarAbiertas() { QFile::remove(abiertas_); }
+
     // What xdg-open was given, waiting up to `ms` for the `n`-th call.
     QStringList abiertas(int n = 1, int ms = 10000) const {
         QElapsedTimer reloj;

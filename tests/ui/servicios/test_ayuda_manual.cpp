@@ -1,17 +1,17 @@
 // "Ayuda" > "Manual" (F1) opens the local manual with the desktop's "open"
 // action: the build tree's copy from here, the installed copy beside an
 // installed console, and a message instead of silence when it is missing.
-// The "open" action is an xdg-open of this suite's, first on PATH, that writes
-// down the address it is given.
+// The "open" action is the test desktop's xdg-open, first on PATH, that writes
+// down what it is given.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include "tests/ui/comun/escritorio_prueba.h"
 #include "tests/ui/comun/principal_comun.h"
 #include "quelvard_manual.h"
 #include "ui/servicios/ayuda_manual.h"
@@ -44,36 +44,28 @@ QString instalarEn(const QString& prefijo, bool conManual) {
 class PruebaAyudaManual : public QObject {
     Q_OBJECT
 
-    QTemporaryDir bin_;
-    QString abiertas_;
+    EscritorioPrueba escritorio_;
 
-    // The addresses xdg-open was given, waiting up to `ms` for the `n`-th.
+    // The addresses xdg-open was given, waiting up to `ms` for the `n`-th;
+    // a call with more than the address stays whole, and fails the comparison.
     QStringList abiertas(int n, int ms = 10000) {
-        QElapsedTimer reloj;
-        reloj.start();
-        for (;;) {
-            QStringList lineas;
-            QFile f(abiertas_);
-            if (f.open(QIODevice::ReadOnly))
-                lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            if (lineas.size() >= n || reloj.elapsed() >= ms) return lineas;
-            QTest::qWait(50);
-        }
+        QStringList direcciones;
+        for (const QString& llamada : escritorio_.abiertas(n, ms))
+            direcciones << (llamada.startsWith(QLatin1String("1|")) ? llamada.mid(2) : llamada);
+        return direcciones;
     }
 
 private slots:
+    // One desktop for the whole suite: Qt looks for xdg-open once, and keeps
+    // the path it found.
     void initTestCase() {
-        QVERIFY(bin_.isValid());
-        abiertas_ = bin_.filePath(QStringLiteral("abiertas.txt"));
-        const QString xdgOpen = bin_.filePath(QStringLiteral("xdg-open"));
-        QVERIFY(escribir(xdgOpen, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(abiertas_) + "'\n"));
-        QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin_.path()) + ':' + qgetenv("PATH"));
+        QVERIFY(escritorio_.valido());
+        QVERIFY(escritorio_.xdgOpen(0));
         Dialogos::setModoPrueba(true);
     }
 
     void cleanup() {
-        QFile::remove(abiertas_);
+        escritorio_.olvidarAbiertas();
         Dialogos::mensajesMostrados();
     }
 
