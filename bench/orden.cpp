@@ -5,13 +5,17 @@
 // the window's redraw, the views, the journal's note); "Otro Asalto" against
 // the same command in a window whose order was never opened.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/entorno_ventanas.h"
@@ -19,6 +23,7 @@
 #include "bench/medicion.h"
 #include "ui/base/panel_texto.h"
 #include "ui/principal/interfaz.h"
+#include "diario/almacen.h"
 #include "ui/servicios/gestor_diario.h"
 #include "ui/ventanas/ventana_orden.h"
 #include "ui/vistas/vista_jugadores.h"
@@ -147,6 +152,50 @@ BENCHMARK(BM_OtroAsaltoSinOrden);
 void BM_OtroAsaltoConOrden(benchmark::State& state) { medirOtroAsalto(state, true); }
 BENCHMARK(BM_OtroAsaltoConOrden);
 
+// ---- A long fight ----
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// "Siguiente" `veces` times through the window, each with the events it
+// brings, a new round (not timed) whenever every line has acted: each one's
+// microseconds.
+std::vector<double> siguienteVeces(Ventana& v, int veces) {
+    std::vector<double> r;
+    QElapsedTimer reloj;
+    for (int i = 0; i < veces; ++i) {
+        if (lineaActual(v.w.ordenAsalto()) == nullptr) v.otraRonda();
+        reloj.start();
+        v.w.Orden_SiguienteClick();
+        QCoreApplication::processEvents();
+        r.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1000);
+    }
+    return r;
+}
+
+// "Siguiente" with 100 and with 10 000 entries of the fight behind it in the
+// journal and the store, all of them its own notes: what the order costs
+// must not grow with the evening.
+int aLoLargo() {
+    Ventana v(true);
+    auto entradas = [&] { return v.w.gestorDiario()->almacen()->ultimaEntrada(); };
+    double corto = 0;
+    for (const std::int64_t tam : {std::int64_t{100}, std::int64_t{10000}}) {
+        while (entradas() < tam) siguienteVeces(v, 1);
+        const double m = mediana(siguienteVeces(v, 500));
+        if (tam == 100) {
+            corto = m;
+            continue;
+        }
+        banco::imprimirFila("Orden del asalto: Siguiente con 10000 entradas en el diario (todo abierto)", banco::micros(m),
+                            "lo mismo con 100 entradas", banco::micros(corto), m / corto, "\u2264 1.2\u00d7",
+                            m / corto <= 1.2);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +206,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta.filePath(QStringLiteral("config"))));
     int argumentosQt = 1;
     QApplication aplicacion(argumentosQt, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--a-lo-largo") return aLoLargo();
     const auto tiempos = banco::ejecutar(argc, argv);
     constexpr double unMs = 1000;
     const std::string suelo = "update() del panel + eventos";
