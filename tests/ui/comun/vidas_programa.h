@@ -86,9 +86,11 @@ inline int recuperarYSeguir(QApplication& app, const std::function<void(QMessage
 }
 
 // This test program again, in life `modo`, with `xdg` for its data folder
-// (and its working folder).
+// (and its working folder), in the environment the test gave `proceso` if it
+// gave one, else in this one's.
 inline void lanzar(QProcess& proceso, const char* modo, const QString& xdg) {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment entorno = proceso.processEnvironment();
+    if (entorno.isEmpty()) entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("XDG_DATA_HOME"), xdg);
     entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), xdg + QStringLiteral("/config"));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -36,6 +36,7 @@
 #include "diario/diario.h"
 #include "diario/textos.h"
 #include "files/archivo_grupo.h"
+#include "tests/comun/otro_usuario.h"
 #include "tests/ui/comun/principal_comun.h"
 #include "tests/ui/comun/vidas_programa.h"
 #include "ui/principal/arranque.h"
@@ -976,8 +977,8 @@ private slots:
     // A data folder where the store cannot be made: the reason, what follows,
     // and the sign for the session. Run as an ordinary user, whom the folder stops.
     void unaCarpetaDeSoloLecturaLoDice() {
-        const passwd* nadie = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
-        if (::geteuid() == 0 && nadie == nullptr) QSKIP("no hay un usuario corriente");
+        quelvard::prueba::Usuario corriente{};
+        if (!quelvard::prueba::usuarioCorriente(corriente)) QSKIP("no hay un usuario corriente");
         // Outside the test's folders, which that user cannot reach.
         QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/quelvard-solo-lectura-XXXXXX"));
         QVERIFY(raiz.isValid());
@@ -988,13 +989,11 @@ private slots:
                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
         QProcess p;
-        if (nadie != nullptr) {
-            const uid_t uid = nadie->pw_uid;
-            const gid_t gid = nadie->pw_gid;
-            p.setChildProcessModifier([uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
+        if (::geteuid() == 0)
+            p.setChildProcessModifier([corriente] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(corriente.gid) != 0 || ::setuid(corriente.uid) != 0)
+                    ::_exit(97);
             });
-        }
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QStringLiteral("HOME"), xdg);
         entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), raiz.path());
