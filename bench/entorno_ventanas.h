@@ -1,11 +1,14 @@
 #pragma once
 // What every window benchmark shares: what it sets up before its QApplication
-// (the offscreen platform with the fonts the table was measured with, and a
+// (the offscreen platform with the fonts the table was measured with, a
 // working folder of the run's own, since the windows read and create the
-// template file there), and its measurements run in a fresh process.
+// template file there, and data and settings folders inside it, since the
+// windows keep the party, the settings and the fights there), and its
+// measurements run in a fresh process.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -21,7 +24,10 @@ namespace quelvard::banco {
 inline bool prepararVentanas(const QTemporaryDir& carpeta) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
-    return carpeta.isValid() && QDir::setCurrent(carpeta.path());
+    if (!carpeta.isValid()) return false;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(carpeta.filePath(QStringLiteral("datos"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta.filePath(QStringLiteral("config"))));
+    return QDir::setCurrent(carpeta.path());
 }
 
 // Processes events until the window is on screen and painted.

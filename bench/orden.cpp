@@ -201,9 +201,6 @@ int aLoLargo() {
 int main(int argc, char** argv) {
     QTemporaryDir carpeta;
     if (!banco::prepararVentanas(carpeta)) return 1;
-    // The party's file and the options go to the run's own folders.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(carpeta.filePath(QStringLiteral("datos"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(carpeta.filePath(QStringLiteral("config"))));
     int argumentosQt = 1;
     QApplication aplicacion(argumentosQt, argv);
     if (argc > 1 && std::string_view(argv[1]) == "--a-lo-largo") return aLoLargo();

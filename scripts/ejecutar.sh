@@ -9,8 +9,11 @@ bash "$raiz/scripts/instalar.sh"
 cmake -S "$raiz" -B "$raiz/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$raiz/build" --target quelvard-console -j"$(nproc)"
 mkdir -p "$raiz/partida"
-for archivo in pstandar.ini Patrones.qvl grupo-de-ejemplo.pnj; do
-  [ -e "$raiz/partida/$archivo" ] || cp "$raiz/datos/$archivo" "$raiz/partida/$archivo"
+# Every sample of datos/, as the installed console seeds a new working folder
+# from the same files.
+for muestra in "$raiz"/datos/*; do
+  archivo=$(basename "$muestra")
+  [ -e "$raiz/partida/$archivo" ] || cp "$muestra" "$raiz/partida/$archivo"
 done
 cd "$raiz/partida"
 programa="$raiz/build/app/quelvard-console"

@@ -40,3 +40,5 @@ execute_process(COMMAND ${PROGRAMA} probabilidades --arma "espada ancha" --ta 9 
 if(NOT r EQUAL 0 OR NOT o MATCHES "Espada Ancha +9 " OR NOT o MATCHES "Espada Ancha, TA 9: hasta [0-9]+: sin efecto")
   message(FATAL_ERROR "probabilidades: ${r} ${o}")
 endif()
+# Passed: nothing of it is left in the build tree (a failure leaves the folder to look at).
+file(REMOVE_RECURSE ${CARPETA})
