@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -135,6 +137,28 @@ public:
 private:
     QString anterior_;
     QTemporaryDir dir_;
+};
+
+// A suite's own data and settings folders, as ctest gives every suite, so a
+// suite run by hand never reads or removes the user's party, settings or
+// fights. Put back as they were when the object goes.
+class DatosPropios {
+public:
+    DatosPropios() : datos_(qgetenv("XDG_DATA_HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("datos"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("config"))));
+    }
+    ~DatosPropios() {
+        qputenv("XDG_DATA_HOME", datos_);
+        qputenv("XDG_CONFIG_HOME", config_);
+    }
+    DatosPropios(const DatosPropios&) = delete;
+    DatosPropios& operator=(const DatosPropios&) = delete;
+    bool valido() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray datos_, config_;
 };
 
 template <typename T>

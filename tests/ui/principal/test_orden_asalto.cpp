@@ -201,6 +201,7 @@ int recuperarAsalto(QApplication& app) {
 class PruebaOrden : public QObject {
     Q_OBJECT
 
+    DatosPropios propios_;
     QTemporaryDir datos_;
 
     std::unique_ptr<TInterfazPrincipal> consola() {
@@ -213,6 +214,7 @@ class PruebaOrden : public QObject {
 private slots:
     void initTestCase() {
         Dialogos::setModoPrueba(true);
+        QVERIFY(propios_.valido());
         QVERIFY(datos_.isValid());
         QVERIFY(QDir::setCurrent(datos_.path()));
     }

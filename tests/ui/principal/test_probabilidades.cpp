@@ -93,6 +93,8 @@ std::string comoArchivo(const TipoTablaAtaque& t) {
 class PruebaProbabilidades : public QObject {
     Q_OBJECT
 
+    DatosPropios datos_;
+
     // Two orcs; the second one takes large-creature criticals.
     static void ponerGrupo(TInterfazPrincipal& w) {
         TipoEnemigo uno = enemigo("Uno", 30);
@@ -107,7 +109,10 @@ class PruebaProbabilidades : public QObject {
     }
 
 private slots:
-    void initTestCase() { Dialogos::setModoPrueba(true); }
+    void initTestCase() {
+        Dialogos::setModoPrueba(true);
+        QVERIFY(datos_.valido());
+    }
     void init() {
         // Every case starts from a console that never showed the panel.
         QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))

@@ -81,8 +81,7 @@ private slots:
         Dialogos::setModoPrueba(true);
         // The keys as the menus show them in the console, in Spanish.
         cargarTraduccion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        QVERIFY(datos_.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(datos_.path()));
+        QVERIFY(datos_.valido());
     }
     void init() { Dialogos::mensajesMostrados(); }
 
@@ -406,7 +405,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir datos_;
+    DatosPropios datos_;
 };
 
 QTEST_MAIN(PruebaTeclado)

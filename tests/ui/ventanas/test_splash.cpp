@@ -75,14 +75,13 @@ TSplashForm* splashVisible() {
 class PruebaSplash : public QObject {
     Q_OBJECT
 
-    QTemporaryDir datos_;
+    // The start-up opens the combat journal in the user's data folder: a temporary one here.
+    DatosPropios datos_;
 
 private slots:
     void initTestCase() {
         Dialogos::setModoPrueba(true);
-        // The start-up opens the combat journal in the user's data folder: a temporary one here.
-        QVERIFY(datos_.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(datos_.path()));
+        QVERIFY(datos_.valido());
     }
 
     void decodificaLaImagenPropia() {

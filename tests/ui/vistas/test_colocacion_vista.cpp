@@ -69,6 +69,8 @@ QString enElDisco() {
 class PruebaColocacionVista : public QObject {
     Q_OBJECT
 
+    DatosPropios datos_;
+
     // The console at `donde`, shown.
     static std::unique_ptr<TInterfazPrincipal> consolaEn(const QPoint& donde) {
         auto w = std::make_unique<TInterfazPrincipal>(proveedorPrueba());
@@ -93,7 +95,10 @@ class PruebaColocacionVista : public QObject {
     }
 
 private slots:
-    void initTestCase() { Dialogos::setModoPrueba(true); }
+    void initTestCase() {
+        Dialogos::setModoPrueba(true);
+        QVERIFY(datos_.valido());
+    }
     void init() { ajustes()->remove(QStringLiteral("VistaJugadores")); }
 
     void regla_data() {
