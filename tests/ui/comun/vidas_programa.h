@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -83,6 +85,14 @@ inline int recuperarYSeguir(QApplication& app, const std::function<void(QMessage
         });
         return true;
     });
+}
+
+// Folder `nombre` under `base`, made anew and empty: a life's data folder.
+inline QString carpetaNueva(const QTemporaryDir& base, const char* nombre) {
+    const QString xdg = base.filePath(QString::fromLatin1(nombre));
+    QDir(xdg).removeRecursively();
+    QDir().mkpath(xdg);
+    return xdg;
 }
 
 // This test program again, in life `modo`, with `xdg` for its data folder

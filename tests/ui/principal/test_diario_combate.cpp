@@ -879,9 +879,7 @@ private slots:
     }
 
     void elProgramaMuertoConSigkillSeRecupera() {
-        const QString xdg = datos_.filePath(QStringLiteral("sigkill"));
-        QDir(xdg).removeRecursively();
-        QDir().mkpath(xdg);
+        const QString xdg = carpetaNueva(datos_, "sigkill");
         QProcess primera;
         lanzar(primera, "--combatir", xdg);
         QVERIFY(primera.waitForStarted());
@@ -909,17 +907,11 @@ private slots:
         QCOMPARE(lineas[6], QStringLiteral("deshecho ") + estados[0]);
     }
 
-    QString xdgNuevo(const char* nombre) {
-        const QString xdg = datos_.filePath(QString::fromLatin1(nombre));
-        QDir(xdg).removeRecursively();
-        QDir().mkpath(xdg);
-        return xdg;
-    }
 
     // "Guardar Grupo" clears the counters, the panels show it at once, and a
     // crash then brings back what the screen showed.
     void guardarYMorirRecuperaLoQueSeVeia() {
-        const QString xdg = xdgNuevo("guardar");
+        const QString xdg = carpetaNueva(datos_, "guardar");
         QProcess primera;
         lanzar(primera, "--guardar", xdg);
         const QStringList lineas = hastaQueDiga(primera, QStringLiteral("listo"));
@@ -943,7 +935,7 @@ private slots:
     // what follows and the sign; the fight goes on in a new store, so a kill
     // then still offers it back, every command in it.
     void losArchivosBorradosSeDicenYNoSePierdeNada() {
-        const QString xdg = xdgNuevo("borrar");
+        const QString xdg = carpetaNueva(datos_, "borrar");
         QProcess primera;
         lanzar(primera, "--borrar", xdg);
         const QStringList lineas = hastaQueDiga(primera, QStringLiteral("listo"));
@@ -1016,7 +1008,7 @@ private slots:
     // Two consoles killed together on one data folder: both fights are
     // offered at the next start, the newest first naming the other.
     void dosConsolasMuertasSeOfrecenLasDos() {
-        const QString xdg = xdgNuevo("dos");
+        const QString xdg = carpetaNueva(datos_, "dos");
         QProcess una, otra;
         lanzar(una, "--combatir", xdg);
         QVERIFY(hastaQueDiga(una, QStringLiteral("listo")).contains(QStringLiteral("listo")));
@@ -1040,21 +1032,12 @@ private slots:
 
     // Killed right after its start, a console leaves nothing to offer back.
     void muertoNadaMasEmpezarNoOfreceNada() {
-        const QString xdg = datos_.filePath(QStringLiteral("sigkill-inicio"));
-        QDir(xdg).removeRecursively();
-        QDir().mkpath(xdg);
+        const QString xdg = carpetaNueva(datos_, "sigkill-inicio");
         QProcess primera;
         lanzar(primera, "--arrancar", xdg);
         QVERIFY(primera.waitForStarted());
-        QElapsedTimer t;
-        t.start();
-        bool listo = false;
-        while (!listo && t.elapsed() < 60000 && primera.state() == QProcess::Running)
-            if (primera.waitForReadyRead(1000))
-                listo = QString::fromUtf8(primera.readAll()).contains(QStringLiteral("listo"));
-        QVERIFY(listo);
-        ::kill(static_cast<pid_t>(primera.processId()), SIGKILL);
-        QVERIFY(primera.waitForFinished(10000));
+        QVERIFY(hastaQueDiga(primera, QStringLiteral("listo")).contains(QStringLiteral("listo")));
+        QVERIFY(matarDeGolpe(primera));
 
         QProcess segunda;
         lanzar(segunda, "--sin-pregunta", xdg);

@@ -384,9 +384,7 @@ private slots:
     }
 
     void elProgramaMuertoConSigkillVuelveConElMismoOrden() {
-        const QString xdg = datos_.filePath(QStringLiteral("sigkill"));
-        QDir(xdg).removeRecursively();
-        QDir().mkpath(xdg);
+        const QString xdg = carpetaNueva(datos_, "sigkill");
         QProcess primera;
         lanzar(primera, "--jugar", xdg);
         QVERIFY(primera.waitForStarted());
