@@ -19,6 +19,7 @@
 #include "model/enemigo.h"
 #include "model/tablas.h"
 #include "tests/comun/muestras.h"
+#include "tests/ui/comun/test_ventana_comun.h"
 #include "ui/base/panel_texto.h"
 
 namespace principal_pruebas {
@@ -125,19 +126,7 @@ inline const ProveedorTablas& proveedorPrueba() {
 
 // Every case in a fresh working folder: the windows of the start-up look up
 // and create their data files there.
-class Carpeta {
-public:
-    Carpeta() : anterior_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~Carpeta() { QDir::setCurrent(anterior_); }
-    Carpeta(const Carpeta&) = delete;
-    Carpeta& operator=(const Carpeta&) = delete;
-    QString ruta(const QString& nombre) const { return dir_.filePath(nombre); }
-    QString camino() const { return dir_.path(); }
-
-private:
-    QString anterior_;
-    QTemporaryDir dir_;
-};
+using Carpeta = pruebas::CarpetaDeTrabajo;
 
 // A suite's own data and settings folders, as ctest gives every suite, so a
 // suite run by hand never reads or removes the user's party, settings or

@@ -25,6 +25,7 @@ public:
 
     bool valida() const { return dir_.isValid(); }
     QString ruta(const QString& nombre) const { return dir_.filePath(nombre); }
+    QString camino() const { return dir_.path(); }
 
 private:
     QString anterior_;
