@@ -1,11 +1,12 @@
 #pragma once
 // Tables made by hand for the simulator's suites, whose figures can be worked
 // out on paper: cells of hits, weapon pages filled by a rule, critical tables
-// whose every entry deals 1 hit.
+// whose every entry deals 1 hit; and the lines of an attack table's file.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "model/tablas.h"
 
@@ -44,6 +45,19 @@ inline std::unique_ptr<TablasCombate> tablasVacias() {
         for (auto& e : tabla->entradas) e = entrada(1);
     for (auto& e : t->criticosGCriaturas.entradas) e = entrada(1);
     return t;
+}
+
+// An attack table file's header line, and a row of `rango` with `celda` in
+// every armour type's column.
+inline std::string cabeceraAtaque() {
+    std::string s = "Total";
+    for (int t = 1; t <= 20; ++t) s += ",TA " + std::to_string(t);
+    return s + "\n";
+}
+inline std::string filaAtaque(const std::string& rango, const std::string& celda) {
+    std::string s = rango;
+    for (int t = 1; t <= 20; ++t) s += "," + celda;
+    return s + "\n";
 }
 
 }  // namespace quelvard::prueba

@@ -12,6 +12,7 @@
 #include "tablas/exportacion.h"
 #include "tablas/lectura.h"
 #include "tests/comun/carpeta_temporal.h"
+#include "tests/comun/tablas_a_mano.h"
 
 namespace quelvard {
 namespace {
@@ -36,6 +37,13 @@ Salida ejecutar(const std::vector<std::string>& argumentos) {
 std::string leer(const std::filesystem::path& ruta) {
     const auto bytes = prueba::leerBytes(ruta);
     return {bytes.begin(), bytes.end()};
+}
+
+// A folder whose dagger table misses at every total and whose slashing
+// criticals do not read.
+void dagaQueNoAcierta(const CarpetaTemporal& c) {
+    prueba::escribirTexto(c / "ataque-daga.csv", prueba::cabeceraAtaque() + prueba::filaAtaque("-150-300", "0"));
+    prueba::escribirTexto(c / "criticos-corte.csv", "roto\n");
 }
 
 TEST(Exportar, EscribeLas23TablasYElLeemeQueComprobarAcepta) {
@@ -117,9 +125,7 @@ TEST(Comprobar, LugaresEquivocadosYFilasDeLaHoja) {
 TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();
-    std::string ataque = "Total";
-    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
-    ataque += "\n1-10";
+    std::string ataque = prueba::cabeceraAtaque() + "1-10";
     for (int t = 1; t <= 20; ++t) ataque += t == 5 ? ",12FS" : ",1";
     ataque += "\n11-20";
     for (int t = 1; t <= 20; ++t) ataque += t == 1 ? ",0" : ",1";  // fewer hits than below: a warning
@@ -159,19 +165,15 @@ TEST(Comprobar, CadaMensajeConArchivoLineaYColumna) {
         << bien.salida;
 }
 
-// simular plays the folder's tables where they read and the built-in ones
-// elsewhere: a dagger table whose every cell misses never hits, while the
-// built-in dagger does.
 // A table file may hold any byte: comprobar's lines show its control
 // characters written out, never raw (an escape sequence would retitle, clear
 // or colour the terminal), and so do the names in the folder.
 TEST(Comprobar, LosCaracteresDeControlSeVenEscritos) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();
-    std::string ataque = "Total";
-    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
+    std::string ataque = prueba::cabeceraAtaque();
     const std::string celdas[] = {"\x1b]0;hola\x07", "\x1b[2J\x1b[H", "1\x1b[31m", std::string("2\0", 2), "\"3\n4\""};
-    ataque += "\n1-10";
+    ataque += "1-10";
     for (int t = 1; t <= 20; ++t) ataque += "," + (t <= 5 ? celdas[t - 1] : std::string("1"));
     prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
     prueba::escribirTexto(c / "ataque\x1b[2J.csv", "x\n");
@@ -193,15 +195,13 @@ TEST(Comprobar, LosCaracteresDeControlSeVenEscritos) {
     EXPECT_EQ(falta.errores, carpeta + "/no\\x1b[2J: no existe esa carpeta\n");
 }
 
+// simular plays the folder's tables where they read and the built-in ones
+// elsewhere: a dagger table whose every cell misses never hits, while the
+// built-in dagger does.
 TEST(Simular, JuegaLasTablasDeLaCarpeta) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();
-    std::string ataque = "Total";
-    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
-    ataque += "\n-150-300";
-    for (int t = 1; t <= 20; ++t) ataque += ",0";
-    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
-    prueba::escribirTexto(c / "criticos-corte.csv", "roto\n");
+    dagaQueNoAcierta(c);
 
     const std::vector<std::string> opciones = {"--arma", "Daga", "--ataques", "500", "--combates", "0", "--csv"};
     auto con = [&](std::vector<std::string> delante) {
@@ -248,12 +248,7 @@ TEST(Simular, JuegaLasTablasDeLaCarpeta) {
 TEST(Probabilidades, CalculaConLasTablasDeLaCarpeta) {
     CarpetaTemporal c;
     const std::string carpeta = c.ruta().string();
-    std::string ataque = "Total";
-    for (int t = 1; t <= 20; ++t) ataque += ",TA " + std::to_string(t);
-    ataque += "\n-150-300";
-    for (int t = 1; t <= 20; ++t) ataque += ",0";
-    prueba::escribirTexto(c / "ataque-daga.csv", ataque + "\n");
-    prueba::escribirTexto(c / "criticos-corte.csv", "roto\n");
+    dagaQueNoAcierta(c);
     const std::vector<std::string> opciones = {"--arma", "Daga", "--ta", "1", "--csv"};
     auto con = [&](std::vector<std::string> delante) {
         delante.insert(delante.end(), opciones.begin(), opciones.end());

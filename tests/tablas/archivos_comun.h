@@ -13,6 +13,7 @@
 #include "tablas/formato.h"
 #include "tablas/integradas.h"
 #include "tests/comun/carpeta_temporal.h"
+#include "tests/comun/tablas_a_mano.h"
 #include "prueba_tablas.h"
 
 namespace quelvard::prueba_archivos {
@@ -69,16 +70,8 @@ inline std::string exportarAtaque(const TipoTablaAtaque& t) {
 }
 
 // The header row of an attack file, and a row of 20 equal cells.
-inline std::string cabeceraAtaque() {
-    std::string s = "Total";
-    for (int t = 1; t <= 20; ++t) s += ",TA " + std::to_string(t);
-    return s + "\n";
-}
-inline std::string filaAtaque(const std::string& rango, const std::string& celda) {
-    std::string s = rango;
-    for (int t = 1; t <= 20; ++t) s += "," + celda;
-    return s + "\n";
-}
+using prueba::cabeceraAtaque;
+using prueba::filaAtaque;
 
 inline const char* const cabeceraCriticos =
     "Gravedad,Desde,Hasta,Texto,PV extra,Asaltos aturdido,Asaltos sin parar,Asaltos debe parar,Hemorragia,"
