@@ -10,6 +10,7 @@
 #include "herramienta_tablas/palabras.h"
 #include "model/columnas.h"
 #include "model/csv.h"
+#include "model/visible.h"
 #include "model/vocabulario.h"
 #include "model/win1252.h"
 #include "probabilidades/textos.h"
@@ -418,7 +419,7 @@ int mostrarProbabilidades(const std::vector<std::string>& args, const TablasComb
     bool ayuda = false;
     std::string error;
     if (!leerOpcionesProbabilidades(args, o, ayuda, error)) {
-        err << "probabilidades: " << error << "\n" << ayudaProbabilidades();
+        err << "probabilidades: " << textoVisible(error) << "\n" << ayudaProbabilidades();
         return 2;
     }
     if (ayuda) {
