@@ -158,6 +158,9 @@ std::optional<OrdenDelAsalto> leerOrden(std::span<const std::uint8_t> bytes) {
     std::size_t p = sizeof(CabeceraOrden);
     for (std::size_t i = 0; i < nf; ++i, p += sizeof(FaseGuardada))
         o.fases.push_back(leerEn<FaseGuardada>(bytes, p).nombre.cadena());
+    // Only a list the console could have made: lines name their phase by
+    // position, and a blank or repeated name would make two of them alike.
+    if (fasesLimpias(o.fases) != o.fases) return std::nullopt;
     std::set<std::int32_t> ids;
     std::int32_t mayor = 0;
     for (std::size_t i = 0; i < nl; ++i, p += sizeof(LineaGuardada)) {

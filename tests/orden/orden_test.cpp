@@ -403,5 +403,27 @@ TEST(OrdenGuardado, RechazaLoQueNoEsUnRegistroEntero) {
     }
 }
 
+TEST(OrdenGuardado, SoloFasesQueLaConsolaHabriaDejado) {
+    struct Caso { std::vector<std::string> fases; bool lee; };
+    const Caso casos[] = {
+        {{"Conjuros", "Huida"}, true},
+        {{}, true},
+        {{"Conjuros", "Conjuros"}, false},
+        {{"Conjuros", ""}, false},
+        {{" Conjuros"}, false},
+        {{"Huida", "Conjuros "}, false},
+    };
+    for (const Caso& c : casos) {
+        OrdenDelAsalto o = ordenDeMesa();
+        o.fases = c.fases;
+        for (LineaAsalto& l : o.lineas) l.fase = 0;
+        const auto leido = leerOrden(codificarOrden(o));
+        EXPECT_EQ(leido.has_value(), c.lee) << ::testing::PrintToString(c.fases);
+        if (leido) {
+            EXPECT_EQ(leido->fases, c.fases);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quelvard
