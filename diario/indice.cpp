@@ -17,11 +17,13 @@ constexpr std::int64_t sinLimite = std::numeric_limits<std::int64_t>::max();
 
 bool esGrupo(ClaseEntrada c) noexcept { return c == ClaseEntrada::Grupo || c == ClaseEntrada::Reanudado; }
 
-std::int32_t diaLocal(std::int64_t momento) {
+// Wide: any stored moment has a year, and a year of hundreds of millions
+// times 10000 does not fit in an int. 0 (no date) is no real day's number.
+std::int64_t diaLocal(std::int64_t momento) {
     const auto t = static_cast<std::time_t>(momento / 1000);
     std::tm tm{};
     if (localtime_r(&t, &tm) == nullptr) return 0;
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    return (std::int64_t{tm.tm_year} + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 }  // namespace
