@@ -1,10 +1,6 @@
 #include "diario/estado_guardado.h"
 
-#include <zlib.h>
-
-#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace quelvard {
 
@@ -68,18 +64,6 @@ bool operator==(const EstadoMesa& a, const EstadoMesa& b) noexcept {
            a.gravedadCritico == b.gravedadCritico && a.anexo == b.anexo;
 }
 
-std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept {
-    // zlib takes at most an unsigned int of bytes at a time.
-    uLong c = ::crc32(0L, Z_NULL, 0);
-    std::size_t hecho = 0;
-    while (hecho < datos.size()) {
-        const std::size_t trozo = std::min<std::size_t>(datos.size() - hecho, std::numeric_limits<uInt>::max());
-        c = ::crc32(c, datos.data() + hecho, static_cast<uInt>(trozo));
-        hecho += trozo;
-    }
-    return static_cast<std::uint32_t>(c);
-}
-
 namespace {
 
 constexpr std::size_t bytesEstado = sizeof(TipoEstado);
@@ -118,10 +102,7 @@ std::size_t ceros(const std::uint8_t* x, std::size_t i, std::size_t n) noexcept 
 }
 
 std::uint32_t sumaDiferencia(const DiferenciaGuardada& h, std::span<const std::uint8_t> runs) noexcept {
-    uLong c = ::crc32(0L, Z_NULL, 0);
-    c = ::crc32(c, reinterpret_cast<const Bytef*>(&h), static_cast<uInt>(offsetof(DiferenciaGuardada, suma)));
-    if (!runs.empty()) c = ::crc32(c, runs.data(), static_cast<uInt>(runs.size()));
-    return static_cast<std::uint32_t>(c);
+    return crc32(runs, crc32({reinterpret_cast<const std::uint8_t*>(&h), offsetof(DiferenciaGuardada, suma)}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/consola.h"
+#include "model/crc32.h"  // the records' checksum
 
 namespace quelvard {
 
@@ -109,9 +110,6 @@ static_assert(offsetof(EstadoGuardadoV1, seleccion) == 3652);
 static_assert(offsetof(EstadoGuardadoV1, atacantes) == 3656);
 static_assert(offsetof(EstadoGuardadoV1, suma) == 3688);
 static_assert(sizeof(EstadoGuardadoV1) == 3692);
-
-// CRC-32 (the polynomial of zip and PNG) of `datos`, by zlib.
-std::uint32_t crc32(std::span<const std::uint8_t> datos) noexcept;
 
 // A stack's snapshot as the store keeps it since its third version: its bytes
 // (the group, then the round) XORed with those of a whole snapshot a few

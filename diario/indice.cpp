@@ -8,6 +8,7 @@
 
 namespace quelvard {
 
+using detalle::esGrupo;
 using detalle::Ranuras;
 
 namespace {
@@ -15,13 +16,13 @@ namespace {
 const std::string vacio(marcaVacio);
 constexpr std::int64_t sinLimite = std::numeric_limits<std::int64_t>::max();
 
-bool esGrupo(ClaseEntrada c) noexcept { return c == ClaseEntrada::Grupo || c == ClaseEntrada::Reanudado; }
-
-std::int32_t diaLocal(std::int64_t momento) {
+// Wide: any stored moment has a year, and a year of hundreds of millions
+// times 10000 does not fit in an int. 0 (no date) is no real day's number.
+std::int64_t diaLocal(std::int64_t momento) {
     const auto t = static_cast<std::time_t>(momento / 1000);
     std::tm tm{};
     if (localtime_r(&t, &tm) == nullptr) return 0;
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    return (std::int64_t{tm.tm_year} + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }
 
 }  // namespace
@@ -325,13 +326,8 @@ std::vector<std::uint32_t> IndiceDiario::buscar(const std::vector<std::uint32_t>
         const std::vector<std::uint32_t> trozo(candidatas.begin() + static_cast<std::ptrdiff_t>(i),
                                                candidatas.begin() + static_cast<std::ptrdiff_t>(std::min(i + bloque, candidatas.size())));
         const std::vector<FilaDiario> fs = filas(trozo, ninguna, leer);
-        for (std::size_t k = 0; k < fs.size(); ++k) {
-            const FilaDiario& f = fs[k];
-            const std::string todo = quelvard::plegar(f.dia + "\n" + f.hora + "\n" + f.asalto + "\n" + f.enemigo + "\n" +
-                                                      f.orden + "\n" + f.tecleado + "\n" + f.resultado + "\n" + f.cambios +
-                                                      "\n" + f.detalle);
-            if (todo.find(buscado) != std::string::npos) r.push_back(trozo[k]);
-        }
+        for (std::size_t k = 0; k < fs.size(); ++k)
+            if (detalle::coincide(fs[k], buscado)) r.push_back(trozo[k]);
     }
     return r;
 }

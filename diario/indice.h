@@ -75,8 +75,8 @@ private:
     };
     struct Marca {
         std::int64_t id;
+        std::int64_t dia;        // the local date as yyyymmdd (any year)
         std::int32_t asalto;
-        std::int32_t dia;        // the local date as yyyymmdd
         std::uint32_t nombres;   // the slots' names after it (versiones_)
         std::int32_t grupo;      // the summary's group it counted in
         std::uint32_t aportes;   // its first in aportes_

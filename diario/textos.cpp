@@ -58,9 +58,8 @@ void aplicar(Ranuras& r, const EntradaDiario& e) {
 
 std::string nombreRanura(const std::string& nombre, int n) { return nombre + " (" + std::to_string(n) + ")"; }
 
-bool esGrupo(const EntradaDiario& e) noexcept {
-    return e.clase == ClaseEntrada::Grupo || e.clase == ClaseEntrada::Reanudado;
-}
+bool esGrupo(ClaseEntrada c) noexcept { return c == ClaseEntrada::Grupo || c == ClaseEntrada::Reanudado; }
+
 
 std::string tecleadoDe(const EntradaDiario& e) {
     // Group files go by their name alone: a path would carry the user's folders.
@@ -165,6 +164,13 @@ FilaDiario filaDe(const EntradaDiario& e, const Ranuras& antes, const Ranuras& d
     return f;
 }
 
+bool coincide(const FilaDiario& f, const std::string& plegado) {
+    const std::string todo = plegar(unir({f.dia, f.hora, f.asalto, f.enemigo, f.orden, f.tecleado, f.resultado,
+                                          f.cambios, f.detalle},
+                                         "\n"));
+    return todo.find(plegado) != std::string::npos;
+}
+
 }  // namespace detalle
 
 namespace {
@@ -262,12 +268,7 @@ std::vector<FilaDiario> filasFiltradas(const std::vector<EntradaDiario>& entrada
         if (filtro.enemigo != 0 && !tocaEnemigo(e, filtro.enemigo)) return;
         if (filtro.asalto && e.asalto != *filtro.asalto) return;
         FilaDiario f = filaDe(e, antes, despues);
-        if (!buscado.empty()) {
-            const std::string todo = plegar(unir({f.dia, f.hora, f.asalto, f.enemigo, f.orden, f.tecleado, f.resultado,
-                                                  f.cambios, f.detalle},
-                                                 "\n"));
-            if (todo.find(buscado) == std::string::npos) return;
-        }
+        if (!buscado.empty() && !coincide(f, buscado)) return;
         r.push_back(std::move(f));
     });
     ponerFechas(r);

@@ -25,8 +25,12 @@ void aplicar(Ranuras& r, const EntradaDiario& e);
 // "Goblin (1)".
 std::string nombreRanura(const std::string& nombre, int n);
 // A group presented or closed, or a new store's first entry, which lists every enemy.
-bool esGrupo(const EntradaDiario& e) noexcept;
+bool esGrupo(ClaseEntrada c) noexcept;
+inline bool esGrupo(const EntradaDiario& e) noexcept { return esGrupo(e.clase); }
 // The row of `e` (its date always in `dia`, never in `fecha`).
 FilaDiario filaDe(const EntradaDiario& e, const Ranuras& antes, const Ranuras& despues);
+// Whether the search `plegado` (already through plegar) is in the row: in its
+// nine searched fields, one after another with a line break between them.
+bool coincide(const FilaDiario& f, const std::string& plegado);
 
 }  // namespace quelvard::detalle

@@ -48,14 +48,6 @@ std::vector<std::pair<std::string, std::int32_t>> modificadores(const OrdenAtaqu
     return m;
 }
 
-std::string conSigno(std::int64_t v) {
-    // Built in place: gcc 12 at -O2 warns (-Wrestrict) about the copy that
-    // prepending a literal to a string makes.
-    std::string t = std::to_string(v);
-    if (v >= 0) t.insert(t.begin(), '+');
-    return t;
-}
-
 constexpr int columnaTA(std::int64_t ta) noexcept { return limitar(ta, 1, columnasAtaque); }
 
 }  // namespace
@@ -180,6 +172,14 @@ VistaW1252 textoParapeto(Parapeto parapeto) noexcept {
 
 Parapeto parapetoDeItem(int item) noexcept {
     return item >= 1 && item <= 4 ? static_cast<Parapeto>(item) : Parapeto::Ninguno;
+}
+
+std::string conSigno(std::int64_t v) {
+    // Built in place: gcc 12 at -O2 warns (-Wrestrict) about the copy that
+    // prepending a literal to a string makes.
+    std::string t = std::to_string(v);
+    if (v >= 0) t.insert(t.begin(), '+');
+    return t;
 }
 
 std::string textoDetalleAtaque(const DetalleAtaque& d) {

@@ -86,6 +86,8 @@ struct DetalleAtaque {
 };
 // One line of Spanish text that names every step of `d`.
 TextoW1252 textoDetalleAtaque(const DetalleAtaque& d);
+// A modifier as that line writes it, always with its sign: "+5", "+0", "-3".
+TextoW1252 conSigno(std::int64_t v);
 struct ResultadoAtaqueOrden {
     TextoW1252 texto;         // the new text of `ResultadoAtaque`
     std::int32_t totalAtaque; // clamped to -150..300

@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A path as the terminal is to show it: what the user typed or the folder
-// holds may carry control characters (model/visible.h).
+// holds may carry control characters (model/visible.h). Both parts must
+// already be visible: `carpeta` as textoVisible gives it, `archivo` a name of
+// the table list or one the folder's reading has written out.
 std::string unir(const std::string& carpeta, std::string_view archivo) {
-    std::string ruta = textoVisible(carpeta);
+    std::string ruta = carpeta;
     if (!ruta.empty() && ruta.back() != '/') ruta.push_back('/');
     ruta.append(archivo);
     return ruta;
@@ -43,16 +45,17 @@ void lista(std::ostream& salida, const std::vector<std::string>& nombres) {
 
 int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida, std::ostream& errores) {
     const tablas::Exportacion x = tablas::exportarTablas(carpeta, sobrescribir);
+    const std::string visible = textoVisible(carpeta);
     for (const std::string& error : x.errores) {
         const auto dosPuntos = error.find(": ");
         const std::string nombre = error.substr(0, dosPuntos);
-        errores << (nombre.empty() ? textoVisible(carpeta) : unir(carpeta, nombre)) << error.substr(dosPuntos) << '\n';
+        errores << (nombre.empty() ? visible : unir(visible, nombre)) << error.substr(dosPuntos) << '\n';
     }
     for (const std::string& nombre : x.dejados)
-        errores << unir(carpeta, nombre)
+        errores << unir(visible, nombre)
                 << ": ya existe y es distinto del que se escribiría; no se ha tocado (--sobrescribir lo sustituye)\n";
     if (!x.escritos.empty()) {
-        salida << (sobrescribir ? "Escritos en " : "Escritos (nuevos) en ") << textoVisible(carpeta) << ": ";
+        salida << (sobrescribir ? "Escritos en " : "Escritos (nuevos) en ") << visible << ": ";
         lista(salida, x.escritos);
         salida << '\n';
     }
@@ -67,25 +70,26 @@ int exportar(const std::string& carpeta, bool sobrescribir, std::ostream& salida
 
 int comprobar(const std::string& carpeta, std::ostream& salida, std::ostream& errores) {
     const tablas::EstadoCarpeta estado = tablas::revisarCarpeta(carpeta);
+    const std::string visible = textoVisible(carpeta);
     if (estado.tipo == tablas::EstadoCarpeta::Tipo::ausente) {
-        errores << textoVisible(carpeta) << ": no existe esa carpeta\n";
+        errores << visible << ": no existe esa carpeta\n";
         return malUso;
     }
     if (estado.tipo == tablas::EstadoCarpeta::Tipo::noCarpeta) {
-        errores << textoVisible(carpeta) << ": no es una carpeta\n";
+        errores << visible << ": no es una carpeta\n";
         return malUso;
     }
     int deArchivo = 0, integradas = 0, rechazadas = 0;
     std::size_t avisos = 0;
     bool erroresCarpeta = false;
     for (const tablas::AvisoCarpeta& aviso : estado.avisos) {
-        salida << (aviso.ruta.empty() ? textoVisible(carpeta) : unir(carpeta, aviso.ruta)) << ":0:0: "
+        salida << (aviso.ruta.empty() ? visible : unir(visible, aviso.ruta)) << ":0:0: "
                << (aviso.error ? "" : "aviso: ") << aviso.texto << '\n';
         erroresCarpeta = erroresCarpeta || aviso.error;
         if (!aviso.error) ++avisos;
     }
     for (int i = 0; i < tablas::numTablas && estado.seLee(); ++i) {
-        const std::string ruta = unir(carpeta, tablas::listaTablas[static_cast<std::size_t>(i)].archivo);
+        const std::string ruta = unir(visible, tablas::listaTablas[static_cast<std::size_t>(i)].archivo);
         const tablas::TablaLeida leida = tablas::leerTabla(carpeta, i);
         if (leida.ausente) {
             ++integradas;
@@ -182,15 +186,16 @@ std::unique_ptr<TablasCombate> tablasDeLaOrden(std::string_view orden, const std
         }
     }
     if (conCarpeta) {
+        const std::string visible = textoVisible(carpeta);
         std::error_code ec;
         if (carpeta.empty() || !fs::is_directory(carpeta, ec)) {
-            errores << textoVisible(carpeta) << ": no es una carpeta\n";
+            errores << visible << ": no es una carpeta\n";
             return nullptr;
         }
         for (int i = 0; i < tablas::numTablas; ++i) {
             const tablas::TablaLeida leida = tablas::leerTabla(carpeta, i);
             if (!leida.ausente && !leida.usable())
-                errores << unir(carpeta, tablas::listaTablas[static_cast<std::size_t>(i)].archivo)
+                errores << unir(visible, tablas::listaTablas[static_cast<std::size_t>(i)].archivo)
                         << (orden == "simular" ? ": tiene errores; se juega con la tabla integrada"
                                                : ": tiene errores; se usa la tabla integrada")
                         << " (quelvard-tablas comprobar los muestra)\n";

@@ -10,6 +10,7 @@
 #include "herramienta_tablas/palabras.h"
 #include "model/columnas.h"
 #include "model/csv.h"
+#include "model/visible.h"
 #include "model/vocabulario.h"
 #include "model/win1252.h"
 #include "probabilidades/textos.h"
@@ -118,21 +119,11 @@ std::string pct(double p) {
     std::snprintf(b, sizeof b, "%.4f", 100 * p);
     return b;
 }
-std::string decimal(double v) {
+// A number for a spreadsheet: a point, four decimals.
+std::string decimalCsv(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.4f", v);
     return b;
-}
-
-double deGravedad(const probabilidades::Probabilidades& r, int g) {
-    double v = 0;
-    for (int k = 0; k < 3; ++k) v += r.criticos[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)];
-    return v;
-}
-double deGC(const probabilidades::Probabilidades& r) {
-    double v = 0;
-    for (const double x : r.criticos[3]) v += x;
-    return v;
 }
 
 std::string casillasTexto(const CasillasEstado& k, Parapeto parapeto) {
@@ -337,14 +328,10 @@ void escribirTablaProbabilidades(std::ostream& out, const std::vector<FilaProbab
         const probabilidades::Probabilidades& r = f.cifras;
         out << aIzquierda(simulacion::tituloArma(f.pagina), anchoArma) << aIzquierda(std::to_string(f.ta), 4);
         std::vector<double> v = {r.sinEfecto, r.golpes, r.critico};
-        for (int g = 0; g < gravedades; ++g) v.push_back(deGravedad(r, g));
-        v.push_back(deGC(r));
+        for (int g = 0; g < gravedades; ++g) v.push_back(probabilidades::criticosDeGravedad(r, g));
+        v.push_back(probabilidades::criticosGC(r));
         for (const double x : v) out << aDerecha(porcentaje(x), ancho);
-        char pv[32];
-        std::snprintf(pv, sizeof pv, "%.1f", r.pvMedios);
-        std::string pvTexto = pv;
-        std::replace(pvTexto.begin(), pvTexto.end(), '.', ',');
-        out << aDerecha(pvTexto, ancho);
+        out << aDerecha(probabilidades::decimal(r.pvMedios), ancho);
         if (!o.personaje)
             for (const double x : {r.resultado.fuera, r.resultado.muerto, r.resultado.muriendo, r.resultado.aturdido})
                 out << aDerecha(porcentaje(x), ancho);
@@ -384,11 +371,11 @@ void escribirCsvProbabilidades(std::ostream& out, const std::vector<FilaProbabil
                                            pct(r.golpes),
                                            pct(r.critico),
                                            pct(r.impacta)};
-        for (int g = 0; g < gravedades; ++g) celdas.push_back(pct(deGravedad(r, g)));
+        for (int g = 0; g < gravedades; ++g) celdas.push_back(pct(probabilidades::criticosDeGravedad(r, g)));
         for (int k = 0; k < 4; ++k)
             for (int g = 0; g < gravedades; ++g)
                 celdas.push_back(pct(r.criticos[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)]));
-        celdas.push_back(decimal(r.pvMedios));
+        celdas.push_back(decimalCsv(r.pvMedios));
         if (r.conEnemigo) {
             for (const double x : {r.resultado.fuera, r.resultado.muerto, r.resultado.muriendo, r.resultado.aturdido})
                 celdas.push_back(pct(x));
@@ -418,7 +405,7 @@ int mostrarProbabilidades(const std::vector<std::string>& args, const TablasComb
     bool ayuda = false;
     std::string error;
     if (!leerOpcionesProbabilidades(args, o, ayuda, error)) {
-        err << "probabilidades: " << error << "\n" << ayudaProbabilidades();
+        err << "probabilidades: " << textoVisible(error) << "\n" << ayudaProbabilidades();
         return 2;
     }
     if (ayuda) {

@@ -501,9 +501,6 @@ void nuevoAsaltoOrden(OrdenDelAsalto& o, IniciativaSiguiente siguienteRegla, Reg
         switch (siguienteRegla) {
             case IniciativaSiguiente::Mantener: break;
             case IniciativaSiguiente::Borrar:
-                l.origen = OrigenIniciativa::Ninguna;
-                l.iniciativa = l.dado = 0;
-                break;
             case IniciativaSiguiente::TirarDeNuevo:
                 l.origen = OrigenIniciativa::Ninguna;
                 l.iniciativa = l.dado = 0;
@@ -512,10 +509,11 @@ void nuevoAsaltoOrden(OrdenDelAsalto& o, IniciativaSiguiente siguienteRegla, Reg
     }
     o.empezado = false;
     o.actual = 0;
+    // Sorted before the rolls: enemies roll in the order they stand, which
+    // fixes what a seed gives. Rolling sorts again when anyone rolled.
     ordenarLineas(o);
-    if (siguienteRegla == IniciativaSiguiente::TirarDeNuevo)
-        tirarEnemigos(o, tirada, g, grupo);
-    rehacerOrden(o, grupo);
+    if (siguienteRegla != IniciativaSiguiente::TirarDeNuevo || tirarEnemigos(o, tirada, g, grupo) == 0)
+        rehacerOrden(o, grupo);
 }
 
 // ---- For the other windows ----

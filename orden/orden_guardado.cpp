@@ -1,11 +1,11 @@
 // The order's record for the combat store: fixed parts, so a reader never
 // trusts a count or a length it has not checked.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <set>
 #include <type_traits>
 
+#include "model/crc32.h"
 #include "orden/orden.h"
 
 namespace quelvard {
@@ -57,22 +57,6 @@ static_assert(offsetof(LineaGuardada, nombre) == 52);
 static_assert(sizeof(LineaGuardada) == 84);
 
 constexpr char firmaOrden[4] = {'Q', 'V', 'O', 'A'};
-
-constexpr std::array<std::uint32_t, 256> tablaCrc = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}();
-
-std::uint32_t crc(const std::uint8_t* datos, std::size_t n) noexcept {
-    std::uint32_t c = 0xFFFFFFFFU;
-    for (std::size_t i = 0; i < n; ++i) c = tablaCrc[(c ^ datos[i]) & 0xFFU] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFU;
-}
 
 template <typename T>
 void anyadir(std::vector<std::uint8_t>& salida, const T& r) {
@@ -134,7 +118,7 @@ std::vector<std::uint8_t> codificarOrden(const OrdenDelAsalto& o) {
         g.nombre.asignar(l.nombre);
         anyadir(salida, g);
     }
-    const std::uint32_t suma = crc(salida.data(), salida.size());
+    const std::uint32_t suma = crc32(salida);
     anyadir(salida, suma);
     return salida;
 }
@@ -152,12 +136,15 @@ std::optional<OrdenDelAsalto> leerOrden(std::span<const std::uint8_t> bytes) {
     // Far beyond any fight, and far from overflowing the next id.
     constexpr std::int32_t idMaximo = 1'000'000'000;
     if (c.siguienteId > idMaximo) return std::nullopt;
-    if (leerEn<std::uint32_t>(bytes, bytes.size() - 4) != crc(bytes.data(), bytes.size() - 4)) return std::nullopt;
+    if (leerEn<std::uint32_t>(bytes, bytes.size() - 4) != crc32(bytes.first(bytes.size() - 4))) return std::nullopt;
 
     OrdenDelAsalto o;
     std::size_t p = sizeof(CabeceraOrden);
     for (std::size_t i = 0; i < nf; ++i, p += sizeof(FaseGuardada))
         o.fases.push_back(leerEn<FaseGuardada>(bytes, p).nombre.cadena());
+    // Only a list the console could have made: lines name their phase by
+    // position, and a blank or repeated name would make two of them alike.
+    if (fasesLimpias(o.fases) != o.fases) return std::nullopt;
     std::set<std::int32_t> ids;
     std::int32_t mayor = 0;
     for (std::size_t i = 0; i < nl; ++i, p += sizeof(LineaGuardada)) {

@@ -1,5 +1,7 @@
 #include "orden/tiradas.h"
 
+#include "model/dados.h"
+
 namespace quelvard {
 
 ReglaIniciativa reglaIniciativa(std::int32_t numero) noexcept {
@@ -38,15 +40,10 @@ std::int32_t tirarIniciativa(ReglaIniciativa regla, GeneradorTiradas& generador)
         case ReglaIniciativa::D10: return generador.dado(10);
         case ReglaIniciativa::DosD10: return generador.dado(10) + generador.dado(10);
         case ReglaIniciativa::D100: return generador.dado(100);
-        case ReglaIniciativa::D100Abierta: {
-            std::int32_t total = 0;
-            for (int i = 0; i < maximoTiradasAbiertas; ++i) {
-                const std::int32_t d = generador.dado(100);
-                total += d;
-                if (d < 96) break;
-            }
-            return total;
-        }
+        case ReglaIniciativa::D100Abierta:
+            // At most 40 dice of 100: far inside 32 bits.
+            return static_cast<std::int32_t>(
+                d100Abierta([&](std::uint32_t n) { return generador.entre(n); }, maximoTiradasAbiertas));
     }
     return generador.dado(10);
 }

@@ -20,20 +20,6 @@ std::string unir(std::initializer_list<std::string_view> partes) {
     return t;
 }
 
-std::string conSigno(std::int64_t v) {
-    std::string t = std::to_string(v);
-    if (v >= 0) t.insert(t.begin(), '+');
-    return t;
-}
-
-std::string decimal(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.1f", v);
-    std::string s = b;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
 std::string textoBD(const Probabilidades& r, const EstadoConsola& c) {
     const std::string bd = unir({"BD ", std::to_string(r.objetivo.bd)});
     switch (r.origenBD) {
@@ -56,6 +42,8 @@ std::string rangoPV(const Banda& b) {
     return t + " PV)";
 }
 
+}  // namespace
+
 double criticosDeGravedad(const Probabilidades& r, int g) {
     double v = 0;
     for (int k = 0; k < 3; ++k) v += r.criticos[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)];
@@ -67,7 +55,13 @@ double criticosGC(const Probabilidades& r) {
     return v;
 }
 
-}  // namespace
+TextoW1252 decimal(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", v);
+    std::string s = b;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
 
 TextoW1252 porcentaje(double p) {
     if (p <= 0) return "0 %";

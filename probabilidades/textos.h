@@ -15,6 +15,13 @@ namespace quelvard::probabilidades {
 // none, "< 0,1 %" for a chance too small to show, "> 99,9 %" for one just
 // short of certain, "100 %" for certain.
 TextoW1252 porcentaje(double p);
+// A number with one decimal and a comma: "12,3".
+TextoW1252 decimal(double v);
+
+// The chance of a critical of severity `g` (0..4, A..E) of any of the three
+// kinds, and of one against large creatures of any column.
+double criticosDeGravedad(const Probabilidades& r, int g);
+double criticosGC(const Probabilidades& r);
 
 // One part of the stacked bar, in the bar's order.
 enum class Parte { sinEfecto, golpes, criticoA, criticoB, criticoC, criticoD, criticoE, grandesCriaturas };

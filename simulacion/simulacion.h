@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/dados.h"
 #include "model/enemigo.h"
 #include "model/tablas.h"
 
@@ -94,14 +95,8 @@ std::string tituloArma(int pagina);
 // it comes up. `azar(n)` draws 0..n-1. Exposed for the tests.
 template <typename Azar>
 std::int64_t tiradaAbierta(Azar&& azar) {
-    std::int64_t total = 0;
-    // Twenty 96+ in a row is 1 in 10^26; the bound only keeps the loop finite.
-    for (int vez = 0; vez < 20; ++vez) {
-        const std::int64_t d = 1 + static_cast<std::int64_t>(azar(100));
-        total += d;
-        if (d < 96) break;
-    }
-    return total;
+    // Twenty 96+ in a row is 1 in 10^26.
+    return d100Abierta(azar, 20);
 }
 
 }  // namespace quelvard::simulacion

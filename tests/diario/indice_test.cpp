@@ -117,3 +117,33 @@ TEST(IndiceDiario, SigueAlDiarioEntradaAEntrada) {
         EXPECT_EQ(diferencia(otro, d), "");
     }
 }
+
+TEST(IndiceDiario, FechasDeCualquierAnyo) {
+    // A store may hold any moment: years of hundreds of millions either way
+    // of year 0, a year past 9999, the same day twice in a row and a day apart.
+    constexpr std::int64_t dia = 86'400'000LL;
+    const std::int64_t momentos[] = {INT64_MAX,       INT64_MAX - 1000, INT64_MAX - dia, INT64_MIN,
+                                     INT64_MIN + dia, INT64_MIN + dia,  -1,              0,
+                                     253'402'300'800'000LL, 253'402'300'800'000LL + dia, 1'800'000'000'000LL};
+    auto tablas = tablasSesion();
+    CarpetaTemporal carpeta;
+    DiarioCombate d(almacenPrueba(carpeta / "combate.db"));
+    SesionAleatoria s(7, *tablas);
+    IndiceDiario indice;
+    const IndiceDiario::Lector leer = [&](std::int64_t desde, std::int64_t hasta, bool textos) {
+        return d.entradas(desde, hasta, textos);
+    };
+    ASSERT_EQ(d.comenzar(s.c, s.mesa(), 0), DiarioCombate::Aviso::ninguno);
+    indice.cargar(leer);
+    for (std::size_t paso = 0; paso < 2 * std::size(momentos); ++paso) {
+        EntradaDiario e = s.paso();
+        e.momento = momentos[paso % std::size(momentos)];
+        d.anotar(s.c, s.mesa(), e);
+        indice.anyadir(e);
+        indice.marcar(e);
+        ASSERT_EQ(diferencia(indice, d), "") << "tras el paso " << paso;
+    }
+    IndiceDiario otro;
+    otro.cargar(leer);
+    EXPECT_EQ(diferencia(otro, d), "");
+}

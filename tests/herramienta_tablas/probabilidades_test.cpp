@@ -152,6 +152,13 @@ TEST(Probabilidades, LaOrdenEntera) {
     EXPECT_EQ(nada.str(), "");
     EXPECT_NE(mal.str().find("probabilidades: --tirada espera"), std::string::npos);
     EXPECT_NE(mal.str().find("Uso: probabilidades"), std::string::npos);
+    // What was typed comes back in the message with its control bytes written out.
+    std::ostringstream nadaTampoco, raro;
+    EXPECT_EQ(mostrarProbabilidades({"--arma", "da\x1b[2Jga"}, *t, nadaTampoco, raro), 2);
+    EXPECT_EQ(nadaTampoco.str(), "");
+    EXPECT_NE(raro.str().find("probabilidades: --arma: no hay ninguna arma \"da\\x1b[2Jga\""), std::string::npos)
+        << raro.str();
+    EXPECT_EQ(raro.str().find('\x1b'), std::string::npos);
 }
 
 }  // namespace

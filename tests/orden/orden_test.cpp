@@ -403,5 +403,73 @@ TEST(OrdenGuardado, RechazaLoQueNoEsUnRegistroEntero) {
     }
 }
 
+// A record as the console wrote it before: its bytes, checksum included,
+// still read, and the same order still writes them.
+TEST(OrdenGuardado, UnRegistroDeAntesSeLeeIgual) {
+    OrdenDelAsalto o;
+    o.fases = {"Conjuros", "Huida"};
+    LineaAsalto lis;
+    lis.id = 1;
+    lis.nombre = "Lis";
+    lis.ta = 3;
+    lis.fase = 1;
+    lis.origen = OrigenIniciativa::Tecleada;
+    lis.iniciativa = 57;
+    lis.hecha = true;
+    LineaAsalto lobos;
+    lobos.id = 2;
+    lobos.clase = ClaseLinea::Enemigos;
+    lobos.nombre = "Lobo (4, 5)";
+    lobos.ranuras = 0x18U;
+    lobos.origen = OrigenIniciativa::Tirada;
+    lobos.regla = ReglaIniciativa::D100Abierta;
+    lobos.dado = 97;
+    lobos.bono = -3;
+    lobos.iniciativa = 94;
+    o.lineas = {lis, lobos};
+    o.actual = 2;
+    o.siguienteId = 3;
+    o.empezado = true;
+    const std::string hex =
+        "51564f4101000000020000000200000002000000030000000100000000000000"  // header
+        "08436f6e6a75726f730000000000000000000000000000000000000000000000"  // "Conjuros"
+        "0548756964610000000000000000000000000000000000000000000000000000"  // "Huida"
+        "010000000000000003000000000000000100000001000000390000000000000000000000000000000000000000000000"  // Lis
+        "02000000034c697300000000000000000000000000000000000000000000000000000000"
+        "0200000001000000010000001800000000000000020000005e00000061000000fdffffff030000000000000000000000"  // the wolves
+        "000000000b4c6f626f2028342c2035290000000000000000000000000000000000000000"
+        "8bbedea4";  // CRC-32
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    ASSERT_EQ(bytes.size(), 268u);
+    const auto leido = leerOrden(bytes);
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(*leido, o);
+    EXPECT_EQ(codificarOrden(o), bytes);
+}
+
+TEST(OrdenGuardado, SoloFasesQueLaConsolaHabriaDejado) {
+    struct Caso { std::vector<std::string> fases; bool lee; };
+    const Caso casos[] = {
+        {{"Conjuros", "Huida"}, true},
+        {{}, true},
+        {{"Conjuros", "Conjuros"}, false},
+        {{"Conjuros", ""}, false},
+        {{" Conjuros"}, false},
+        {{"Huida", "Conjuros "}, false},
+    };
+    for (const Caso& c : casos) {
+        OrdenDelAsalto o = ordenDeMesa();
+        o.fases = c.fases;
+        for (LineaAsalto& l : o.lineas) l.fase = 0;
+        const auto leido = leerOrden(codificarOrden(o));
+        EXPECT_EQ(leido.has_value(), c.lee) << ::testing::PrintToString(c.fases);
+        if (leido) {
+            EXPECT_EQ(leido->fases, c.fases);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quelvard
