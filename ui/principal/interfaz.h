@@ -431,6 +431,7 @@ private:
     std::array<QToolButton*, numEnemigos> botonesEnemigo{};
     std::array<QToolButton*, numEnemigos> botonesAtacantes{};
     std::array<QToolButton*, 20> botonesTAPJ{};
+    std::array<QString, 20> teclasTAPJ;  // each armour button's key, as its hint names it
     QButtonGroup* seleccion = nullptr;
     QObject* filtroAtacantes = nullptr;
 

@@ -138,9 +138,13 @@ void TInterfazPrincipal::actualizarPistasTA() {
     for (int t = 1; t <= 20; ++t) {
         QToolButton* b = botonesTAPJ[static_cast<std::size_t>(t - 1)];
         const std::vector<std::size_t> quienes = jugadoresConTA(partida_, t);
+        const QString& teclaTA = teclasTAPJ[static_cast<std::size_t>(t - 1)];
         QString pista;
-        if (!quienes.empty()) {
-            pista = QStringLiteral("Atacar a ") + desdeWin1252(nombreConTA(partida_[*jugadorConTA(t)]));
+        if (quienes.empty()) {
+            pista = QStringLiteral("Atacar a un PJ con TA %1 (%2)").arg(t).arg(teclaTA);
+        } else {
+            pista = QStringLiteral("Atacar a ") + desdeWin1252(nombreConTA(partida_[*jugadorConTA(t)])) +
+                    QStringLiteral(" (%1)").arg(teclaTA);
             if (quienes.size() > 1) pista += QStringLiteral(" (clic derecho: elegir otro personaje con esta TA)");
         }
         if (b->toolTip() != pista) {

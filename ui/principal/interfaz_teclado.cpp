@@ -61,7 +61,8 @@ void TInterfazPrincipal::crearMenuMesa(QMenu* mesa) {
         const QKeySequence atajo = t <= 10 ? QKeySequence(Qt::CTRL | digito(t)) : QKeySequence(Qt::CTRL | Qt::ALT | digito(t - 10));
         const QAction* a = tecla(armaduras, QStringLiteral("Mesa_TA%1").arg(t), QStringLiteral("TA %1").arg(t), atajo,
                                  [boton] { boton->click(); });
-        boton->setToolTip(QStringLiteral("Atacar a un PJ con TA %1 (%2)").arg(t).arg(textoTecla(a->shortcut())));
+        // The hint is written with the party's names (actualizarPistasTA), always with this key.
+        teclasTAPJ[static_cast<std::size_t>(t - 1)] = textoTecla(a->shortcut());
     }
     mesa->addSeparator();
 

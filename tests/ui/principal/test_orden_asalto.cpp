@@ -70,6 +70,9 @@ void f10(TInterfazPrincipal& w) {
     QCOMPARE(campo->text(), antes);
 }
 
+// The key of the armour button 12, as its hint names it.
+QString teclaTA12() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2).toString(QKeySequence::NativeText); }
+
 void elegir(TInterfazPrincipal& w, const QString& boton) { hijo<QAbstractButton>(w, boton)->click(); }
 
 // The party's window: three rows typed as a game master types them.
@@ -236,7 +239,8 @@ private slots:
         }
         QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
         // The armour button names the character.
-        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(), QStringLiteral("Atacar a Brena (TA 12)"));
+        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(),
+                 QStringLiteral("Atacar a Brena (TA 12) (%1)").arg(teclaTA12()));
 
         // "Siguiente" waits for the order to be opened.
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("Orden_Siguiente"))->isEnabled());
@@ -355,7 +359,8 @@ private slots:
         auto* ta = hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"));
         QVERIFY(ta->toolTip().contains(QStringLiteral("clic derecho")));
         w->elegirJugador(1);
-        QCOMPARE(ta->toolTip(), QStringLiteral("Atacar a Mara (TA 12) (clic derecho: elegir otro personaje con esta TA)"));
+        QCOMPARE(ta->toolTip(), QStringLiteral("Atacar a Mara (TA 12) (%1) (clic derecho: elegir otro personaje con esta TA)")
+                                    .arg(teclaTA12()));
         elegir(*w, QStringLiteral("BotonTA12"));
         atacar(*w, 40);
         QVERIFY(contiene(diario(*w), QStringLiteral("Atacar | Mara (TA 12) | ")));
@@ -376,7 +381,9 @@ private slots:
         QVERIFY(contiene(d, QStringLiteral("Otro Asalto |  |  | ")));
         QVERIFY(!contiene(d, QStringLiteral("Orden del asalto")));
         QVERIFY(!contiene(d, QStringLiteral(" ataca a ")));
-        QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip().isEmpty());
+        // Nobody in the party: the armour button names no one, only its key.
+        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(),
+                 QStringLiteral("Atacar a un PJ con TA 12 (%1)").arg(teclaTA12()));
         QCOMPARE(w->boActual(), std::nullopt);
         QVERIFY(w->mesaActual().anexo.empty());
     }
