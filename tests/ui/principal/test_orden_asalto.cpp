@@ -388,6 +388,42 @@ private slots:
         QVERIFY(w->mesaActual().anexo.empty());
     }
 
+    // "Fases…" answered with the phases it offered (or the same once cleaned,
+    // or cancelled) writes no note; a real change writes one.
+    void lasFasesSinCambioNoSeAnotan() {
+        auto w = consola();
+        QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
+        DISPARAR(*w, "Ver_Orden");
+        auto* boton = w->ventanaOrden()->findChild<QPushButton*>(QStringLiteral("BotonFases"));
+        QVERIFY(boton != nullptr);
+        auto notas = [&w] {
+            QStringList r;
+            for (const QString& l : diario(*w))
+                if (l.startsWith(QStringLiteral("Fases del asalto | "))) r << l;
+            return r;
+        };
+        auto responder = [boton](std::optional<QString> respuesta) {
+            Dialogos::setSiguienteTexto(std::move(respuesta));
+            QTest::mouseClick(boton, Qt::LeftButton);
+        };
+        const QString porDefecto = QStringLiteral("Conjuros\nProyectiles\nMovimiento\nCuerpo a cuerpo");
+        responder(porDefecto);
+        QCOMPARE(Dialogos::textoOfrecido(), porDefecto);
+        responder(QStringLiteral(" Conjuros \n\nProyectiles\nMovimiento\nCuerpo a cuerpo\nConjuros"));
+        responder(std::nullopt);
+        QCOMPARE(notas(), QStringList());
+        QCOMPARE(w->ordenAsalto().fases.size(), std::size_t{4});
+
+        responder(QStringLiteral("Conjuros\nCuerpo a cuerpo"));
+        QCOMPARE(notas().size(), 1);
+        QVERIFY2(notas().front().endsWith(QStringLiteral(" | Conjuros, Cuerpo a cuerpo")), qPrintable(notas().front()));
+        QCOMPARE(w->ordenAsalto().fases.size(), std::size_t{2});
+        QCOMPARE(Dialogos::textoOfrecido(), QStringLiteral("Conjuros\nProyectiles\nMovimiento\nCuerpo a cuerpo"));
+        // The next cases start from the usual phases again.
+        responder(porDefecto);
+        QCOMPARE(notas().size(), 2);
+    }
+
     void elProgramaMuertoConSigkillVuelveConElMismoOrden() {
         const QString xdg = datos_.filePath(QStringLiteral("sigkill"));
         QDir(xdg).removeRecursively();
