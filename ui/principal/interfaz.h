@@ -368,6 +368,9 @@ private:
     OrdenDelAsalto orden_ = ordenNuevo();
     bool ordenEnUso_ = false;
     bool iniciativasAJugadores_ = false;  // the players' views show the initiatives
+    // The order's options as the settings have them, whether or not its window was ever opened.
+    ReglaIniciativa reglaOrden_ = ReglaIniciativa::D10;
+    IniciativaSiguiente siguienteOrden_ = IniciativaSiguiente::Mantener;
     GeneradorTiradas tiradas_{0};
     std::array<std::size_t, 20> elegidoPorTA_{};  // index in the party, by armour type
     TVentanaOrden* ventanaOrden_ = nullptr;

@@ -348,12 +348,10 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     actualizarDeshacer();
     EntradaDiario e = entradaOrden("Otro Asalto", 0);
     if (ordenEnUso_) {
-        const IniciativaSiguiente regla = ventanaOrden_ != nullptr ? ventanaOrden_->iniciativaSiguiente()
-                                                                   : IniciativaSiguiente::Mantener;
         ordenTrasOrden(MovimientoPila::Orden, false);
-        nuevoAsaltoOrden(orden_, regla, ventanaOrden_ != nullptr ? ventanaOrden_->regla() : ReglaIniciativa::D10,
-                         tiradas_, estado_.grupo);
-        e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") + textoSiguienteOrden(regla);
+        nuevoAsaltoOrden(orden_, siguienteOrden_, reglaOrden_, tiradas_, estado_.grupo);
+        e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") +
+                      textoSiguienteOrden(siguienteOrden_);
         for (const LineaAsalto& l : orden_.lineas)
             if (enOrden(l, estado_.grupo) && l.origen == OrigenIniciativa::Tirada)
                 e.resultado += "\nIniciativa de " + desdeWin1252(nombreLinea(l)).toStdString() + ": " +

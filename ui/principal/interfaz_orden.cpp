@@ -43,6 +43,8 @@ void TInterfazPrincipal::prepararOrden() {
     tiradas_ = GeneradorTiradas(QRandomGenerator::system()->generate64());
     const std::unique_ptr<QSettings> s = ajustes();
     iniciativasAJugadores_ = s->value(clave("mostrarIniciativas"), false).toBool();
+    reglaOrden_ = reglaIniciativa(s->value(clave("regla"), 0).toInt());
+    siguienteOrden_ = iniciativaSiguiente(s->value(clave("siguiente"), 0).toInt());
     if (s->contains(clave("fases"))) {
         std::vector<std::string> fases;
         for (const QString& f : s->value(clave("fases")).toStringList()) fases.push_back(aWin1252(f));
@@ -183,7 +185,7 @@ void TInterfazPrincipal::conectarVentanaOrden() {
         if (borrarIniciativa(orden_, id, g)) iniciativa(id);
     });
     connect(v, &TVentanaOrden::tirarPedido, this, [this, &g, iniciativa](std::int32_t id) {
-        if (tirarLinea(orden_, id, ventanaOrden_->regla(), tiradas_, g)) iniciativa(id);
+        if (tirarLinea(orden_, id, reglaOrden_, tiradas_, g)) iniciativa(id);
     });
     connect(v, &TVentanaOrden::bonoCambiado, this, [this, &g, nombre](std::int32_t id, std::int32_t bono) {
         if (ponerBono(orden_, id, bono, g))
@@ -191,7 +193,7 @@ void TInterfazPrincipal::conectarVentanaOrden() {
                                                  utf8(textoIniciativa(*buscarLinea(orden_, id)))});
     });
     connect(v, &TVentanaOrden::tirarEnemigosPedido, this, [this, &g] {
-        if (tirarEnemigos(orden_, ventanaOrden_->regla(), tiradas_, g) == 0) return;
+        if (tirarEnemigos(orden_, reglaOrden_, tiradas_, g) == 0) return;
         std::vector<std::string> lineas;
         for (const LineaAsalto& l : orden_.lineas)
             if (l.clase == ClaseLinea::Enemigos && enOrden(l, g))
@@ -218,8 +220,10 @@ void TInterfazPrincipal::conectarVentanaOrden() {
                                        : lista.join(QStringLiteral(", ")).toStdString()});
     });
     connect(v, &TVentanaOrden::opcionesCambiadas, this, [this] {
-        guardarOpcionesOrden();
+        reglaOrden_ = ventanaOrden_->regla();
+        siguienteOrden_ = ventanaOrden_->iniciativaSiguiente();
         iniciativasAJugadores_ = ventanaOrden_->mostrarIniciativas();
+        guardarOpcionesOrden();
         mostrarOrdenEnVistas();
     });
     connect(v, &TVentanaOrden::usarArmaPedido, this, &TInterfazPrincipal::alUsarArma);
@@ -227,19 +231,16 @@ void TInterfazPrincipal::conectarVentanaOrden() {
 
 void TInterfazPrincipal::guardarOpcionesOrden() {
     const std::unique_ptr<QSettings> s = ajustes();
-    s->setValue(clave("regla"), static_cast<int>(ventanaOrden_->regla()));
-    s->setValue(clave("siguiente"), static_cast<int>(ventanaOrden_->iniciativaSiguiente()));
-    s->setValue(clave("mostrarIniciativas"), ventanaOrden_->mostrarIniciativas());
+    s->setValue(clave("regla"), static_cast<int>(reglaOrden_));
+    s->setValue(clave("siguiente"), static_cast<int>(siguienteOrden_));
+    s->setValue(clave("mostrarIniciativas"), iniciativasAJugadores_);
 }
 
 void TInterfazPrincipal::Ver_OrdenClick() {
     if (ventanaOrden_ == nullptr) {
         ventanaOrden_ = new TVentanaOrden(this);
         ventanaOrden_->setWindowIcon(windowIcon());
-        const std::unique_ptr<QSettings> s = ajustes();
-        ventanaOrden_->setOpciones(reglaIniciativa(s->value(clave("regla"), 0).toInt()),
-                                   iniciativaSiguiente(s->value(clave("siguiente"), 0).toInt()),
-                                   s->value(clave("mostrarIniciativas"), false).toBool());
+        ventanaOrden_->setOpciones(reglaOrden_, siguienteOrden_, iniciativasAJugadores_);
         ventanaOrden_->setAtajoSiguiente(Orden_Siguiente->shortcut());
         // "Siguiente" also from the order's window.
         ventanaOrden_->addAction(Orden_Siguiente);

@@ -28,6 +28,7 @@
 #include "ui/base/texto.h"
 #include "ui/principal/arranque.h"
 #include "ui/principal/interfaz.h"
+#include "ui/servicios/ajustes.h"
 #include "ui/servicios/gestor_diario.h"
 #include "ui/ventanas/ventana_jugadores.h"
 #include "ui/ventanas/ventana_orden.h"
@@ -422,6 +423,46 @@ private slots:
         // The next cases start from the usual phases again.
         responder(porDefecto);
         QCOMPARE(notas().size(), 2);
+    }
+
+    // "Otro Asalto" follows the order's options in the settings and the last
+    // choice in its window, with the window shown or closed.
+    void otroAsaltoSigueLasOpciones() {
+        {
+            const std::unique_ptr<QSettings> s = ajustes();
+            s->setValue(QStringLiteral("orden/regla"), static_cast<int>(ReglaIniciativa::D100));
+            s->setValue(QStringLiteral("orden/siguiente"), static_cast<int>(IniciativaSiguiente::TirarDeNuevo));
+        }
+        auto w = consola();
+        QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
+        DISPARAR(*w, "Ver_Orden");
+        TVentanaOrden& v = *w->ventanaOrden();
+        QCOMPARE(v.regla(), ReglaIniciativa::D100);
+        QCOMPARE(v.iniciativaSiguiente(), IniciativaSiguiente::TirarDeNuevo);
+        v.close();
+        auto otroAsalto = [&w] {
+            QTest::mouseClick(hijo<QAbstractButton>(*w, QStringLiteral("BotonEndAsalto")), Qt::LeftButton);
+            return diario(*w).last();
+        };
+        QVERIFY2(otroAsalto().contains(QStringLiteral("Orden del asalto: declaraciones llevadas, iniciativas tiradas de nuevo")),
+                 qPrintable(diario(*w).last()));
+        for (const LineaAsalto& l : w->ordenAsalto().lineas)
+            if (l.clase == ClaseLinea::Enemigos && enOrden(l, w->estado().grupo))
+                QCOMPARE(l.origen, OrigenIniciativa::Tirada);
+
+        DISPARAR(*w, "Ver_Orden");
+        auto* siguiente = v.findChild<QComboBox*>(QStringLiteral("ComboSiguiente"));
+        siguiente->setCurrentIndex(static_cast<int>(IniciativaSiguiente::Borrar));
+        emit siguiente->activated(siguiente->currentIndex());
+        v.close();
+        QVERIFY2(otroAsalto().contains(QStringLiteral("iniciativas borradas")), qPrintable(diario(*w).last()));
+        QCOMPARE(ajustes()->value(QStringLiteral("orden/siguiente")).toInt(), static_cast<int>(IniciativaSiguiente::Borrar));
+        QCOMPARE(ajustes()->value(QStringLiteral("orden/regla")).toInt(), static_cast<int>(ReglaIniciativa::D100));
+        {
+            const std::unique_ptr<QSettings> s = ajustes();
+            s->remove(QStringLiteral("orden/regla"));
+            s->remove(QStringLiteral("orden/siguiente"));
+        }
     }
 
     void elProgramaMuertoConSigkillVuelveConElMismoOrden() {
