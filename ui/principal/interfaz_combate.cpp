@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "orden/turno.h"
 #include "files/archivo_grupo.h"
 #include "model/vocabulario.h"
 #include "ui/base/campo_numerico.h"
@@ -201,17 +202,10 @@ void TInterfazPrincipal::BotonAtacarClick() {
     const OrdenAtaque orden = ordenActual();
     // Who strikes: the order's current line, when the attack is its kind of
     // attack (a character on an enemy, enemies on a character).
-    const LineaAsalto* actor = ordenEnUso_ ? lineaActual(orden_) : nullptr;
-    if (actor != nullptr && (actor->clase == ClaseLinea::Jugador) != (orden.enemigo != 0)) actor = nullptr;
-    const int enemigoAtacante = actor != nullptr && actor->clase == ClaseLinea::Enemigos
-                                    ? atacanteDeLinea(*actor, estado_.grupo) : 0;
-    if (actor != nullptr && actor->clase == ClaseLinea::Enemigos && enemigoAtacante == 0) actor = nullptr;
+    const LineaAsalto* actor = ordenEnUso_ ? lineaQueAtaca(orden_, estado_.grupo, orden.enemigo) : nullptr;
     const std::int32_t idActor = actor != nullptr ? actor->id : 0;
     std::string nombreActor;
-    if (actor != nullptr)
-        nombreActor = desdeWin1252(actor->clase == ClaseLinea::Jugador ? actor->nombre
-                                                                        : nombreEnemigo(estado_.grupo, enemigoAtacante))
-                          .toStdString();
+    if (actor != nullptr) nombreActor = desdeWin1252(nombreAtacante(*actor, estado_.grupo)).toStdString();
     const TipoGrupo antes = estado_.grupo;
 
     const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "orden/turno.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/libro_paginas.h"
 #include "ui/base/texto.h"
@@ -306,7 +307,7 @@ void TInterfazPrincipal::mostrarOrden() {
             if (l->clase == ClaseLinea::Enemigos) {
                 if (const int n = atacanteDeLinea(*l, estado_.grupo); n != 0) {
                     const TipoEnemigo& e = estado_.grupo[n];
-                    oferta.texto = desdeWin1252(nombreEnemigo(estado_.grupo, n)) + QStringLiteral(" ataca con ") +
+                    oferta.texto = desdeWin1252(nombreAtacante(*l, estado_.grupo)) + QStringLiteral(" ataca con ") +
                                    desdeWin1252(textoArma(e.armaActual)) + QStringLiteral(", BO %1: elige la TA del "
                                                                                           "personaje atacado y teclea "
                                                                                           "la tirada + %1.")
@@ -315,7 +316,7 @@ void TInterfazPrincipal::mostrarOrden() {
                     oferta.usarArma = pagina.has_value() && *pagina != LibroArmas->currentIndex();
                 }
             } else {
-                oferta.texto = desdeWin1252(l->nombre) + QStringLiteral(" ataca: elige al enemigo; su ataque se anota como suyo.");
+                oferta.texto = desdeWin1252(nombreAtacante(*l, estado_.grupo)) + QStringLiteral(" ataca: elige al enemigo; su ataque se anota como suyo.");
                 if (const auto bo = boLineaActual(orden_, estado_.grupo, partida_))
                     oferta.texto += QStringLiteral(" BO %1.").arg(*bo);
             }
