@@ -16,4 +16,9 @@ TextoW1252 nombreAtacante(const LineaAsalto& l, const TipoGrupo& grupo) {
     return nombreEnemigo(grupo, atacanteDeLinea(l, grupo));
 }
 
+TextoW1252 avisoGolpesSimultaneos(const TipoGrupo& grupo, int caido, const TextoW1252& quien) {
+    return "Golpes simult\xE1neos: " + nombreEnemigo(grupo, caido) +
+           " cae, pero a\xFAn golpea en este asalto (misma fase e iniciativa que " + quien + "): cuentan los dos golpes.";
+}
+
 }  // namespace quelvard

@@ -17,4 +17,8 @@ const LineaAsalto* lineaQueAtaca(const OrdenDelAsalto& o, const TipoGrupo& grupo
 // that attacks ("Orco Nivel 2 (2)"); empty for enemies with none in the fight.
 TextoW1252 nombreAtacante(const LineaAsalto& l, const TipoGrupo& grupo);
 
+// What the journal and the status bar say of enemy `caido`, taken out by the
+// blow of `quien` but striking its own at the same phase and initiative.
+TextoW1252 avisoGolpesSimultaneos(const TipoGrupo& grupo, int caido, const TextoW1252& quien);
+
 }  // namespace quelvard

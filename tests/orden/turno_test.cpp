@@ -58,5 +58,11 @@ TEST(QuienAtaca, ElNombreDeUnaLineaSinNadieEnPie) {
     EXPECT_EQ(nombreAtacante(*lobos, g), "");
 }
 
+TEST(QuienAtaca, ElAvisoDeLosGolpesSimultaneos) {
+    EXPECT_EQ(avisoGolpesSimultaneos(cinco, 4, "\xCD\xF1igo"),
+              "Golpes simult\xE1neos: Lobo (4) cae, pero a\xFAn golpea en este asalto (misma fase e iniciativa que "
+              "\xCD\xF1igo): cuentan los dos golpes.");
+}
+
 }  // namespace
 }  // namespace quelvard

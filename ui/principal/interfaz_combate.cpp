@@ -243,12 +243,9 @@ void TInterfazPrincipal::BotonAtacarClick() {
         const std::vector<int> caidos =
             anotarAtaque(orden_, idActor, estado_.pilaDeshacer.getTamanyo(), antes, estado_.grupo);
         for (const int n : caidos) {
-            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
-                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
-                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
-                                      nombreActor + "): cuentan los dos golpes.";
-            e.resultado += "\n" + aviso;
-            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
+            const QString aviso = desdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreAtacante(*actor, estado_.grupo)));
+            e.resultado += "\n" + aviso.toStdString();
+            statusBar()->showMessage(aviso, 15000);
         }
     }
     ordenTrasOrden(MovimientoPila::Orden);
@@ -307,14 +304,10 @@ void TInterfazPrincipal::BotonCriticoClick() {
     EntradaDiario e = entradaCritico(orden, r);
     // The critical is the rest of the current line's blow.
     if (const LineaAsalto* l = ordenEnUso_ ? lineaActual(orden_) : nullptr; l != nullptr && l->marcaAtaque != 0) {
-        const std::string quien = desdeWin1252(nombreLinea(*l)).toStdString();
         for (const int n : caidosPorGolpe(orden_, l->id, antes, estado_.grupo)) {
-            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
-                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
-                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
-                                      quien + "): cuentan los dos golpes.";
-            e.resultado += "\n" + aviso;
-            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
+            const QString aviso = desdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreLinea(*l)));
+            e.resultado += "\n" + aviso.toStdString();
+            statusBar()->showMessage(aviso, 15000);
         }
     }
     ordenTrasOrden(MovimientoPila::Orden);
