@@ -321,6 +321,11 @@ private:
     void mostrarAtacantes(int n);
     void abrirPrompt(const char* campo, const QString& pregunta);
     void textoEstadoGrupo(const QString& texto);
+    // The group's panel as at start-up, before any group was opened.
+    void estadoAunSinGrupo();
+    // The group's panel says there is no group: as at start-up, or after "Cerrar Grupo".
+    bool estadoSinGrupo() const;
+    // Only "Cerrar Grupo" takes the group off the table for "Salir"'s question.
     bool grupoAbierto() const;
     // "Salir" and the close box: asks when there is something to lose.
     // True when the program may end.
