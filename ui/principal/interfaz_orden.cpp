@@ -341,17 +341,16 @@ void TInterfazPrincipal::aplicarOrdenGuardado(const std::vector<std::uint8_t>& a
     auto leido = leerOrden(anexo);
     if (!leido) return;
     orden_ = std::move(*leido);
-    ordenEnUso_ = false;
-    // Opened again as it was, without a note: the journal has its lines.
-    if (ventanaOrden_ == nullptr) {
-        ordenEnUso_ = true;
-        Ver_OrdenClick();
-    } else {
-        ordenEnUso_ = true;
-        ventanaOrden_->show();
-    }
+    // Opened again as it was, without a note (the order is in use before the
+    // window opens): the journal has its lines.
+    ordenEnUso_ = true;
     sincronizarOrden(orden_, partida_, estado_.grupo);
-    mostrarOrden();
+    if (ventanaOrden_ == nullptr) {
+        Ver_OrdenClick();  // builds the window and shows it with the order
+    } else {
+        ventanaOrden_->show();
+        mostrarOrden();
+    }
 }
 
 }  // namespace quelvard
