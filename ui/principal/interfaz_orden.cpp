@@ -15,6 +15,7 @@
 #include "orden/turno.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/libro_paginas.h"
+#include "ui/base/mensajes.h"
 #include "ui/base/texto.h"
 #include "ui/principal/interfaz.h"
 #include "ui/servicios/ajustes.h"
@@ -54,10 +55,10 @@ void TInterfazPrincipal::prepararOrden() {
     const QString archivo = archivoJugadores();
     if (!archivo.isEmpty()) {
         Jugadores leida;
-        if (const ErrorES e = leerArchivoJugadores(QFile::encodeName(archivo).toStdString(), leida)) {
+        if (const ErrorES e = leerArchivoJugadores(rutaArchivo(archivo), leida)) {
             statusBar()->showMessage(QStringLiteral("No se puede leer el archivo de jugadores %1: los jugadores "
-                                                    "empiezan vacíos.")
-                                         .arg(archivo),
+                                                    "empiezan vacíos. %2")
+                                         .arg(archivo, textoError(e, archivo)),
                                      20000);
         } else {
             partida_ = std::move(leida);
@@ -100,7 +101,7 @@ void TInterfazPrincipal::setPartida(const Jugadores& partida) {
     if (archivo.isEmpty() || !QDir().mkpath(QFileInfo(archivo).absolutePath())) {
         Dialogos::error(this, QStringLiteral("Jugadores"),
                         QStringLiteral("No hay carpeta de datos donde guardar los jugadores: se usan en esta sesión."));
-    } else if (const ErrorES e = escribirArchivoJugadores(QFile::encodeName(archivo).toStdString(), partida_)) {
+    } else if (const ErrorES e = escribirArchivoJugadores(rutaArchivo(archivo), partida_)) {
         Dialogos::error(this, QStringLiteral("Jugadores"),
                         QStringLiteral("No se pueden guardar los jugadores en %1: %2.")
                             .arg(archivo, QString::fromStdString(textoErrorSistema(e.codigoSistema))));

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include <csignal>
@@ -387,6 +388,25 @@ private slots:
                  QStringLiteral("Atacar a un PJ con TA 12 (%1)").arg(teclaTA12()));
         QCOMPARE(w->boActual(), std::nullopt);
         QVERIFY(w->mesaActual().anexo.empty());
+    }
+
+    // A party file that cannot be read: the party starts empty, and the status
+    // bar says why.
+    void unArchivoDeJugadoresIlegibleDiceElMotivo() {
+        const QString archivo = TInterfazPrincipal::archivoJugadores();
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("QVJG");
+        }
+        auto w = consola();
+        QVERIFY(w->partida().empty());
+        const QString aviso = w->statusBar()->currentMessage();
+        QVERIFY2(aviso.startsWith(QStringLiteral("No se puede leer el archivo de jugadores %1: los jugadores empiezan vacíos. ")
+                                      .arg(archivo)),
+                 qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("es demasiado corto")), qPrintable(aviso));
     }
 
     // "Fases…" answered with the phases it offered (or the same once cleaned,
