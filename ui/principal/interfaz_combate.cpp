@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "model/win1252.h"
 #include "orden/turno.h"
 #include "files/archivo_grupo.h"
 #include "model/vocabulario.h"
@@ -205,7 +206,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     const LineaAsalto* actor = ordenEnUso_ ? lineaQueAtaca(orden_, estado_.grupo, orden.enemigo) : nullptr;
     const std::int32_t idActor = actor != nullptr ? actor->id : 0;
     std::string nombreActor;
-    if (actor != nullptr) nombreActor = desdeWin1252(nombreAtacante(*actor, estado_.grupo)).toStdString();
+    if (actor != nullptr) nombreActor = utf8DesdeWin1252(nombreAtacante(*actor, estado_.grupo));
     const TipoGrupo antes = estado_.grupo;
 
     const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);
@@ -228,7 +229,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     EntradaDiario e = entradaAtaque(orden, r);
     const std::string pj = orden.enemigo == 0 ? nombreObjetivoPJ(orden.taPJ) : std::string();
     if (!pj.empty()) e.enemigoTexto = pj;
-    std::string objetivo = orden.enemigo != 0 ? desdeWin1252(nombreEnemigo(estado_.grupo, orden.enemigo)).toStdString()
+    std::string objetivo = orden.enemigo != 0 ? utf8DesdeWin1252(nombreEnemigo(estado_.grupo, orden.enemigo))
                                               : !pj.empty() ? pj : e.enemigoTexto;
     QString pista = ResultadoAtaque->toolTip();
     if (!nombreActor.empty()) {
@@ -243,9 +244,10 @@ void TInterfazPrincipal::BotonAtacarClick() {
         const std::vector<int> caidos =
             anotarAtaque(orden_, idActor, estado_.pilaDeshacer.getTamanyo(), antes, estado_.grupo);
         for (const int n : caidos) {
-            const QString aviso = desdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreAtacante(*actor, estado_.grupo)));
-            e.resultado += "\n" + aviso.toStdString();
-            statusBar()->showMessage(aviso, 15000);
+            const std::string aviso =
+                utf8DesdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreAtacante(*actor, estado_.grupo)));
+            e.resultado += "\n" + aviso;
+            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
         }
     }
     ordenTrasOrden(MovimientoPila::Orden);
@@ -305,9 +307,9 @@ void TInterfazPrincipal::BotonCriticoClick() {
     // The critical is the rest of the current line's blow.
     if (const LineaAsalto* l = ordenEnUso_ ? lineaActual(orden_) : nullptr; l != nullptr && l->marcaAtaque != 0) {
         for (const int n : caidosPorGolpe(orden_, l->id, antes, estado_.grupo)) {
-            const QString aviso = desdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreLinea(*l)));
-            e.resultado += "\n" + aviso.toStdString();
-            statusBar()->showMessage(aviso, 15000);
+            const std::string aviso = utf8DesdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreLinea(*l)));
+            e.resultado += "\n" + aviso;
+            statusBar()->showMessage(QString::fromStdString(aviso), 15000);
         }
     }
     ordenTrasOrden(MovimientoPila::Orden);
@@ -341,8 +343,8 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
                       textoSiguienteOrden(siguienteOrden_);
         for (const LineaAsalto& l : orden_.lineas)
             if (enOrden(l, estado_.grupo) && l.origen == OrigenIniciativa::Tirada)
-                e.resultado += "\nIniciativa de " + desdeWin1252(nombreLinea(l)).toStdString() + ": " +
-                               desdeWin1252(textoIniciativa(l)).toStdString();
+                e.resultado += "\nIniciativa de " + utf8DesdeWin1252(nombreLinea(l)) + ": " +
+                               utf8DesdeWin1252(textoIniciativa(l));
         mostrarOrden();
     }
     anotar(std::move(e));

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "model/win1252.h"
 #include "orden/turno.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/libro_paginas.h"
@@ -31,8 +32,6 @@ namespace {
 
 // The order's options, in the user's settings ("orden/..."), never in the working folder.
 QString clave(const char* nombre) { return QStringLiteral("orden/") + QLatin1String(nombre); }
-
-std::string utf8(const std::string& win1252) { return desdeWin1252(win1252).toStdString(); }
 
 }  // namespace
 
@@ -108,7 +107,7 @@ void TInterfazPrincipal::setPartida(const Jugadores& partida) {
     }
     actualizarPistasTA();
     std::vector<std::string> lineas;
-    for (const Jugador& j : partida_) lineas.push_back(utf8(nombreConTA(j)));
+    for (const Jugador& j : partida_) lineas.push_back(utf8DesdeWin1252(nombreConTA(j)));
     if (lineas.empty()) lineas.emplace_back("Sin jugadores");
     if (ordenEnUso_) {
         sincronizarOrden(orden_, partida_, estado_.grupo);
@@ -134,7 +133,7 @@ void TInterfazPrincipal::elegirJugador(std::size_t i) {
 }
 
 std::string TInterfazPrincipal::nombreObjetivoPJ(int ta) const {
-    if (const auto i = jugadorConTA(ta)) return utf8(nombreConTA(partida_[*i]));
+    if (const auto i = jugadorConTA(ta)) return utf8DesdeWin1252(nombreConTA(partida_[*i]));
     return {};
 }
 
@@ -170,15 +169,16 @@ void TInterfazPrincipal::conectarVentanaOrden() {
     const TipoGrupo& g = estado_.grupo;
     auto nombre = [this](std::int32_t id) {
         const LineaAsalto* l = buscarLinea(orden_, id);
-        return l != nullptr ? utf8(nombreLinea(*l)) : std::string();
+        return l != nullptr ? utf8DesdeWin1252(nombreLinea(*l)) : std::string();
     };
     connect(v, &TVentanaOrden::siguientePedido, this, &TInterfazPrincipal::Orden_SiguienteClick);
     connect(v, &TVentanaOrden::declarado, this, [this, &g, nombre](std::int32_t id, std::int32_t fase) {
         if (declarar(orden_, id, fase, g))
-            ordenCambiado("Declaraci\xC3\xB3n", {nombre(id) + ": " + utf8(nombreFase(orden_, *buscarLinea(orden_, id)))});
+            ordenCambiado("Declaraci\xC3\xB3n",
+                          {nombre(id) + ": " + utf8DesdeWin1252(nombreFase(orden_, *buscarLinea(orden_, id)))});
     });
     auto iniciativa = [this, nombre](std::int32_t id) {
-        ordenCambiado("Iniciativa", {nombre(id) + ": " + utf8(textoIniciativa(*buscarLinea(orden_, id)))});
+        ordenCambiado("Iniciativa", {nombre(id) + ": " + utf8DesdeWin1252(textoIniciativa(*buscarLinea(orden_, id)))});
     };
     connect(v, &TVentanaOrden::iniciativaTecleada, this, [this, &g, iniciativa](std::int32_t id, std::int32_t valor) {
         if (teclearIniciativa(orden_, id, valor, g)) iniciativa(id);
@@ -192,14 +192,14 @@ void TInterfazPrincipal::conectarVentanaOrden() {
     connect(v, &TVentanaOrden::bonoCambiado, this, [this, &g, nombre](std::int32_t id, std::int32_t bono) {
         if (ponerBono(orden_, id, bono, g))
             ordenCambiado("Bono de iniciativa", {nombre(id) + ": " + std::to_string(bono) + "; iniciativa " +
-                                                 utf8(textoIniciativa(*buscarLinea(orden_, id)))});
+                                                 utf8DesdeWin1252(textoIniciativa(*buscarLinea(orden_, id)))});
     });
     connect(v, &TVentanaOrden::tirarEnemigosPedido, this, [this, &g] {
         if (tirarEnemigos(orden_, reglaOrden_, tiradas_, g) == 0) return;
         std::vector<std::string> lineas;
         for (const LineaAsalto& l : orden_.lineas)
             if (l.clase == ClaseLinea::Enemigos && enOrden(l, g))
-                lineas.push_back(utf8(nombreLinea(l)) + ": " + utf8(textoIniciativa(l)));
+                lineas.push_back(utf8DesdeWin1252(nombreLinea(l)) + ": " + utf8DesdeWin1252(textoIniciativa(l)));
         ordenCambiado("Iniciativa", std::move(lineas));
     });
     connect(v, &TVentanaOrden::marcado, this, [this, &g, nombre](std::int32_t id, bool hecha) {
@@ -254,7 +254,7 @@ void TInterfazPrincipal::Ver_OrdenClick() {
         sincronizarOrden(orden_, partida_, estado_.grupo);
         std::vector<std::string> lineas;
         for (const LineaAsalto& l : orden_.lineas)
-            if (enOrden(l, estado_.grupo)) lineas.push_back(utf8(nombreLinea(l)));
+            if (enOrden(l, estado_.grupo)) lineas.push_back(utf8DesdeWin1252(nombreLinea(l)));
         ordenCambiado("Orden del asalto", std::move(lineas));
     }
     ventanaOrden_->show();
@@ -266,12 +266,13 @@ void TInterfazPrincipal::Ver_OrdenClick() {
 void TInterfazPrincipal::Orden_SiguienteClick() {
     if (!ordenEnUso_) return;
     const LineaAsalto* antes = lineaActual(orden_);
-    const std::string hecha = antes != nullptr ? utf8(nombreLinea(*antes)) : std::string();
+    const std::string hecha = antes != nullptr ? utf8DesdeWin1252(nombreLinea(*antes)) : std::string();
     siguiente(orden_, estado_.grupo);
     std::vector<std::string> lineas;
     if (!hecha.empty()) lineas.push_back("Ha actuado: " + hecha);
     const LineaAsalto* ahora = lineaActual(orden_);
-    lineas.push_back(ahora != nullptr ? "Le toca a: " + utf8(nombreLinea(*ahora)) : std::string("Todos han actuado"));
+    lineas.push_back(ahora != nullptr ? "Le toca a: " + utf8DesdeWin1252(nombreLinea(*ahora))
+                                      : std::string("Todos han actuado"));
     ordenCambiado("Siguiente", std::move(lineas));
 }
 
