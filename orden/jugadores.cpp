@@ -28,6 +28,12 @@ std::vector<std::size_t> jugadoresConTA(const Jugadores& partida, std::int32_t t
     return r;
 }
 
+Jugador jugadorLimpio(Jugador j) {
+    if (j.nombre.size() > largoNombreJugador) j.nombre.resize(largoNombreJugador);
+    j.ta = std::clamp(j.ta, 1, 20);
+    return j;
+}
+
 TipoArchivoJugadores codificarJugadores(const Jugadores& partida) noexcept {
     TipoArchivoJugadores r;
     std::memset(&r, 0, sizeof r);
@@ -61,10 +67,10 @@ std::optional<Jugadores> leerJugadores(std::span<const std::uint8_t> bytes) {
         if (g.nombre.ver().empty()) continue;
         Jugador j;
         j.nombre = g.nombre.cadena();
-        j.ta = std::clamp(g.ta, 1, 20);
+        j.ta = g.ta;
         if ((g.banderas & conBono) != 0) j.bonoIniciativa = g.bonoIniciativa;
         if ((g.banderas & conBO) != 0) j.bo = g.bo;
-        partida.push_back(std::move(j));
+        partida.push_back(jugadorLimpio(std::move(j)));
     }
     return partida;
 }

@@ -28,6 +28,9 @@ struct Jugador {
 using Jugadores = std::vector<Jugador>;
 bool operator==(const Jugador& a, const Jugador& b) noexcept;
 
+// `j` as the party keeps it: the name cut to largoNombreJugador bytes, the
+// armour type brought into 1..20.
+Jugador jugadorLimpio(Jugador j);
 // A name as the journal and the attack's hint give it: "Brena (TA 12)".
 TextoW1252 nombreConTA(const Jugador& j);
 // The characters of armour type `ta`, by their index in `partida`.

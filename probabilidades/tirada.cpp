@@ -101,6 +101,15 @@ VistaW1252 textoRegla(ReglaTirada regla) noexcept {
     return {};
 }
 
+VistaW1252 nombreCortoRegla(ReglaTirada regla) noexcept {
+    switch (regla) {
+        case ReglaTirada::AbiertaArriba: return "Abierta arriba";
+        case ReglaTirada::AbiertaAmbas: return "Abierta arriba y abajo";
+        case ReglaTirada::Cerrada: return "Cerrada";
+    }
+    return {};
+}
+
 std::string_view palabraRegla(ReglaTirada regla) noexcept {
     switch (regla) {
         case ReglaTirada::AbiertaArriba: return "abierta";

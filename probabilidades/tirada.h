@@ -24,6 +24,8 @@ constexpr int numReglasTirada = 3;
 ReglaTirada reglaDeNumero(int numero) noexcept;
 // "d100 abierta arriba (96-100: otra vez y se suma)" and the others, Windows-1252.
 VistaW1252 textoRegla(ReglaTirada regla) noexcept;
+// As a list to choose from names it: "Abierta arriba", "Abierta arriba y abajo", "Cerrada".
+VistaW1252 nombreCortoRegla(ReglaTirada regla) noexcept;
 // The word a command line uses: "abierta", "ambas", "cerrada".
 std::string_view palabraRegla(ReglaTirada regla) noexcept;
 

@@ -24,6 +24,18 @@ TEST(Jugadores, ElArchivoVaYVuelve) {
     EXPECT_EQ(carpeta.contenido(), std::vector<std::string>{nombreArchivoJugadores});
 }
 
+TEST(Jugadores, UnJugadorLimpio) {
+    const std::string largo(40, 'x');
+    struct Caso { Jugador dado; Jugador limpio; };
+    for (const Caso& c : {Caso{{"Brena", 12, 5, 70}, {"Brena", 12, 5, 70}},
+                          Caso{{largo, 0, {}, {}}, {largo.substr(0, largoNombreJugador), 1, {}, {}}},
+                          Caso{{"Tork", -7, {}, 85}, {"Tork", 1, {}, 85}},
+                          Caso{{"Lis", 21, -2, {}}, {"Lis", 20, -2, {}}},
+                          Caso{{std::string(largoNombreJugador, 'y'), 20, {}, {}},
+                               {std::string(largoNombreJugador, 'y'), 20, {}, {}}}})
+        EXPECT_EQ(jugadorLimpio(c.dado), c.limpio) << c.dado.nombre << " " << c.dado.ta;
+}
+
 TEST(Jugadores, ElRegistroByteAByte) {
     const TipoArchivoJugadores r = codificarJugadores(tres);
     const auto* b = reinterpret_cast<const std::uint8_t*>(&r);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 
 namespace quelvard {
 
@@ -10,6 +11,9 @@ bool pruebas = false;
 bool respuestaPreparada = false;
 std::optional<QString> siguiente;
 QStringList mostrados;
+bool textoPreparado = false;
+std::optional<QString> siguienteTexto;
+QString ofrecido;
 
 void mostrar(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, const QString& texto,
              const QString& detalles = {}) {
@@ -69,6 +73,28 @@ std::optional<QString> Dialogos::guardarArchivo(QWidget* padre, const QString& t
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
     return dialogo.selectedFiles().first();
 }
+
+std::optional<QString> Dialogos::textoLargo(QWidget* padre, const QString& titulo, const QString& etiqueta,
+                                           const QString& texto) {
+    if (textoPreparado || pruebas) {
+        ofrecido = texto;
+        textoPreparado = false;
+        auto r = siguienteTexto;
+        siguienteTexto.reset();
+        return r;
+    }
+    bool ok = false;
+    const QString escrito = QInputDialog::getMultiLineText(padre, titulo, etiqueta, texto, &ok);
+    if (!ok) return std::nullopt;
+    return escrito;
+}
+
+void Dialogos::setSiguienteTexto(std::optional<QString> respuesta) {
+    textoPreparado = true;
+    siguienteTexto = std::move(respuesta);
+}
+
+QString Dialogos::textoOfrecido() { return ofrecido; }
 
 void Dialogos::setSiguienteArchivo(std::optional<QString> respuesta) {
     respuestaPreparada = true;

@@ -31,9 +31,17 @@ public:
     static std::optional<QString> guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
                                                  const QString& extension);
 
+    // Asks for a text of several lines, offering `texto`: returns what was accepted, or nothing when cancelled.
+    static std::optional<QString> textoLargo(QWidget* padre, const QString& titulo, const QString& etiqueta,
+                                             const QString& texto);
+
     // ---- For tests ----
     // The next file dialog returns this answer (an empty optional: cancelled).
     static void setSiguienteArchivo(std::optional<QString> respuesta);
+    // The next text asked for returns this answer (an empty optional: cancelled); the text it
+    // offered is kept for textoOfrecido().
+    static void setSiguienteTexto(std::optional<QString> respuesta);
+    static QString textoOfrecido();
     // Message boxes shown since the last call, as "title|text" ("title|text|details"
     // for a box with details); clears the list.
     static QStringList mensajesMostrados();

@@ -272,7 +272,7 @@ void TInterfazPrincipal::crearControles() {
         barra->addWidget(panel, i < 2 ? 0 : 1);
         panelesEstado[static_cast<std::size_t>(i)] = panel;
     }
-    textoEstadoGrupo(QStringLiteral("  No se ha abierto ningún grupo"));
+    estadoAunSinGrupo();
     panelesEstado[2]->setText(QStringLiteral("By Tobbel"));
     panelesEstado[2]->setAccessibleName(panelesEstado[2]->text());
 

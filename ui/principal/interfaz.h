@@ -321,6 +321,11 @@ private:
     void mostrarAtacantes(int n);
     void abrirPrompt(const char* campo, const QString& pregunta);
     void textoEstadoGrupo(const QString& texto);
+    // The group's panel as at start-up, before any group was opened.
+    void estadoAunSinGrupo();
+    // The group's panel says there is no group: as at start-up, or after "Cerrar Grupo".
+    bool estadoSinGrupo() const;
+    // Only "Cerrar Grupo" takes the group off the table for "Salir"'s question.
     bool grupoAbierto() const;
     // "Salir" and the close box: asks when there is something to lose.
     // True when the program may end.
@@ -368,6 +373,9 @@ private:
     OrdenDelAsalto orden_ = ordenNuevo();
     bool ordenEnUso_ = false;
     bool iniciativasAJugadores_ = false;  // the players' views show the initiatives
+    // The order's options as the settings have them, whether or not its window was ever opened.
+    ReglaIniciativa reglaOrden_ = ReglaIniciativa::D10;
+    IniciativaSiguiente siguienteOrden_ = IniciativaSiguiente::Mantener;
     GeneradorTiradas tiradas_{0};
     std::array<std::size_t, 20> elegidoPorTA_{};  // index in the party, by armour type
     TVentanaOrden* ventanaOrden_ = nullptr;
@@ -431,6 +439,7 @@ private:
     std::array<QToolButton*, numEnemigos> botonesEnemigo{};
     std::array<QToolButton*, numEnemigos> botonesAtacantes{};
     std::array<QToolButton*, 20> botonesTAPJ{};
+    std::array<QString, 20> teclasTAPJ;  // each armour button's key, as its hint names it
     QButtonGroup* seleccion = nullptr;
     QObject* filtroAtacantes = nullptr;
 

@@ -32,6 +32,7 @@
 namespace quelvard {
 
 namespace {
+const QString textoAunSinGrupo = QStringLiteral("  No se ha abierto ningún grupo");
 const QString textoSinGrupo = QStringLiteral("  No hay ningún grupo abierto");
 const QString filtroGrupos = QStringLiteral("Grupos de PNJ's (*.pnj)");
 
@@ -96,6 +97,13 @@ QString TInterfazPrincipal::textoEstado(int panel) const {
 void TInterfazPrincipal::textoEstadoGrupo(const QString& texto) {
     panelesEstado[0]->setText(texto);
     panelesEstado[0]->setAccessibleName(texto);
+}
+
+void TInterfazPrincipal::estadoAunSinGrupo() { textoEstadoGrupo(textoAunSinGrupo); }
+
+bool TInterfazPrincipal::estadoSinGrupo() const {
+    const QString& texto = panelesEstado[0]->text();
+    return texto == textoAunSinGrupo || texto == textoSinGrupo;
 }
 
 bool TInterfazPrincipal::grupoAbierto() const { return panelesEstado[0]->text() != textoSinGrupo; }

@@ -21,10 +21,7 @@ const QString archivoEjemplo = QStringLiteral("grupo-de-ejemplo.pnj");
 void TInterfazPrincipal::ofrecerBienvenida() {
     // Nothing on the table: the status bar still says so, as at start-up or
     // after "Cerrar Grupo".
-    const QString estado = textoEstado(0);
-    const bool sinGrupo = estado == QStringLiteral("  No se ha abierto ningún grupo") ||
-                          estado == QStringLiteral("  No hay ningún grupo abierto");
-    if (bienvenida_ != nullptr || !sinGrupo || combateRecuperado_) return;
+    if (bienvenida_ != nullptr || !estadoSinGrupo() || combateRecuperado_) return;
     if (ajustes()->value(claveNoMostrar, false).toBool()) return;
     auto* b = new TBienvenida(central);
     // Over the eight panels, which say only "No disponible o" until a group comes.

@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "model/win1252.h"
+#include "orden/turno.h"
 #include "files/archivo_grupo.h"
 #include "model/vocabulario.h"
 #include "ui/base/campo_numerico.h"
@@ -201,17 +203,10 @@ void TInterfazPrincipal::BotonAtacarClick() {
     const OrdenAtaque orden = ordenActual();
     // Who strikes: the order's current line, when the attack is its kind of
     // attack (a character on an enemy, enemies on a character).
-    const LineaAsalto* actor = ordenEnUso_ ? lineaActual(orden_) : nullptr;
-    if (actor != nullptr && (actor->clase == ClaseLinea::Jugador) != (orden.enemigo != 0)) actor = nullptr;
-    const int enemigoAtacante = actor != nullptr && actor->clase == ClaseLinea::Enemigos
-                                    ? atacanteDeLinea(*actor, estado_.grupo) : 0;
-    if (actor != nullptr && actor->clase == ClaseLinea::Enemigos && enemigoAtacante == 0) actor = nullptr;
+    const LineaAsalto* actor = ordenEnUso_ ? lineaQueAtaca(orden_, estado_.grupo, orden.enemigo) : nullptr;
     const std::int32_t idActor = actor != nullptr ? actor->id : 0;
     std::string nombreActor;
-    if (actor != nullptr)
-        nombreActor = desdeWin1252(actor->clase == ClaseLinea::Jugador ? actor->nombre
-                                                                        : nombreEnemigo(estado_.grupo, enemigoAtacante))
-                          .toStdString();
+    if (actor != nullptr) nombreActor = utf8DesdeWin1252(nombreAtacante(*actor, estado_.grupo));
     const TipoGrupo antes = estado_.grupo;
 
     const ResultadoAtaqueOrden r = quelvard::atacar(estado_, tablas_->tablaActiva, orden);
@@ -234,7 +229,7 @@ void TInterfazPrincipal::BotonAtacarClick() {
     EntradaDiario e = entradaAtaque(orden, r);
     const std::string pj = orden.enemigo == 0 ? nombreObjetivoPJ(orden.taPJ) : std::string();
     if (!pj.empty()) e.enemigoTexto = pj;
-    std::string objetivo = orden.enemigo != 0 ? desdeWin1252(nombreEnemigo(estado_.grupo, orden.enemigo)).toStdString()
+    std::string objetivo = orden.enemigo != 0 ? utf8DesdeWin1252(nombreEnemigo(estado_.grupo, orden.enemigo))
                                               : !pj.empty() ? pj : e.enemigoTexto;
     QString pista = ResultadoAtaque->toolTip();
     if (!nombreActor.empty()) {
@@ -249,10 +244,8 @@ void TInterfazPrincipal::BotonAtacarClick() {
         const std::vector<int> caidos =
             anotarAtaque(orden_, idActor, estado_.pilaDeshacer.getTamanyo(), antes, estado_.grupo);
         for (const int n : caidos) {
-            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
-                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
-                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
-                                      nombreActor + "): cuentan los dos golpes.";
+            const std::string aviso =
+                utf8DesdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreAtacante(*actor, estado_.grupo)));
             e.resultado += "\n" + aviso;
             statusBar()->showMessage(QString::fromStdString(aviso), 15000);
         }
@@ -313,12 +306,8 @@ void TInterfazPrincipal::BotonCriticoClick() {
     EntradaDiario e = entradaCritico(orden, r);
     // The critical is the rest of the current line's blow.
     if (const LineaAsalto* l = ordenEnUso_ ? lineaActual(orden_) : nullptr; l != nullptr && l->marcaAtaque != 0) {
-        const std::string quien = desdeWin1252(nombreLinea(*l)).toStdString();
         for (const int n : caidosPorGolpe(orden_, l->id, antes, estado_.grupo)) {
-            const std::string aviso = "Golpes simult\xC3\xA1neos: " +
-                                      desdeWin1252(nombreEnemigo(estado_.grupo, n)).toStdString() +
-                                      " cae, pero a\xC3\xBAn golpea en este asalto (misma fase e iniciativa que " +
-                                      quien + "): cuentan los dos golpes.";
+            const std::string aviso = utf8DesdeWin1252(avisoGolpesSimultaneos(estado_.grupo, n, nombreLinea(*l)));
             e.resultado += "\n" + aviso;
             statusBar()->showMessage(QString::fromStdString(aviso), 15000);
         }
@@ -348,16 +337,14 @@ void TInterfazPrincipal::BotonEndAsaltoClick() {
     actualizarDeshacer();
     EntradaDiario e = entradaOrden("Otro Asalto", 0);
     if (ordenEnUso_) {
-        const IniciativaSiguiente regla = ventanaOrden_ != nullptr ? ventanaOrden_->iniciativaSiguiente()
-                                                                   : IniciativaSiguiente::Mantener;
         ordenTrasOrden(MovimientoPila::Orden, false);
-        nuevoAsaltoOrden(orden_, regla, ventanaOrden_ != nullptr ? ventanaOrden_->regla() : ReglaIniciativa::D10,
-                         tiradas_, estado_.grupo);
-        e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") + textoSiguienteOrden(regla);
+        nuevoAsaltoOrden(orden_, siguienteOrden_, reglaOrden_, tiradas_, estado_.grupo);
+        e.resultado = std::string("Orden del asalto: declaraciones llevadas, iniciativas ") +
+                      textoSiguienteOrden(siguienteOrden_);
         for (const LineaAsalto& l : orden_.lineas)
             if (enOrden(l, estado_.grupo) && l.origen == OrigenIniciativa::Tirada)
-                e.resultado += "\nIniciativa de " + desdeWin1252(nombreLinea(l)).toStdString() + ": " +
-                               desdeWin1252(textoIniciativa(l)).toStdString();
+                e.resultado += "\nIniciativa de " + utf8DesdeWin1252(nombreLinea(l)) + ": " +
+                               utf8DesdeWin1252(textoIniciativa(l));
         mostrarOrden();
     }
     anotar(std::move(e));

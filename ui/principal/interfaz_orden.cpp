@@ -12,8 +12,11 @@
 #include <QToolButton>
 
 #include "diario/diario.h"
+#include "model/win1252.h"
+#include "orden/turno.h"
 #include "ui/base/dialogos.h"
 #include "ui/base/libro_paginas.h"
+#include "ui/base/mensajes.h"
 #include "ui/base/texto.h"
 #include "ui/principal/interfaz.h"
 #include "ui/servicios/ajustes.h"
@@ -30,8 +33,6 @@ namespace {
 // The order's options, in the user's settings ("orden/..."), never in the working folder.
 QString clave(const char* nombre) { return QStringLiteral("orden/") + QLatin1String(nombre); }
 
-std::string utf8(const std::string& win1252) { return desdeWin1252(win1252).toStdString(); }
-
 }  // namespace
 
 QString TInterfazPrincipal::archivoJugadores() {
@@ -43,6 +44,8 @@ void TInterfazPrincipal::prepararOrden() {
     tiradas_ = GeneradorTiradas(QRandomGenerator::system()->generate64());
     const std::unique_ptr<QSettings> s = ajustes();
     iniciativasAJugadores_ = s->value(clave("mostrarIniciativas"), false).toBool();
+    reglaOrden_ = reglaIniciativa(s->value(clave("regla"), 0).toInt());
+    siguienteOrden_ = iniciativaSiguiente(s->value(clave("siguiente"), 0).toInt());
     if (s->contains(clave("fases"))) {
         std::vector<std::string> fases;
         for (const QString& f : s->value(clave("fases")).toStringList()) fases.push_back(aWin1252(f));
@@ -51,10 +54,10 @@ void TInterfazPrincipal::prepararOrden() {
     const QString archivo = archivoJugadores();
     if (!archivo.isEmpty()) {
         Jugadores leida;
-        if (const ErrorES e = leerArchivoJugadores(QFile::encodeName(archivo).toStdString(), leida)) {
+        if (const ErrorES e = leerArchivoJugadores(rutaArchivo(archivo), leida)) {
             statusBar()->showMessage(QStringLiteral("No se puede leer el archivo de jugadores %1: los jugadores "
-                                                    "empiezan vacíos.")
-                                         .arg(archivo),
+                                                    "empiezan vacíos. %2")
+                                         .arg(archivo, textoError(e, archivo)),
                                      20000);
         } else {
             partida_ = std::move(leida);
@@ -97,14 +100,14 @@ void TInterfazPrincipal::setPartida(const Jugadores& partida) {
     if (archivo.isEmpty() || !QDir().mkpath(QFileInfo(archivo).absolutePath())) {
         Dialogos::error(this, QStringLiteral("Jugadores"),
                         QStringLiteral("No hay carpeta de datos donde guardar los jugadores: se usan en esta sesión."));
-    } else if (const ErrorES e = escribirArchivoJugadores(QFile::encodeName(archivo).toStdString(), partida_)) {
+    } else if (const ErrorES e = escribirArchivoJugadores(rutaArchivo(archivo), partida_)) {
         Dialogos::error(this, QStringLiteral("Jugadores"),
                         QStringLiteral("No se pueden guardar los jugadores en %1: %2.")
                             .arg(archivo, QString::fromStdString(textoErrorSistema(e.codigoSistema))));
     }
     actualizarPistasTA();
     std::vector<std::string> lineas;
-    for (const Jugador& j : partida_) lineas.push_back(utf8(nombreConTA(j)));
+    for (const Jugador& j : partida_) lineas.push_back(utf8DesdeWin1252(nombreConTA(j)));
     if (lineas.empty()) lineas.emplace_back("Sin jugadores");
     if (ordenEnUso_) {
         sincronizarOrden(orden_, partida_, estado_.grupo);
@@ -130,7 +133,7 @@ void TInterfazPrincipal::elegirJugador(std::size_t i) {
 }
 
 std::string TInterfazPrincipal::nombreObjetivoPJ(int ta) const {
-    if (const auto i = jugadorConTA(ta)) return utf8(nombreConTA(partida_[*i]));
+    if (const auto i = jugadorConTA(ta)) return utf8DesdeWin1252(nombreConTA(partida_[*i]));
     return {};
 }
 
@@ -138,9 +141,13 @@ void TInterfazPrincipal::actualizarPistasTA() {
     for (int t = 1; t <= 20; ++t) {
         QToolButton* b = botonesTAPJ[static_cast<std::size_t>(t - 1)];
         const std::vector<std::size_t> quienes = jugadoresConTA(partida_, t);
+        const QString& teclaTA = teclasTAPJ[static_cast<std::size_t>(t - 1)];
         QString pista;
-        if (!quienes.empty()) {
-            pista = QStringLiteral("Atacar a ") + desdeWin1252(nombreConTA(partida_[*jugadorConTA(t)]));
+        if (quienes.empty()) {
+            pista = QStringLiteral("Atacar a un PJ con TA %1 (%2)").arg(t).arg(teclaTA);
+        } else {
+            pista = QStringLiteral("Atacar a ") + desdeWin1252(nombreConTA(partida_[*jugadorConTA(t)])) +
+                    QStringLiteral(" (%1)").arg(teclaTA);
             if (quienes.size() > 1) pista += QStringLiteral(" (clic derecho: elegir otro personaje con esta TA)");
         }
         if (b->toolTip() != pista) {
@@ -162,15 +169,16 @@ void TInterfazPrincipal::conectarVentanaOrden() {
     const TipoGrupo& g = estado_.grupo;
     auto nombre = [this](std::int32_t id) {
         const LineaAsalto* l = buscarLinea(orden_, id);
-        return l != nullptr ? utf8(nombreLinea(*l)) : std::string();
+        return l != nullptr ? utf8DesdeWin1252(nombreLinea(*l)) : std::string();
     };
     connect(v, &TVentanaOrden::siguientePedido, this, &TInterfazPrincipal::Orden_SiguienteClick);
     connect(v, &TVentanaOrden::declarado, this, [this, &g, nombre](std::int32_t id, std::int32_t fase) {
         if (declarar(orden_, id, fase, g))
-            ordenCambiado("Declaraci\xC3\xB3n", {nombre(id) + ": " + utf8(nombreFase(orden_, *buscarLinea(orden_, id)))});
+            ordenCambiado("Declaraci\xC3\xB3n",
+                          {nombre(id) + ": " + utf8DesdeWin1252(nombreFase(orden_, *buscarLinea(orden_, id)))});
     });
     auto iniciativa = [this, nombre](std::int32_t id) {
-        ordenCambiado("Iniciativa", {nombre(id) + ": " + utf8(textoIniciativa(*buscarLinea(orden_, id)))});
+        ordenCambiado("Iniciativa", {nombre(id) + ": " + utf8DesdeWin1252(textoIniciativa(*buscarLinea(orden_, id)))});
     };
     connect(v, &TVentanaOrden::iniciativaTecleada, this, [this, &g, iniciativa](std::int32_t id, std::int32_t valor) {
         if (teclearIniciativa(orden_, id, valor, g)) iniciativa(id);
@@ -179,19 +187,19 @@ void TInterfazPrincipal::conectarVentanaOrden() {
         if (borrarIniciativa(orden_, id, g)) iniciativa(id);
     });
     connect(v, &TVentanaOrden::tirarPedido, this, [this, &g, iniciativa](std::int32_t id) {
-        if (tirarLinea(orden_, id, ventanaOrden_->regla(), tiradas_, g)) iniciativa(id);
+        if (tirarLinea(orden_, id, reglaOrden_, tiradas_, g)) iniciativa(id);
     });
     connect(v, &TVentanaOrden::bonoCambiado, this, [this, &g, nombre](std::int32_t id, std::int32_t bono) {
         if (ponerBono(orden_, id, bono, g))
             ordenCambiado("Bono de iniciativa", {nombre(id) + ": " + std::to_string(bono) + "; iniciativa " +
-                                                 utf8(textoIniciativa(*buscarLinea(orden_, id)))});
+                                                 utf8DesdeWin1252(textoIniciativa(*buscarLinea(orden_, id)))});
     });
     connect(v, &TVentanaOrden::tirarEnemigosPedido, this, [this, &g] {
-        if (tirarEnemigos(orden_, ventanaOrden_->regla(), tiradas_, g) == 0) return;
+        if (tirarEnemigos(orden_, reglaOrden_, tiradas_, g) == 0) return;
         std::vector<std::string> lineas;
         for (const LineaAsalto& l : orden_.lineas)
             if (l.clase == ClaseLinea::Enemigos && enOrden(l, g))
-                lineas.push_back(utf8(nombreLinea(l)) + ": " + utf8(textoIniciativa(l)));
+                lineas.push_back(utf8DesdeWin1252(nombreLinea(l)) + ": " + utf8DesdeWin1252(textoIniciativa(l)));
         ordenCambiado("Iniciativa", std::move(lineas));
     });
     connect(v, &TVentanaOrden::marcado, this, [this, &g, nombre](std::int32_t id, bool hecha) {
@@ -214,8 +222,10 @@ void TInterfazPrincipal::conectarVentanaOrden() {
                                        : lista.join(QStringLiteral(", ")).toStdString()});
     });
     connect(v, &TVentanaOrden::opcionesCambiadas, this, [this] {
-        guardarOpcionesOrden();
+        reglaOrden_ = ventanaOrden_->regla();
+        siguienteOrden_ = ventanaOrden_->iniciativaSiguiente();
         iniciativasAJugadores_ = ventanaOrden_->mostrarIniciativas();
+        guardarOpcionesOrden();
         mostrarOrdenEnVistas();
     });
     connect(v, &TVentanaOrden::usarArmaPedido, this, &TInterfazPrincipal::alUsarArma);
@@ -223,19 +233,16 @@ void TInterfazPrincipal::conectarVentanaOrden() {
 
 void TInterfazPrincipal::guardarOpcionesOrden() {
     const std::unique_ptr<QSettings> s = ajustes();
-    s->setValue(clave("regla"), static_cast<int>(ventanaOrden_->regla()));
-    s->setValue(clave("siguiente"), static_cast<int>(ventanaOrden_->iniciativaSiguiente()));
-    s->setValue(clave("mostrarIniciativas"), ventanaOrden_->mostrarIniciativas());
+    s->setValue(clave("regla"), static_cast<int>(reglaOrden_));
+    s->setValue(clave("siguiente"), static_cast<int>(siguienteOrden_));
+    s->setValue(clave("mostrarIniciativas"), iniciativasAJugadores_);
 }
 
 void TInterfazPrincipal::Ver_OrdenClick() {
     if (ventanaOrden_ == nullptr) {
         ventanaOrden_ = new TVentanaOrden(this);
         ventanaOrden_->setWindowIcon(windowIcon());
-        const std::unique_ptr<QSettings> s = ajustes();
-        ventanaOrden_->setOpciones(reglaIniciativa(s->value(clave("regla"), 0).toInt()),
-                                   iniciativaSiguiente(s->value(clave("siguiente"), 0).toInt()),
-                                   s->value(clave("mostrarIniciativas"), false).toBool());
+        ventanaOrden_->setOpciones(reglaOrden_, siguienteOrden_, iniciativasAJugadores_);
         ventanaOrden_->setAtajoSiguiente(Orden_Siguiente->shortcut());
         // "Siguiente" also from the order's window.
         ventanaOrden_->addAction(Orden_Siguiente);
@@ -247,7 +254,7 @@ void TInterfazPrincipal::Ver_OrdenClick() {
         sincronizarOrden(orden_, partida_, estado_.grupo);
         std::vector<std::string> lineas;
         for (const LineaAsalto& l : orden_.lineas)
-            if (enOrden(l, estado_.grupo)) lineas.push_back(utf8(nombreLinea(l)));
+            if (enOrden(l, estado_.grupo)) lineas.push_back(utf8DesdeWin1252(nombreLinea(l)));
         ordenCambiado("Orden del asalto", std::move(lineas));
     }
     ventanaOrden_->show();
@@ -259,12 +266,13 @@ void TInterfazPrincipal::Ver_OrdenClick() {
 void TInterfazPrincipal::Orden_SiguienteClick() {
     if (!ordenEnUso_) return;
     const LineaAsalto* antes = lineaActual(orden_);
-    const std::string hecha = antes != nullptr ? utf8(nombreLinea(*antes)) : std::string();
+    const std::string hecha = antes != nullptr ? utf8DesdeWin1252(nombreLinea(*antes)) : std::string();
     siguiente(orden_, estado_.grupo);
     std::vector<std::string> lineas;
     if (!hecha.empty()) lineas.push_back("Ha actuado: " + hecha);
     const LineaAsalto* ahora = lineaActual(orden_);
-    lineas.push_back(ahora != nullptr ? "Le toca a: " + utf8(nombreLinea(*ahora)) : std::string("Todos han actuado"));
+    lineas.push_back(ahora != nullptr ? "Le toca a: " + utf8DesdeWin1252(nombreLinea(*ahora))
+                                      : std::string("Todos han actuado"));
     ordenCambiado("Siguiente", std::move(lineas));
 }
 
@@ -301,7 +309,7 @@ void TInterfazPrincipal::mostrarOrden() {
             if (l->clase == ClaseLinea::Enemigos) {
                 if (const int n = atacanteDeLinea(*l, estado_.grupo); n != 0) {
                     const TipoEnemigo& e = estado_.grupo[n];
-                    oferta.texto = desdeWin1252(nombreEnemigo(estado_.grupo, n)) + QStringLiteral(" ataca con ") +
+                    oferta.texto = desdeWin1252(nombreAtacante(*l, estado_.grupo)) + QStringLiteral(" ataca con ") +
                                    desdeWin1252(textoArma(e.armaActual)) + QStringLiteral(", BO %1: elige la TA del "
                                                                                           "personaje atacado y teclea "
                                                                                           "la tirada + %1.")
@@ -310,7 +318,7 @@ void TInterfazPrincipal::mostrarOrden() {
                     oferta.usarArma = pagina.has_value() && *pagina != LibroArmas->currentIndex();
                 }
             } else {
-                oferta.texto = desdeWin1252(l->nombre) + QStringLiteral(" ataca: elige al enemigo; su ataque se anota como suyo.");
+                oferta.texto = desdeWin1252(nombreAtacante(*l, estado_.grupo)) + QStringLiteral(" ataca: elige al enemigo; su ataque se anota como suyo.");
                 if (const auto bo = boLineaActual(orden_, estado_.grupo, partida_))
                     oferta.texto += QStringLiteral(" BO %1.").arg(*bo);
             }
@@ -335,17 +343,16 @@ void TInterfazPrincipal::aplicarOrdenGuardado(const std::vector<std::uint8_t>& a
     auto leido = leerOrden(anexo);
     if (!leido) return;
     orden_ = std::move(*leido);
-    ordenEnUso_ = false;
-    // Opened again as it was, without a note: the journal has its lines.
-    if (ventanaOrden_ == nullptr) {
-        ordenEnUso_ = true;
-        Ver_OrdenClick();
-    } else {
-        ordenEnUso_ = true;
-        ventanaOrden_->show();
-    }
+    // Opened again as it was, without a note (the order is in use before the
+    // window opens): the journal has its lines.
+    ordenEnUso_ = true;
     sincronizarOrden(orden_, partida_, estado_.grupo);
-    mostrarOrden();
+    if (ventanaOrden_ == nullptr) {
+        Ver_OrdenClick();  // builds the window and shows it with the order
+    } else {
+        ventanaOrden_->show();
+        mostrarOrden();
+    }
 }
 
 }  // namespace quelvard

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "orden/orden.h"
+#include "orden/turno.h"
 #include "probabilidades/textos.h"
 #include "ui/base/texto.h"
 #include "ui/base/campo_numerico.h"
@@ -159,9 +160,7 @@ void TInterfazPrincipal::boDelOrdenEnProbabilidades() {
     const std::optional<std::int32_t> bo = boActual();
     if (l == nullptr || !bo) return;
     // Who attacks, as "Atacar" names them: the character, or the enemy of the line that strikes.
-    const QString quien = l->clase == ClaseLinea::Enemigos
-                              ? desdeWin1252(nombreEnemigo(estado_.grupo, atacanteDeLinea(*l, estado_.grupo)))
-                              : desdeWin1252(l->nombre);
+    const QString quien = desdeWin1252(nombreAtacante(*l, estado_.grupo));
     // The same attacker with the same BO leaves alone a BO the game master typed over it.
     if (boActor_ && boActor_->first == *bo && boActor_->second == quien) return;
     fijarBOActor(*bo, quien);

@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "model/vocabulario.h"
 #include "ui/base/campo_numerico.h"
 #include "ui/base/libro_paginas.h"
+#include "ui/base/texto.h"
 #include "ui/principal/interfaz.h"
 #include "ui/ventanas/elegir_pagina.h"
 #include "ui/ventanas/ventana_teclado.h"
@@ -61,7 +63,8 @@ void TInterfazPrincipal::crearMenuMesa(QMenu* mesa) {
         const QKeySequence atajo = t <= 10 ? QKeySequence(Qt::CTRL | digito(t)) : QKeySequence(Qt::CTRL | Qt::ALT | digito(t - 10));
         const QAction* a = tecla(armaduras, QStringLiteral("Mesa_TA%1").arg(t), QStringLiteral("TA %1").arg(t), atajo,
                                  [boton] { boton->click(); });
-        boton->setToolTip(QStringLiteral("Atacar a un PJ con TA %1 (%2)").arg(t).arg(textoTecla(a->shortcut())));
+        // The hint is written with the party's names (actualizarPistasTA), always with this key.
+        teclasTAPJ[static_cast<std::size_t>(t - 1)] = textoTecla(a->shortcut());
     }
     mesa->addSeparator();
 
@@ -109,27 +112,30 @@ void TInterfazPrincipal::crearMenuMesa(QMenu* mesa) {
     QMenu* tipos = submenu("Mesa_TipoCritico", QStringLiteral("Tipo de crítico"));
     const struct {
         QToolButton* boton;
-        const char* nombre;
-        const char* texto;
-        Qt::Key tecla;
+        ClaseCritico clase;
     } listaTipos[] = {
-        {BotonS, "Mesa_TipoS", "S (corte)", Qt::Key_S},
-        {BotonK, "Mesa_TipoK", "K (aplastamiento)", Qt::Key_K},
-        {BotonP, "Mesa_TipoP", "P (perforación)", Qt::Key_P},
-        {BotonGC, "Mesa_TipoGC", "GC (grandes criaturas)", Qt::Key_G},
+        {BotonS, ClaseCritico::Corte},
+        {BotonK, ClaseCritico::Aplastamiento},
+        {BotonP, ClaseCritico::Perforacion},
+        {BotonGC, ClaseCritico::GrandesCriaturas},
     };
     for (const auto& t : listaTipos) {
         QToolButton* boton = t.boton;
-        tecla(tipos, QLatin1String(t.nombre), QString::fromUtf8(t.texto), QKeySequence(Qt::ALT | Qt::SHIFT | t.tecla),
+        // The large creatures' table has no cell letter: its button says "GC", its key is G.
+        const char letra = letraTipoCritico(t.clase);
+        const QString sigla = letra != '\0' ? QString(QLatin1Char(letra)) : QStringLiteral("GC");
+        tecla(tipos, QStringLiteral("Mesa_Tipo") + sigla,
+              sigla + QStringLiteral(" (") + desdeWin1252(nombreTipoCritico(t.clase)) + QLatin1Char(')'),
+              QKeySequence(Qt::ALT | Qt::SHIFT | static_cast<Qt::Key>(sigla.at(0).unicode())),
               [boton] { boton->click(); });
     }
     QMenu* gravedadesMenu = submenu("Mesa_GravedadCritico", QStringLiteral("Gravedad del crítico"));
-    const char* columnas[5] = {"Normal", "Mágica", "Mithril", "Sagrada", "Exterm."};
     for (int g = 0; g < 5; ++g) {
         QToolButton* boton = botonesGravedad[static_cast<std::size_t>(g)];
-        const QChar letra = QLatin1Char(static_cast<char>('A' + g));
+        const Gravedad gravedad = static_cast<Gravedad>(g + 1);
+        const QChar letra = QLatin1Char(letraGravedad(gravedad));
         tecla(gravedadesMenu, QStringLiteral("Mesa_Gravedad") + letra,
-              QStringLiteral("%1 (con GC, %2)").arg(letra).arg(QString::fromUtf8(columnas[g])),
+              QStringLiteral("%1 (con GC, %2)").arg(letra).arg(desdeWin1252(textoColumnaGC(gravedad))),
               QKeySequence(Qt::ALT | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_A + g)), [boton] { boton->click(); });
     }
     mesa->addSeparator();

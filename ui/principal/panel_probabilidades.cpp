@@ -347,8 +347,9 @@ TPanelProbabilidades::TPanelProbabilidades(QWidget* parent) : QWidget(parent) {
     QLabel* etiquetaRegla = etiquetaFija(QStringLiteral("Tirada d100:"), this);
     regla_ = new QComboBox(this);
     regla_->setObjectName(QStringLiteral("ProbabilidadesTirada"));
-    regla_->addItems({QStringLiteral("Abierta arriba"), QStringLiteral("Abierta arriba y abajo"),
-                      QStringLiteral("Cerrada")});
+    // In the rules' order: an item's index is its rule's number.
+    for (int r = 0; r < probabilidades::numReglasTirada; ++r)
+        regla_->addItem(desdeWin1252(probabilidades::nombreCortoRegla(probabilidades::reglaDeNumero(r))));
     regla_->setToolTip(QStringLiteral("Abierta arriba: 96-100 se tira otra vez y se suma, como juega «simular». "
                                       "Abierta arriba y abajo: además, 01-05 se tira otra vez y se resta. "
                                       "Cerrada: 1-100."));

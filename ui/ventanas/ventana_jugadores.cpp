@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "ui/base/texto.h"
 
@@ -95,11 +94,11 @@ Jugadores TVentanaJugadores::jugadores() const {
         const QString texto = nombre != nullptr ? nombre->text().trimmed() : QString();
         if (texto.isEmpty()) continue;
         Jugador j;
-        j.nombre = aWin1252(texto).substr(0, largoNombreJugador);
-        j.ta = std::clamp(leerNumero(tabla_->item(f, TA)).value_or(1), 1, 20);
+        j.nombre = aWin1252(texto);
+        j.ta = leerNumero(tabla_->item(f, TA)).value_or(1);
         j.bonoIniciativa = leerNumero(tabla_->item(f, Bono));
         j.bo = leerNumero(tabla_->item(f, BO));
-        r.push_back(std::move(j));
+        r.push_back(jugadorLimpio(std::move(j)));
     }
     return r;
 }

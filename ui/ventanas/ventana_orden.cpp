@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/base/dialogos.h"
 #include "ui/base/texto.h"
 
 namespace quelvard {
@@ -341,14 +341,15 @@ void TVentanaOrden::BotonUnirClick() {
 void TVentanaOrden::BotonFasesClick() {
     QStringList actuales;
     for (const std::string& f : fasesMostradas_) actuales << desdeWin1252(f);
-    bool ok = false;
-    const QString texto = QInputDialog::getMultiLineText(
+    const std::optional<QString> texto = Dialogos::textoLargo(
         this, QStringLiteral("Fases del asalto"),
         QStringLiteral("Una fase por línea, en el orden en que se juegan.\nSin ninguna: un solo orden por iniciativa."),
-        actuales.join(QLatin1Char('\n')), &ok);
-    if (!ok) return;
+        actuales.join(QLatin1Char('\n')));
+    if (!texto) return;
     std::vector<std::string> fases;
-    for (const QString& linea : texto.split(QLatin1Char('\n'))) fases.push_back(aWin1252(linea));
+    for (const QString& linea : texto->split(QLatin1Char('\n'))) fases.push_back(aWin1252(linea));
+    // The same phases accepted again change nothing, and are no news for the journal.
+    if (fasesLimpias(fases) == fasesMostradas_) return;
     emit fasesPedidas(fases);
 }
 

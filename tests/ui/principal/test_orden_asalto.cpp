@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include <csignal>
@@ -28,6 +29,7 @@
 #include "ui/base/texto.h"
 #include "ui/principal/arranque.h"
 #include "ui/principal/interfaz.h"
+#include "ui/servicios/ajustes.h"
 #include "ui/servicios/gestor_diario.h"
 #include "ui/ventanas/ventana_jugadores.h"
 #include "ui/ventanas/ventana_orden.h"
@@ -69,6 +71,9 @@ void f10(TInterfazPrincipal& w) {
     QTest::keyClick(campo, Qt::Key_F10);
     QCOMPARE(campo->text(), antes);
 }
+
+// The key of the armour button 12, as its hint names it.
+QString teclaTA12() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2).toString(QKeySequence::NativeText); }
 
 void elegir(TInterfazPrincipal& w, const QString& boton) { hijo<QAbstractButton>(w, boton)->click(); }
 
@@ -238,7 +243,8 @@ private slots:
         }
         QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
         // The armour button names the character.
-        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(), QStringLiteral("Atacar a Brena (TA 12)"));
+        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(),
+                 QStringLiteral("Atacar a Brena (TA 12) (%1)").arg(teclaTA12()));
 
         // "Siguiente" waits for the order to be opened.
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("Orden_Siguiente"))->isEnabled());
@@ -357,7 +363,8 @@ private slots:
         auto* ta = hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"));
         QVERIFY(ta->toolTip().contains(QStringLiteral("clic derecho")));
         w->elegirJugador(1);
-        QCOMPARE(ta->toolTip(), QStringLiteral("Atacar a Mara (TA 12) (clic derecho: elegir otro personaje con esta TA)"));
+        QCOMPARE(ta->toolTip(), QStringLiteral("Atacar a Mara (TA 12) (%1) (clic derecho: elegir otro personaje con esta TA)")
+                                    .arg(teclaTA12()));
         elegir(*w, QStringLiteral("BotonTA12"));
         atacar(*w, 40);
         QVERIFY(contiene(diario(*w), QStringLiteral("Atacar | Mara (TA 12) | ")));
@@ -378,9 +385,106 @@ private slots:
         QVERIFY(contiene(d, QStringLiteral("Otro Asalto |  |  | ")));
         QVERIFY(!contiene(d, QStringLiteral("Orden del asalto")));
         QVERIFY(!contiene(d, QStringLiteral(" ataca a ")));
-        QVERIFY(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip().isEmpty());
+        // Nobody in the party: the armour button names no one, only its key.
+        QCOMPARE(hijo<QAbstractButton>(*w, QStringLiteral("BotonTA12"))->toolTip(),
+                 QStringLiteral("Atacar a un PJ con TA 12 (%1)").arg(teclaTA12()));
         QCOMPARE(w->boActual(), std::nullopt);
         QVERIFY(w->mesaActual().anexo.empty());
+    }
+
+    // A party file that cannot be read: the party starts empty, and the status
+    // bar says why.
+    void unArchivoDeJugadoresIlegibleDiceElMotivo() {
+        const QString archivo = TInterfazPrincipal::archivoJugadores();
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("QVJG");
+        }
+        auto w = consola();
+        QVERIFY(w->partida().empty());
+        const QString aviso = w->statusBar()->currentMessage();
+        QVERIFY2(aviso.startsWith(QStringLiteral("No se puede leer el archivo de jugadores %1: los jugadores empiezan vacíos. ")
+                                      .arg(archivo)),
+                 qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("es demasiado corto")), qPrintable(aviso));
+    }
+
+    // "Fases…" answered with the phases it offered (or the same once cleaned,
+    // or cancelled) writes no note; a real change writes one.
+    void lasFasesSinCambioNoSeAnotan() {
+        auto w = consola();
+        QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
+        DISPARAR(*w, "Ver_Orden");
+        auto* boton = w->ventanaOrden()->findChild<QPushButton*>(QStringLiteral("BotonFases"));
+        QVERIFY(boton != nullptr);
+        auto notas = [&w] {
+            QStringList r;
+            for (const QString& l : diario(*w))
+                if (l.startsWith(QStringLiteral("Fases del asalto | "))) r << l;
+            return r;
+        };
+        auto responder = [boton](std::optional<QString> respuesta) {
+            Dialogos::setSiguienteTexto(std::move(respuesta));
+            QTest::mouseClick(boton, Qt::LeftButton);
+        };
+        const QString porDefecto = QStringLiteral("Conjuros\nProyectiles\nMovimiento\nCuerpo a cuerpo");
+        responder(porDefecto);
+        QCOMPARE(Dialogos::textoOfrecido(), porDefecto);
+        responder(QStringLiteral(" Conjuros \n\nProyectiles\nMovimiento\nCuerpo a cuerpo\nConjuros"));
+        responder(std::nullopt);
+        QCOMPARE(notas(), QStringList());
+        QCOMPARE(w->ordenAsalto().fases.size(), std::size_t{4});
+
+        responder(QStringLiteral("Conjuros\nCuerpo a cuerpo"));
+        QCOMPARE(notas().size(), 1);
+        QVERIFY2(notas().front().endsWith(QStringLiteral(" | Conjuros, Cuerpo a cuerpo")), qPrintable(notas().front()));
+        QCOMPARE(w->ordenAsalto().fases.size(), std::size_t{2});
+        QCOMPARE(Dialogos::textoOfrecido(), QStringLiteral("Conjuros\nProyectiles\nMovimiento\nCuerpo a cuerpo"));
+        // The next cases start from the usual phases again.
+        responder(porDefecto);
+        QCOMPARE(notas().size(), 2);
+    }
+
+    // "Otro Asalto" follows the order's options in the settings and the last
+    // choice in its window, with the window shown or closed.
+    void otroAsaltoSigueLasOpciones() {
+        {
+            const std::unique_ptr<QSettings> s = ajustes();
+            s->setValue(QStringLiteral("orden/regla"), static_cast<int>(ReglaIniciativa::D100));
+            s->setValue(QStringLiteral("orden/siguiente"), static_cast<int>(IniciativaSiguiente::TirarDeNuevo));
+        }
+        auto w = consola();
+        QVERIFY(w->abrirGrupo(grupoDeCinco(datos_.path())));
+        DISPARAR(*w, "Ver_Orden");
+        TVentanaOrden& v = *w->ventanaOrden();
+        QCOMPARE(v.regla(), ReglaIniciativa::D100);
+        QCOMPARE(v.iniciativaSiguiente(), IniciativaSiguiente::TirarDeNuevo);
+        v.close();
+        auto otroAsalto = [&w] {
+            QTest::mouseClick(hijo<QAbstractButton>(*w, QStringLiteral("BotonEndAsalto")), Qt::LeftButton);
+            return diario(*w).last();
+        };
+        QVERIFY2(otroAsalto().contains(QStringLiteral("Orden del asalto: declaraciones llevadas, iniciativas tiradas de nuevo")),
+                 qPrintable(diario(*w).last()));
+        for (const LineaAsalto& l : w->ordenAsalto().lineas)
+            if (l.clase == ClaseLinea::Enemigos && enOrden(l, w->estado().grupo))
+                QCOMPARE(l.origen, OrigenIniciativa::Tirada);
+
+        DISPARAR(*w, "Ver_Orden");
+        auto* siguiente = v.findChild<QComboBox*>(QStringLiteral("ComboSiguiente"));
+        siguiente->setCurrentIndex(static_cast<int>(IniciativaSiguiente::Borrar));
+        emit siguiente->activated(siguiente->currentIndex());
+        v.close();
+        QVERIFY2(otroAsalto().contains(QStringLiteral("iniciativas borradas")), qPrintable(diario(*w).last()));
+        QCOMPARE(ajustes()->value(QStringLiteral("orden/siguiente")).toInt(), static_cast<int>(IniciativaSiguiente::Borrar));
+        QCOMPARE(ajustes()->value(QStringLiteral("orden/regla")).toInt(), static_cast<int>(ReglaIniciativa::D100));
+        {
+            const std::unique_ptr<QSettings> s = ajustes();
+            s->remove(QStringLiteral("orden/regla"));
+            s->remove(QStringLiteral("orden/siguiente"));
+        }
     }
 
     void elProgramaMuertoConSigkillVuelveConElMismoOrden() {

@@ -182,6 +182,10 @@ private slots:
             DISPARAR(w, "Ver_Probabilidades");
             // Chosen as the game master chooses it (the arrow keys on the list).
             auto* tirada = hijo<QComboBox>(w, "ProbabilidadesTirada");
+            QStringList reglas;
+            for (int i = 0; i < tirada->count(); ++i) reglas << tirada->itemText(i);
+            QCOMPARE(reglas, QStringList({QStringLiteral("Abierta arriba"), QStringLiteral("Abierta arriba y abajo"),
+                                          QStringLiteral("Cerrada")}));
             QTest::keyClick(tirada, Qt::Key_Down);
             QTest::keyClick(tirada, Qt::Key_Down);
             QCOMPARE(tirada->currentIndex(), 2);

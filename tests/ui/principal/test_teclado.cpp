@@ -404,6 +404,29 @@ private slots:
         QVERIFY(boton->toolTip().contains(QStringLiteral("Enemigo 8, Guerrero de la Horda Negra: pierde 4 PV")));
     }
 
+    // Every armour button names its key from the start, with nobody in the
+    // party and with a character of that armour type (the name and the key).
+    void lasTAsNombranSuTecla() {
+        TInterfazPrincipal w(proveedorPrueba());
+        auto comprobar = [&w](int t, const QString& quien) {
+            const Qt::Key digito = static_cast<Qt::Key>(Qt::Key_0 + (t <= 10 ? t % 10 : (t - 10) % 10));
+            const QKeySequence atajo = t <= 10 ? QKeySequence(Qt::CTRL | digito) : QKeySequence(Qt::CTRL | Qt::ALT | digito);
+            const QString tecla = atajo.toString(QKeySequence::NativeText);
+            QVERIFY(!tecla.isEmpty());
+            const QString esperada = quien.isEmpty() ? QStringLiteral("Atacar a un PJ con TA %1 (%2)").arg(t).arg(tecla)
+                                                     : QStringLiteral("Atacar a %1 (%2)").arg(quien, tecla);
+            const auto* b = hijo<QAbstractButton>(w, QStringLiteral("BotonTA%1").arg(t));
+            QCOMPARE(b->toolTip(), esperada);
+            QCOMPARE(b->accessibleDescription(), esperada);
+        };
+        for (int t = 1; t <= 20; ++t) comprobar(t, QString());
+        w.setPartida({{"Brena", 12, {}, {}}});
+        comprobar(12, QStringLiteral("Brena (TA 12)"));
+        comprobar(2, QString());
+        w.setPartida({});
+        comprobar(12, QString());
+    }
+
 private:
     DatosPropios datos_;
 };
