@@ -6,7 +6,8 @@
 
 namespace quelvard::prueba {
 
-inline TipoEnemigo enemigo(const char* descripcion, std::int32_t bo = 50) {
+// Not the shared sample enemy of muestras.h: its number is the BO, not the PV.
+inline TipoEnemigo enemigoDeOrden(const char* descripcion, std::int32_t bo = 50) {
     TipoEnemigo e{};
     e.pv = e.pvMax = 40;
     e.bo = bo;
@@ -21,7 +22,7 @@ inline TipoEnemigo enemigo(const char* descripcion, std::int32_t bo = 50) {
 inline TipoGrupo grupoDe(std::initializer_list<const char*> descripciones) {
     TipoGrupo g{};
     int n = 1;
-    for (const char* d : descripciones) g[n++] = enemigo(d);
+    for (const char* d : descripciones) g[n++] = enemigoDeOrden(d);
     for (; n <= numEnemigos; ++n) g[n].descripcion.asignar(marcaVacio);
     return g;
 }

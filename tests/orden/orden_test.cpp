@@ -173,7 +173,7 @@ TEST(Orden, LineasDeGrupoSeSeparanYSeUnen) {
     // One of them rolls higher and moves; a new orc in slot 6 gets a line of its own.
     teclearIniciativa(o, idDe(o, "Orco Nivel 2 (3)"), 14, cinco);
     TipoGrupo g = cinco;
-    g[6] = prueba::enemigo("Orco Nivel 2");
+    g[6] = prueba::enemigoDeOrden("Orco Nivel 2");
     sincronizarOrden(o, partidaDeTres(), g);
     EXPECT_NE(idDe(o, "Orco Nivel 2 (6)"), 0);
     EXPECT_EQ(nombres(o), (V{"Brena (TA 12)", "Tork (TA 17)", "Lis (TA 1)", "Lobo (4, 5)", "Orco Nivel 2 (6)",
