@@ -101,9 +101,13 @@ void TInterfazPrincipal::setPartida(const Jugadores& partida) {
         Dialogos::error(this, QStringLiteral("Jugadores"),
                         QStringLiteral("No hay carpeta de datos donde guardar los jugadores: se usan en esta sesión."));
     } else if (const ErrorES e = escribirArchivoJugadores(rutaArchivo(archivo), partida_)) {
+        // A refusal with no system error (a folder where the file belongs)
+        // says what stands there, never "sin error".
         Dialogos::error(this, QStringLiteral("Jugadores"),
-                        QStringLiteral("No se pueden guardar los jugadores en %1: %2.")
-                            .arg(archivo, QString::fromStdString(textoErrorSistema(e.codigoSistema))));
+                        e.codigoSistema != 0
+                            ? QStringLiteral("No se pueden guardar los jugadores en %1: %2.")
+                                  .arg(archivo, QString::fromStdString(textoErrorSistema(e.codigoSistema)))
+                            : textoError(e, archivo));
     }
     actualizarPistasTA();
     std::vector<std::string> lineas;

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "diario/diario.h"
 #include "files/archivo_grupo.h"
 #include "tests/ui/comun/principal_comun.h"
@@ -409,6 +411,24 @@ private slots:
                                       .arg(archivo)),
                  qPrintable(aviso));
         QVERIFY2(aviso.contains(QStringLiteral("es demasiado corto")), qPrintable(aviso));
+    }
+
+    // A pipe where the party's file belongs: the save says what stands there,
+    // never that there was no error; the party is kept for the session.
+    void unaTuberiaEnLugarDelArchivoDeJugadoresLoDice() {
+        const QString archivo = TInterfazPrincipal::archivoJugadores();
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        QVERIFY(::mkfifo(QFile::encodeName(archivo).constData(), 0600) == 0);
+        auto w = consola();
+        Dialogos::mensajesMostrados();
+        w->setPartida({{"Brena", 12, 5, 70}});
+        const QStringList mensajes = Dialogos::mensajesMostrados();
+        QFile::remove(archivo);
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes.first().contains(QStringLiteral("es una tubería (FIFO), no un archivo normal")),
+                 qPrintable(mensajes.first()));
+        QVERIFY2(!mensajes.first().contains(QStringLiteral("sin error")), qPrintable(mensajes.first()));
+        QCOMPARE(w->partida().size(), std::size_t{1});
     }
 
     // "Fases…" answered with the phases it offered (or the same once cleaned,
