@@ -58,6 +58,19 @@ bool entero(std::string_view texto, std::int64_t desde, std::int64_t hasta, std:
     return true;
 }
 
+const std::string* valorDeOpcion(const std::vector<std::string>& args, std::size_t& i, bool conValor,
+                                 std::string& error) {
+    if (!conValor) {
+        error = "opci\xC3\xB3n desconocida: " + args[i];
+        return nullptr;
+    }
+    if (i + 1 >= args.size()) {
+        error = "falta el valor de " + args[i];
+        return nullptr;
+    }
+    return &args[++i];
+}
+
 std::string rango(std::int64_t desde, std::int64_t hasta) {
     return std::to_string(desde) + " y " + std::to_string(hasta);
 }

@@ -6,11 +6,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelvard::herramienta::detalle {
 
 // A whole decimal number in desde..hasta, and nothing after it.
 bool entero(std::string_view texto, std::int64_t desde, std::int64_t hasta, std::int64_t& valor);
+// The value after the option `args[i]`, which moves `i` onto it; nullptr with
+// the message in `error` when the option is none that takes a value
+// (`conValor` false: unknown) or the line ends before its value.
+const std::string* valorDeOpcion(const std::vector<std::string>& args, std::size_t& i, bool conValor,
+                                 std::string& error);
 // "desde y hasta", for the messages.
 std::string rango(std::int64_t desde, std::int64_t hasta);
 // An armour type 1..20, or a range "9-12" (the second not below the first).

@@ -195,15 +195,9 @@ bool leerOpcionesProbabilidades(const std::vector<std::string>& args, OpcionesPr
         const bool conValor =
             std::any_of(std::begin(conPalabra), std::end(conPalabra), [&](std::string_view n) { return a == n; }) ||
             std::any_of(std::begin(numeros), std::end(numeros), [&](const Numero& n) { return a == n.nombre; });
-        if (!conValor) {
-            error = "opci\xC3\xB3n desconocida: " + a;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = "falta el valor de " + a;
-            return false;
-        }
-        const std::string& v = args[++i];
+        const std::string* valor = detalle::valorDeOpcion(args, i, conValor, error);
+        if (valor == nullptr) return false;
+        const std::string& v = *valor;
         if (a == "--arma") {
             const std::optional<int> p = detalle::paginaDeArma(v);
             if (!p) {
