@@ -195,9 +195,9 @@ bool leerOpcionesProbabilidades(const std::vector<std::string>& args, OpcionesPr
         const bool conValor =
             std::any_of(std::begin(conPalabra), std::end(conPalabra), [&](std::string_view n) { return a == n; }) ||
             std::any_of(std::begin(numeros), std::end(numeros), [&](const Numero& n) { return a == n.nombre; });
-        const std::string* valor = detalle::valorDeOpcion(args, i, conValor, error);
-        if (valor == nullptr) return false;
-        const std::string& v = *valor;
+        const std::string* tras = detalle::valorDeOpcion(args, i, conValor, error);
+        if (tras == nullptr) return false;
+        const std::string& v = *tras;
         if (a == "--arma") {
             const std::optional<int> p = detalle::paginaDeArma(v);
             if (!p) {

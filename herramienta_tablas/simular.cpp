@@ -80,9 +80,9 @@ bool leerOpcionesSimular(const std::vector<std::string>& args, OpcionesSimular& 
         }
         const bool conValor = a == "--ta" || a == "--arma" ||
                               std::any_of(std::begin(numeros), std::end(numeros), [&](const Numero& n) { return a == n.nombre; });
-        const std::string* valor = detalle::valorDeOpcion(args, i, conValor, error);
-        if (valor == nullptr) return false;
-        const std::string& v = *valor;
+        const std::string* tras = detalle::valorDeOpcion(args, i, conValor, error);
+        if (tras == nullptr) return false;
+        const std::string& v = *tras;
         if (a == "--ta") {
             if (!leerArmadura(v, o)) {
                 error = "--ta espera una armadura de 1 a 20 o un tramo como 9-12, no \"" + v + "\"";
